@@ -1,0 +1,25 @@
+// The cadence of the game: one frame every 40 ms, two ticks each. A frame that
+// starts late still ticks but is not drawn.
+#pragma once
+
+#include <cstdint>
+
+class FrameClock {
+public:
+    static constexpr std::uint32_t FrameSlot = 40;
+
+    void restartClock();
+    void waitForFrame();
+    bool frameOnTime() const;
+    void endFrame();
+    // After the blocking death sound: the frame due next is the one the wall clock has reached.
+    void resyncClock();
+    // After a modal dialog: the time it stood open does not count.
+    void resumeClock();
+    // Milliseconds since the current game began, without dialog time.
+    std::uint32_t gameClockTime() const;
+
+    std::uint32_t clockBase = 0;
+    std::uint32_t frameCount = 0;
+    std::uint32_t frameStart = 0;
+};

@@ -1,0 +1,26 @@
+// The resources built into the executable, found by (type, id). Used by the
+// backends to serve platform::findResource.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace platform::embedded {
+
+struct Resource {
+    ResourceType type;
+    int id;
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+// Defined by the resource embedder's generated source.
+extern const Resource table[];
+extern const std::size_t tableSize;
+
+// Null when there is no such resource.
+const Resource* find(ResourceType type, int id);
+
+}  // namespace platform::embedded

@@ -1,0 +1,81 @@
+// Presented frames are recorded: a checksum of every one, and the last one whole.
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/headless/headless_state.h"
+
+using headless::detail::state;
+
+namespace {
+
+std::uint32_t fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
+namespace platform {
+
+void clientSize(int& width, int& height) {
+    // The headless window always has the game's client area, so pictures can be
+    // recorded also in tests that make no window.
+    const auto& spec = state().windowSpec;
+    width = state().windowExists ? spec.clientWidth : 421;
+    height = state().windowExists ? spec.clientHeight : 271;
+}
+
+void realisePalette(const Palette&) { ++state().paletteRealisations; }
+
+void presentFrame(const FrameView& frame, const Palette& colours) {
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.stride < frame.width) return;
+    auto& recorded = state().lastFrame;
+    recorded.width = frame.width;
+    recorded.height = frame.height;
+    recorded.colours = colours;
+    recorded.at = state().clock;
+    recorded.indices.resize(static_cast<std::size_t>(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* row = frame.pixels + static_cast<std::size_t>(y) * frame.stride;
+        std::copy(row, row + frame.width, recorded.indices.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+    }
+    state().frameChecksums.push_back(fnv1a(recorded.indices));
+}
+
+}  // namespace platform
+
+namespace headless {
+
+std::size_t presentCount() { return detail::state().frameChecksums.size(); }
+std::uint32_t frameChecksum(std::size_t index) { return detail::state().frameChecksums.at(index); }
+const PresentedFrame& lastFrame() { return detail::state().lastFrame; }
+int paletteRealisations() { return detail::state().paletteRealisations; }
+
+bool writePng(const PresentedFrame& frame, const std::string& path) {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.indices.size() != static_cast<std::size_t>(frame.width) * frame.height) {
+        std::fprintf(stderr, "writePng: no frame to write to %s\n", path.c_str());
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(frame.width);
+    image.height = static_cast<png_uint_32>(frame.height);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(frame.indices.size() * 3);
+    for (const std::uint8_t index : frame.indices) {
+        rgb.push_back(frame.colours[index].red);
+        rgb.push_back(frame.colours[index].green);
+        rgb.push_back(frame.colours[index].blue);
+    }
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "writePng: cannot write %s: %s\n", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace headless

@@ -1,0 +1,109 @@
+// Control of the headless backend, for tests and benchmarks: a virtual clock,
+// scripted keys, window messages and dialogs, and recordings of everything the
+// game shows, plays and opens. Nothing here waits for real time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Puts every service back to its start: clock at 0, no keys, no recordings,
+// no scripts, no extra resources, no window.
+void reset();
+
+// ---- Clock: moves only when the program sleeps, reads it, or plays a sound to its end.
+void setClock(std::uint32_t ms);
+std::uint32_t clock();                      // the reading, without moving it
+void setReadStep(std::uint32_t ms);         // how far each read moves the clock (default 1)
+void setCalendarEpoch(std::int64_t seconds);  // calendar seconds at clock 0
+std::size_t clockReads();                   // reads of the millisecond clock so far
+
+// ---- Keys
+void setKeyHeld(platform::Key key, bool held);
+void pressKey(platform::Key key);  // counts as pressed at the next query of that key only
+void releaseAllKeys();
+
+// ---- Sounds
+struct PlayedSound {
+    int id;
+    platform::SoundMode mode;
+    std::uint32_t at;  // clock when it started
+};
+const std::vector<PlayedSound>& sounds();
+
+// ---- Resources: extra ones for tests, found before the embedded ones.
+void addResource(platform::ResourceType type, const platform::ResourceName& name,
+                 std::vector<std::uint8_t> bytes, bool readable = true);
+void hideResource(platform::ResourceType type, int id);  // as if it were missing
+
+// ---- Frames
+struct PresentedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices;  // width x height, top row first
+    platform::Palette colours{};
+    std::uint32_t at = 0;
+};
+std::size_t presentCount();
+std::uint32_t frameChecksum(std::size_t index);  // FNV-1a of the indices of every presented frame
+const PresentedFrame& lastFrame();               // only valid when presentCount() > 0
+int paletteRealisations();
+// Writes the frame through its palette as an RGB PNG; false with a line on stderr on failure.
+bool writePng(const PresentedFrame& frame, const std::string& path);
+
+// ---- Window and messages
+bool windowExists();
+const platform::WindowSpec& windowSpec();
+void postCommand(int commandId);   // as if chosen from the menu
+void postCloseRequest();           // as if the close box was clicked
+void postPaletteRequest();
+// Runs `action` at the first message-queue check after `presentCount()` has reached `frame`.
+void atFrame(std::size_t frame, std::function<void()> action);
+
+// ---- Dialogs
+// What a script can do with a running dialog. Pressing a button sends its
+// command to the dialog procedure at once.
+class ScriptedDialog {
+public:
+    virtual int templateId() const = 0;
+    virtual std::string title() const = 0;
+    virtual std::string text(int controlId) const = 0;
+    virtual void type(int controlId, const std::string& text) = 0;  // replaces the control's text
+    virtual void press(int commandId) = 0;
+    virtual bool ended() const = 0;
+
+protected:
+    ~ScriptedDialog() = default;
+};
+using DialogScript = std::function<void(ScriptedDialog&)>;
+// Queues a script for the next opening of any dialog; scripts run in order. A
+// dialog that opens with no script, or that its script leaves open, is closed
+// by the backend and runDialog returns -1.
+void scriptDialog(DialogScript script);
+
+struct DialogRecord {
+    int templateId;
+    std::string title;
+    int result;  // what runDialog returned
+};
+const std::vector<DialogRecord>& dialogs();
+
+// ---- Web pages, files, processor, debug text
+const std::vector<std::string>& openedPages();
+void setExecutablePath(const std::string& path);  // default: the test executable itself
+void setProcessorType(int type);                  // default 8664
+const std::vector<std::string>& debugLines();
+
+// ---- Run-time libraries: by default "WinINet" is the curl-backed HTTP module.
+// A test may put a library of its own under a name, with its function table.
+void addLibrary(const std::string& name, std::function<void*(const char* function)> find);
+void hideLibrary(const std::string& name);
+int libraryLoads();  // how many times loadLibrary was called
+
+}  // namespace headless

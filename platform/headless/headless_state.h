@@ -1,0 +1,74 @@
+// The headless backend's state, shared by its service files.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace headless::detail {
+
+struct ExtraResource {
+    platform::ResourceType type;
+    int id;
+    std::string text;  // empty for a numbered resource
+    std::vector<std::uint8_t> bytes;
+    bool readable;
+};
+
+struct QueuedMessage {
+    bool quit = false;
+    int exitCode = 0;
+    platform::WindowEvent event;
+};
+
+struct ScheduledAction {
+    std::size_t frame;
+    std::function<void()> action;
+};
+
+struct State {
+    std::uint32_t clock = 0;
+    std::uint32_t readStep = 1;
+    std::int64_t calendarEpoch = 0;
+    std::size_t clockReads = 0;
+
+    std::array<bool, 6> held{};
+    std::array<bool, 6> pressed{};
+
+    std::vector<PlayedSound> sounds;
+
+    std::vector<ExtraResource> extraResources;
+    std::vector<std::pair<platform::ResourceType, int>> hiddenResources;
+
+    std::vector<std::uint32_t> frameChecksums;
+    PresentedFrame lastFrame;
+    int paletteRealisations = 0;
+
+    bool windowExists = false;
+    platform::WindowSpec windowSpec;
+    std::deque<QueuedMessage> messages;
+    std::vector<ScheduledAction> scheduled;
+
+    std::deque<DialogScript> dialogScripts;
+    std::vector<DialogRecord> dialogs;
+
+    std::vector<std::string> openedPages;
+    std::string executablePath;
+    int processorType = 8664;
+    std::vector<std::string> debugLines;
+};
+
+State& state();
+
+// Forgets the libraries that tests added or hid.
+void resetLibraries();
+
+// Moves the virtual clock forward, as time passing.
+void advance(std::uint32_t ms);
+
+}  // namespace headless::detail

@@ -1,0 +1,92 @@
+// The game window without a screen: messages are queued by the test script and
+// dispatched to the window procedure as the main loop takes them.
+#include "platform/headless/headless_state.h"
+
+using headless::detail::state;
+
+namespace {
+
+void dispatch(const platform::WindowEvent& event) {
+    if (state().windowExists && state().windowSpec.procedure) state().windowSpec.procedure(event);
+}
+
+void post(const platform::WindowEvent& event) { state().messages.push_back({false, 0, event}); }
+
+// Runs the scripted actions whose frame has come.
+void runDueActions() {
+    auto& scheduled = state().scheduled;
+    for (std::size_t i = 0; i < scheduled.size();) {
+        if (scheduled[i].frame <= headless::presentCount()) {
+            auto action = std::move(scheduled[i].action);
+            scheduled.erase(scheduled.begin() + static_cast<std::ptrdiff_t>(i));
+            action();
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+struct platform::PaintContext {};
+
+namespace {
+platform::PaintContext thePaint;
+}  // namespace
+
+namespace platform {
+
+bool createGameWindow(const WindowSpec& spec) {
+    state().windowSpec = spec;
+    state().windowExists = true;
+    dispatch({WindowEvent::Kind::Create, 0});
+    return true;
+}
+
+void defaultWindowProcedure(const WindowEvent& event) {
+    if (event.kind != WindowEvent::Kind::CloseRequest || !state().windowExists) return;
+    dispatch({WindowEvent::Kind::Destroy, 0});
+    state().windowExists = false;
+}
+
+bool messageWaiting() {
+    runDueActions();
+    return !state().messages.empty();
+}
+
+int takeMessage(int& exitCode) {
+    // Nothing can arrive while the program waits here, so an empty queue is an error, not a hang.
+    if (state().messages.empty()) return -1;
+    const auto message = state().messages.front();
+    state().messages.pop_front();
+    if (message.quit) {
+        exitCode = message.exitCode;
+        return 0;
+    }
+    dispatch(message.event);
+    return 1;
+}
+
+void postQuit(int exitCode) { state().messages.push_back({true, exitCode, {}}); }
+
+void repaintWindow() { dispatch({WindowEvent::Kind::Paint, 0}); }
+
+PaintContext* beginPaint() { return &thePaint; }
+
+void endPaint(PaintContext*) {}
+
+}  // namespace platform
+
+namespace headless {
+
+bool windowExists() { return detail::state().windowExists; }
+const platform::WindowSpec& windowSpec() { return detail::state().windowSpec; }
+void postCommand(int commandId) { post({platform::WindowEvent::Kind::Command, commandId}); }
+void postCloseRequest() { post({platform::WindowEvent::Kind::CloseRequest, 0}); }
+void postPaletteRequest() { post({platform::WindowEvent::Kind::QueryNewPalette, 0}); }
+
+void atFrame(std::size_t frame, std::function<void()> action) {
+    detail::state().scheduled.push_back({frame, std::move(action)});
+}
+
+}  // namespace headless

@@ -1,0 +1,247 @@
+// The one seam between the game and the operating system. The game core includes
+// this header and the C++ standard library, nothing else; each backend defines
+// every service declared here. Texts crossing the seam are Windows-1252 bytes,
+// ended by a zero byte; the backends convert to and from their own encodings.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// ---- Clock -------------------------------------------------------------------
+
+// Milliseconds from a monotonic source. The value wraps at 2^32; differences
+// taken in unsigned 32-bit arithmetic stay correct across the wrap.
+std::uint32_t milliseconds();
+
+// Gives up the processor for about `ms` milliseconds.
+void sleepMilliseconds(std::uint32_t ms);
+
+// Whole seconds of the calendar clock, as the C library's time().
+std::int64_t calendarSeconds();
+
+// ---- Keys --------------------------------------------------------------------
+
+enum class Key { Left, Right, Up, Down, Space, F1 };
+
+// True while the key is held, or when it was pressed since the last query of
+// that key. Keys count only while the game window has the keyboard focus.
+bool keyState(Key key);
+
+// ---- Sound -------------------------------------------------------------------
+
+enum class SoundMode {
+    Async,  // returns at once; a new sound replaces the one playing
+    ToEnd,  // returns when the sound has ended
+};
+
+// Plays the WAVE resource `waveId`. Without an audio device nothing is heard
+// and the call still behaves as its mode says.
+void playSound(int waveId, SoundMode mode);
+
+// ---- Resources ---------------------------------------------------------------
+
+enum class ResourceType { RcData, Bitmap, Wave, Menu, Dialog };
+
+// A resource is named by number or by text; only a text name can also serve as
+// a file path for the picture loader's fallbacks.
+struct ResourceName {
+    int id = 0;
+    const char* text = nullptr;  // when set, the name is this text, not `id`
+
+    static constexpr ResourceName number(int value) { return {value, nullptr}; }
+    static constexpr ResourceName named(const char* value) { return {0, value}; }
+};
+
+struct ResourceBytes {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
+enum class ResourceLookup {
+    Missing,     // no such resource
+    Found,       // `bytes` holds it, valid for the whole run
+    Unreadable,  // the resource exists but its bytes cannot be obtained
+};
+
+ResourceLookup findResource(ResourceType type, const ResourceName& name, ResourceBytes& bytes);
+
+// ---- Window ------------------------------------------------------------------
+
+struct WindowEvent {
+    enum class Kind {
+        Create,           // the window is being made
+        Command,          // a menu command; `command` holds its id
+        CloseRequest,     // close box, system menu or Alt-F4
+        Destroy,          // the window is going away
+        QueryNewPalette,  // the window should realise its palette again
+        PaletteChanged,   // another window changed the palette
+        Paint,            // the client area wants painting
+    };
+    Kind kind = Kind::Paint;
+    int command = 0;
+};
+
+using WindowProcedure = void (*)(const WindowEvent& event);
+
+struct WindowSpec {
+    const char* className = "";
+    const char* title = "";
+    int menuId = 0;          // MENU resource shown as the menu bar
+    int clientWidth = 0;     // the window is sized from its client area
+    int clientHeight = 0;
+    WindowProcedure procedure = nullptr;
+};
+
+// Creates and shows the one game window; false when it cannot be made.
+bool createGameWindow(const WindowSpec& spec);
+
+// What the system does with an event the window procedure does not handle:
+// a close request destroys the window, which sends Destroy to the procedure.
+void defaultWindowProcedure(const WindowEvent& event);
+
+// Looks at the queue without removing anything and never blocks.
+bool messageWaiting();
+
+// Takes one message and dispatches it to the window procedure. Returns 1 for an
+// ordinary message, 0 for the quit message (its exit code in `exitCode`) and
+// -1 on an error. Waits for a message when none is queued.
+int takeMessage(int& exitCode);
+
+// Queues the quit message with `exitCode`.
+void postQuit(int exitCode);
+
+// Invalidates the whole client area without erasing and has the window
+// updated at once: the procedure receives Paint before this returns.
+void repaintWindow();
+
+// A paint of the game window, between beginPaint and endPaint.
+struct PaintContext;
+PaintContext* beginPaint();
+void endPaint(PaintContext* paint);
+
+// ---- Paletted frame ------------------------------------------------------------
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+using Palette = std::array<Rgb, 256>;
+
+struct FrameView {
+    const std::uint8_t* pixels = nullptr;
+    int stride = 0;  // bytes from one row to the next
+    int width = 0;
+    int height = 0;
+};
+
+// Size of the game window's client area; 0 x 0 while there is no window.
+void clientSize(int& width, int& height);
+
+// Realises `palette` on the game window.
+void realisePalette(const Palette& palette);
+
+// Shows the top-left width x height pixels of `frame` at the top left of the
+// client area, each index through `colours`.
+void presentFrame(const FrameView& frame, const Palette& colours);
+
+// ---- Dialogs -------------------------------------------------------------------
+
+// What a dialog procedure may do with the dialog it serves.
+class DialogHost {
+public:
+    virtual void setTitle(const char* text) = 0;
+    virtual void setItemText(int controlId, const char* text) = 0;
+    // Copies at most capacity - 1 bytes of the control's text and a terminator;
+    // returns the number of bytes copied.
+    virtual std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) = 0;
+    virtual void end(int result) = 0;
+
+protected:
+    ~DialogHost() = default;
+};
+
+struct DialogEvent {
+    enum class Kind {
+        Open,     // the dialog has been laid out and is about to show
+        Command,  // a button, Enter (the default button) or Escape/close (2)
+        Other,    // any other message: painting, moving, focus, timers
+    };
+    Kind kind = Kind::Other;
+    int command = 0;
+};
+
+class DialogProcedure {
+public:
+    virtual ~DialogProcedure() = default;
+    virtual void handle(DialogHost& dialog, const DialogEvent& event) = 0;
+};
+
+// Runs DIALOG resource `templateId` modally over the game window until the
+// procedure ends it. Returns the result given to end(), or -1 when the dialog
+// cannot be run.
+int runDialog(int templateId, DialogProcedure& procedure);
+
+// ---- Web page ------------------------------------------------------------------
+
+// Shows `url` in the user's browser and returns at once.
+void openWebPage(const char* url);
+
+// ---- Run-time library ------------------------------------------------------------
+
+// Loads a library by name; null when it cannot be loaded.
+void* loadLibrary(const char* name);
+
+// Finds a function of a loaded library by name; null when it is missing.
+void* findFunction(void* library, const char* name);
+
+// The HTTP module that the score submission loads by the name "WinINet": the
+// seven functions it looks up by name, with these signatures. A handle is null
+// on failure; the BOOL-like results are 1 on success and 0 on failure.
+namespace http {
+using Handle = void*;
+constexpr std::uint32_t OpenTypePreconfig = 0;  // the system's proxy settings
+constexpr std::uint32_t ServiceHttp = 3;
+constexpr std::uint16_t DefaultPort = 80;
+
+using InternetOpenFn = Handle (*)(const char* agent, std::uint32_t accessType, const char* proxy,
+                                  const char* proxyBypass, std::uint32_t flags);
+using InternetConnectFn = Handle (*)(Handle internet, const char* host, std::uint16_t port,
+                                     const char* user, const char* password, std::uint32_t service,
+                                     std::uint32_t flags, std::uintptr_t context);
+using InternetReadFileFn = int (*)(Handle request, void* buffer, std::uint32_t bytesToRead,
+                                   std::uint32_t* bytesRead);
+using InternetGetLastResponseInfoFn = int (*)(std::uint32_t* error, char* buffer,
+                                              std::uint32_t* bufferLength);
+using HttpOpenRequestFn = Handle (*)(Handle connection, const char* verb, const char* object,
+                                     const char* version, const char* referrer,
+                                     const char** acceptTypes, std::uint32_t flags,
+                                     std::uintptr_t context);
+using HttpSendRequestFn = int (*)(Handle request, const char* headers, std::uint32_t headersLength,
+                                  const void* body, std::uint32_t bodyLength);
+using InternetCloseHandleFn = int (*)(Handle handle);
+}  // namespace http
+
+// ---- Files -----------------------------------------------------------------------
+
+// Reads a whole file of at most `maxBytes` bytes. False when it cannot be
+// opened or read, or is larger.
+bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
+
+// Writes the full path of the running executable with a terminator, at most
+// capacity - 1 bytes; returns the length, 0 on failure.
+std::size_t executablePath(char* buffer, std::size_t capacity);
+
+// ---- Processor and debug text ------------------------------------------------------
+
+// The processor type number in the Windows numbering (386, 486, 586, 8664, ...).
+int processorType();
+
+// One line for a debugger.
+void debugText(const char* text);
+
+}  // namespace platform

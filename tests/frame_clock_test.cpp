@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/frame_clock.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+class FrameClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { headless::reset(); }
+
+    // One frame as the controller runs it: wait, note whether it is drawn, end it.
+    bool runFrame(std::uint32_t workMs = 0) {
+        clock.waitForFrame();
+        headless::setClock(headless::clock() + workMs);
+        const bool drawn = clock.frameOnTime();
+        clock.endFrame();
+        return drawn;
+    }
+
+    FrameClock clock;
+};
+
+TEST_F(FrameClockTest, AFastLoopIsHeldToOneFramePer40MsAndEveryFrameButTheFirstIsDrawn) {
+    headless::setClock(1000);
+    clock.restartClock();
+    std::vector<std::uint32_t> starts;
+    for (int frame = 0; frame < 10; ++frame) {
+        const bool drawn = runFrame();
+        starts.push_back(clock.frameStart);
+        EXPECT_EQ(drawn, frame != 0) << frame;
+        // The frame began at its due time, not before (the wait ends on the poll that reaches it).
+        EXPECT_GE(headless::clock() - clock.clockBase, static_cast<std::uint32_t>(frame) * 40) << frame;
+        EXPECT_LE(headless::clock() - clock.clockBase, static_cast<std::uint32_t>(frame) * 40 + 3) << frame;
+    }
+}
+
+TEST_F(FrameClockTest, ALoop200MsBehindRunsFiveFramesUndrawnThenDrawsAgain) {
+    clock.restartClock();
+    runFrame();
+    headless::setClock(headless::clock() + 40 + 200);
+    std::vector<bool> drawn;
+    for (int i = 0; i < 8; ++i) drawn.push_back(runFrame());
+    EXPECT_EQ(drawn, (std::vector<bool>{false, false, false, false, false, false, true, true}));
+}
+
+TEST_F(FrameClockTest, ResyncDropsTheTicksOwedAfterTheDeathSound) {
+    clock.restartClock();
+    for (int i = 0; i < 5; ++i) runFrame();
+    clock.waitForFrame();
+    headless::setClock(headless::clock() + 1360);  // the sound holds the thread
+    clock.resyncClock();
+    clock.endFrame();
+    // The frame due next is the one the wall clock has reached: it is drawn,
+    // with no run of undrawn catch-up frames before it.
+    EXPECT_EQ(clock.frameCount, (headless::clock() - clock.clockBase) / 40 + 1);
+    EXPECT_TRUE(runFrame());
+}
+
+TEST_F(FrameClockTest, ResumeAndResyncArithmetic) {
+    headless::setReadStep(0);
+    clock.frameCount = 10;
+    headless::setClock(700);
+    clock.resumeClock();
+    EXPECT_EQ(clock.clockBase, 300u);
+    EXPECT_EQ(clock.frameCount, 10u);
+
+    clock.clockBase = 100;
+    for (const auto& [now, expected] : {std::pair{500u, 10u}, {539u, 10u}, {540u, 11u}}) {
+        headless::setClock(now);
+        clock.resyncClock();
+        EXPECT_EQ(clock.frameCount, expected) << now;
+    }
+}
+
+TEST_F(FrameClockTest, ADialogOpenForAMinuteCostsNoFramesAndNoGameTime) {
+    clock.restartClock();
+    for (int i = 0; i < 3; ++i) runFrame();
+    const std::uint32_t gameTime = clock.gameClockTime();
+    headless::setClock(headless::clock() + 60000);
+    clock.resumeClock();
+    EXPECT_EQ(clock.frameCount, 3u);
+    EXPECT_LE(clock.gameClockTime() - gameTime, 2u);
+    EXPECT_TRUE(runFrame());
+}
+
+TEST_F(FrameClockTest, TheCadenceCarriesOnAcrossTheClockWrap) {
+    headless::setClock(0xFFFFFFFFu - 100);
+    clock.restartClock();
+    std::uint32_t drawn = 0;
+    std::uint32_t previousStart = clock.frameStart;
+    for (int frame = 0; frame < 10; ++frame) {
+        drawn += runFrame();
+        if (frame > 0) {
+            const std::uint32_t gap = clock.frameStart - previousStart;
+            EXPECT_GE(gap, 37u) << frame;
+            EXPECT_LE(gap, 43u) << frame;
+        }
+        previousStart = clock.frameStart;
+    }
+    EXPECT_EQ(drawn, 9u);
+    EXPECT_LT(headless::clock(), 1000u);  // the clock has wrapped
+}
+
+TEST_F(FrameClockTest, TheWaitSleepsMostOfTheSlotAndPollsOnlyTheLastMilliseconds) {
+    clock.restartClock();
+    runFrame();
+    const std::size_t readsBefore = headless::clockReads();
+    runFrame();
+    // Polling alone would read the clock about 40 times for one 40 ms slot.
+    EXPECT_LE(headless::clockReads() - readsBefore, 6u);
+    EXPECT_GE(headless::clock() - clock.clockBase, 40u);
+}
+
+}  // namespace
