@@ -56,16 +56,21 @@ void* findFunction(void* library, const char* name) {
 namespace headless {
 
 namespace detail {
-void resetLibraries() { libraries() = Libraries{}; }
+void resetLibraries() {
+    libraries() = Libraries{};
+}
 }  // namespace detail
-
 
 void addLibrary(const std::string& name, std::function<void*(const char* function)> find) {
     libraries().added.push_front({name, std::move(find)});
 }
 
-void hideLibrary(const std::string& name) { libraries().hidden.push_back(name); }
+void hideLibrary(const std::string& name) {
+    libraries().hidden.push_back(name);
+}
 
-int libraryLoads() { return libraries().loads; }
+int libraryLoads() {
+    return libraries().loads;
+}
 
 }  // namespace headless

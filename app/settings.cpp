@@ -1,0 +1,142 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t MaxHostLength = HostCapacity - 1;
+constexpr std::size_t MaxLabelLength = 63;
+constexpr std::size_t MaxKeyTextLength = 64;
+
+constexpr bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+constexpr bool isValidHostName(std::string_view name) {
+    if (name.empty() || name.size() > MaxHostLength) return false;
+    std::size_t labelStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '.') {
+            if (!isLetterOrDigit(name[i]) && name[i] != '-') return false;
+            continue;
+        }
+        const std::string_view label = name.substr(labelStart, i - labelStart);
+        if (label.empty() || label.size() > MaxLabelLength) return false;
+        if (label.front() == '-' || label.back() == '-') return false;
+        labelStart = i + 1;
+    }
+    return true;
+}
+
+constexpr bool parsePort(std::string_view text, std::uint16_t& port) {
+    if (text.empty() || text.size() > 5) return false;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (value < 1 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+constexpr bool parseHost(std::string_view text, char (&host)[HostCapacity], std::uint16_t& port) {
+    std::string_view name = text;
+    std::uint16_t parsedPort = 80;
+    const std::size_t colon = text.find(':');
+    if (colon != std::string_view::npos) {
+        name = text.substr(0, colon);
+        if (!parsePort(text.substr(colon + 1), parsedPort)) return false;
+    }
+    if (!isValidHostName(name)) return false;
+    for (std::size_t i = 0; i < HostCapacity; ++i) host[i] = i < name.size() ? name[i] : '\0';
+    port = parsedPort;
+    return true;
+}
+
+constexpr int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr bool parseKey(std::string_view text, std::uint8_t (&key)[ScrambleKeySize]) {
+    if (text.size() > MaxKeyTextLength) return false;
+    std::uint8_t parsed[ScrambleKeySize] = {};
+    std::size_t digits = 0;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        const int value = hexValue(c);
+        if (value < 0 || digits == 2 * ScrambleKeySize) return false;
+        parsed[digits / 2] = static_cast<std::uint8_t>(parsed[digits / 2] * 16 + value);
+        ++digits;
+    }
+    if (digits != 2 * ScrambleKeySize) return false;
+    for (std::size_t i = 0; i < ScrambleKeySize; ++i) key[i] = parsed[i];
+    return true;
+}
+
+constexpr Settings buildDefaults() {
+    Settings defaults;
+    parseHost(FROSTO_DEFAULT_SERVICE_HOST, defaults.serviceHost, defaults.servicePort);
+    parseHost(FROSTO_DEFAULT_SPONSOR_HOST, defaults.sponsorHost, defaults.sponsorPort);
+    parseKey(FROSTO_DEFAULT_SCRAMBLE_KEY, defaults.scrambleKey);
+    return defaults;
+}
+
+constexpr bool validHostDefault(std::string_view text) {
+    char host[HostCapacity] = {};
+    std::uint16_t port = 0;
+    return parseHost(text, host, port);
+}
+
+constexpr bool validKeyDefault(std::string_view text) {
+    std::uint8_t key[ScrambleKeySize] = {};
+    return parseKey(text, key);
+}
+
+static_assert(validHostDefault(FROSTO_DEFAULT_SERVICE_HOST), "FROSTO_SERVICE_HOST default is malformed");
+static_assert(validHostDefault(FROSTO_DEFAULT_SPONSOR_HOST), "FROSTO_SPONSOR_HOST default is malformed");
+static_assert(validKeyDefault(FROSTO_DEFAULT_SCRAMBLE_KEY), "FROSTO_SCRAMBLE_KEY default is malformed");
+
+Settings current = buildDefaults();
+
+// The variable's value, or the build default when it is not set at all.
+std::string_view valueOf(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value ? std::string_view(value) : std::string_view(fallback);
+}
+
+constexpr const char* HostExpectation =
+    " must be a host name (letters, digits, '-' and '.', at most 253 characters), "
+    "optionally followed by ':' and a port from 1 to 65535";
+
+}  // namespace
+
+bool loadSettings(std::string& error) {
+    Settings loaded;
+    if (!parseHost(valueOf("FROSTO_SERVICE_HOST", FROSTO_DEFAULT_SERVICE_HOST), loaded.serviceHost,
+                   loaded.servicePort)) {
+        error = std::string("FROSTO_SERVICE_HOST") + HostExpectation;
+        return false;
+    }
+    if (!parseHost(valueOf("FROSTO_SPONSOR_HOST", FROSTO_DEFAULT_SPONSOR_HOST), loaded.sponsorHost,
+                   loaded.sponsorPort)) {
+        error = std::string("FROSTO_SPONSOR_HOST") + HostExpectation;
+        return false;
+    }
+    if (!parseKey(valueOf("FROSTO_SCRAMBLE_KEY", FROSTO_DEFAULT_SCRAMBLE_KEY), loaded.scrambleKey)) {
+        error =
+            "FROSTO_SCRAMBLE_KEY must be 16 hexadecimal digits, spaces between them allowed "
+            "(for example \"4672 6f73 746f 3938\")";
+        return false;
+    }
+    current = loaded;
+    return true;
+}
+
+const Settings& settings() {
+    return current;
+}

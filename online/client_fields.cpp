@@ -1,0 +1,83 @@
+#include "online/client_fields.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "app/settings.h"
+#include "platform/platform.h"
+
+std::uint32_t executableByteCount = 0;
+
+namespace {
+
+struct ProcessorName {
+    int type;
+    const char* description;
+};
+
+constexpr ProcessorName ProcessorNames[] = {
+    {386, "CPU INTEL 386"},   {486, "CPU INTEL 486"},     {586, "CPU INTEL PENTIUM"},
+    {4000, "CPU MIPS R4000"}, {21064, "CPU ALPHA 21064"},
+};
+
+constexpr std::size_t PathCapacity = 1024;
+// The byte count goes into a 32-bit field; a larger file is treated as unreadable.
+constexpr std::size_t MaxExecutableBytes = std::size_t{1} << 30;
+constexpr std::size_t ScratchCapacity = 16384;
+
+char scratch[ScratchCapacity];
+
+}  // namespace
+
+void describeProcessor(char* buffer, std::size_t capacity) {
+    const int type = platform::processorType();
+    const char* description = "CPU UNKNOWN";
+    for (const auto& name : ProcessorNames) {
+        if (name.type == type) description = name.description;
+    }
+    std::snprintf(buffer, capacity, "%s", description);
+}
+
+std::int32_t measureSpeed() {
+    const std::int64_t t0 = platform::calendarSeconds();
+    while (platform::calendarSeconds() <= t0 + 1) {
+    }
+    const std::int64_t t1 = platform::calendarSeconds();
+    // A fast clock could be read more often than a 32-bit count holds.
+    std::int64_t count = 0;
+    while (platform::calendarSeconds() <= t1 + 1) ++count;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::uint32_t fingerprintExecutable() {
+    executableByteCount = 0;
+    char path[PathCapacity];
+    std::vector<std::uint8_t> bytes;
+    if (platform::executablePath(path, sizeof path) == 0) return 0;
+    if (!platform::readFile(path, bytes, MaxExecutableBytes)) return 0;
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint8_t byte : bytes) {
+        hash = (hash ^ byte) * 16777619u;
+        ++executableByteCount;
+    }
+    return hash;
+}
+
+void scrambleField(const char* source, char* destination, std::size_t capacity) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    if (capacity == 0) return;
+    const std::size_t length = std::min(std::strlen(source), sizeof scratch - 1);
+    std::memcpy(scratch, source, length);
+    const std::size_t count = std::min(length, (capacity - 1) / 2);
+    const std::uint8_t* key = settings().scrambleKey;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value =
+            static_cast<std::uint8_t>(static_cast<unsigned char>(scratch[i]) ^ key[i % ScrambleKeySize]);
+        destination[2 * i] = Hex[value >> 4];
+        destination[2 * i + 1] = Hex[value & 15];
+    }
+    destination[2 * count] = '\0';
+}

@@ -1,0 +1,42 @@
+// The one score submission of the run: who sends it, what is sent, and the
+// outcome of the last attempt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t EmailCapacity = 65;     // 64 characters and the terminator
+constexpr std::size_t PasswordCapacity = 17;  // 16 characters and the terminator
+constexpr std::size_t MessageCapacity = 260;  // at most 255 characters are kept
+constexpr std::size_t MessageLength = 255;
+constexpr std::int32_t GameId = 8;
+
+struct ScoreRecord {
+    char email[EmailCapacity] = {};  // kept for the run, shown in the next login dialog
+    std::int32_t gameId = GameId;
+    char password[PasswordCapacity] = {};  // kept for the run in memory only
+    std::int32_t score = 0;                // shown terms; negated by the post when tampered
+    std::int32_t elapsedMs = 0;
+    std::uint8_t tampered = 0;
+    std::int32_t status = 0;  // the reply's first number, -1 for a missing library, or an error number
+    char message[MessageCapacity] = {};  // goes with status; never shown
+    std::int32_t versionGameId = 1;      // the reply's second number; kept when no reply came
+};
+
+extern ScoreRecord scoreRecord;
+
+// One whole attempt: open, post, close. 0 when the post ran and the status is 0;
+// -1 when nothing could be sent; -2 when the status is not 0 after the post.
+int submitScore(ScoreRecord& record);
+
+// Loads the HTTP module if needed and opens the internet handle and the connection.
+bool openConnection(ScoreRecord& record);
+
+// Builds and sends the form, reads and parses the reply; true when the status is 0.
+bool postScore(ScoreRecord& record);
+
+// Closes the connection handle, then the internet handle.
+void closeConnection();
+
+// Stores the module's last error number and text in the record; returns the number.
+int takeLastResponseInfo(ScoreRecord& record);

@@ -1,0 +1,127 @@
+// One score attempt over the HTTP module: open, post the form, read and parse the
+// reply, close. The outcome is left in the record.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/settings.h"
+#include "online/http_library.h"
+#include "online/score_form.h"
+#include "online/score_record.h"
+#include "online/score_reply.h"
+
+ScoreRecord scoreRecord;
+
+namespace {
+
+constexpr std::size_t BufferCapacity = 16384;
+static_assert(BufferCapacity > MaxScoreFormLength);
+constexpr std::size_t ResponseTextCapacity = 8192;
+constexpr std::size_t ResponseMessageLength = 127;
+constexpr char Headers[] = "Content-Type: application/x-www-form-urlencoded";
+// Stored when the module gives no error number for a failure: a failed attempt
+// must never read as the service's 0, "registered".
+constexpr std::int32_t UnexplainedFailure = -2;
+
+platform::http::Handle internetHandle = nullptr;
+platform::http::Handle connectionHandle = nullptr;
+
+}  // namespace
+
+int takeLastResponseInfo(ScoreRecord& record) {
+    const HttpLibrary* library = httpLibrary();
+    std::uint32_t error = 0;
+    char text[ResponseTextCapacity] = "";
+    std::uint32_t length = sizeof text;
+    if (!library || !library->internetGetLastResponseInfo(&error, text, &length)) {
+        error = 0;
+        text[0] = '\0';
+    }
+    text[std::min<std::size_t>(length, sizeof text - 1)] = '\0';
+    record.status = error == 0 ? UnexplainedFailure : static_cast<std::int32_t>(error);
+    std::snprintf(record.message, sizeof record.message, "%.*s", static_cast<int>(ResponseMessageLength),
+                  text);
+    return record.status;
+}
+
+bool openConnection(ScoreRecord& record) {
+    const HttpLibrary* library = loadHttpLibrary(record);
+    if (!library) return false;
+    internetHandle =
+        library->internetOpen("DeroZide", platform::http::OpenTypePreconfig, nullptr, nullptr, 0);
+    if (!internetHandle) {
+        takeLastResponseInfo(record);
+        return false;
+    }
+    connectionHandle =
+        library->internetConnect(internetHandle, settings().serviceHost, settings().servicePort, "", "",
+                                 platform::http::ServiceHttp, 0, 0);
+    if (!connectionHandle) {
+        takeLastResponseInfo(record);
+        library->internetCloseHandle(internetHandle);
+        internetHandle = nullptr;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Sends the form and reads the one reply into `work`; the outcome goes to the record.
+void exchangeForm(const HttpLibrary& library, platform::http::Handle request, ScoreRecord& record, char* body,
+                  char* work) {
+    buildScoreForm(record, body, work, BufferCapacity);
+    const auto bodyLength = static_cast<std::uint32_t>(std::strlen(body));
+    if (!library.httpSendRequest(request, Headers, sizeof Headers - 1, body, bodyLength)) {
+        takeLastResponseInfo(record);
+        return;
+    }
+    std::uint32_t read = 0;
+    if (!library.internetReadFile(request, work, BufferCapacity - 1, &read)) {
+        takeLastResponseInfo(record);
+        return;
+    }
+    work[std::min<std::size_t>(read, BufferCapacity - 1)] = '\0';
+    parseReply(work, record);
+}
+
+}  // namespace
+
+bool postScore(ScoreRecord& record) {
+    const HttpLibrary* library = httpLibrary();
+    if (record.tampered) record.score = -record.score;
+    platform::http::Handle request =
+        library->httpOpenRequest(connectionHandle, "POST", "/r0002.asp", nullptr, nullptr, nullptr, 0, 0);
+    if (!request) {
+        takeLastResponseInfo(record);
+        return record.status == 0;
+    }
+    const std::unique_ptr<char[]> body(new (std::nothrow) char[BufferCapacity]);
+    const std::unique_ptr<char[]> work(new (std::nothrow) char[BufferCapacity]);
+    if (body && work) {
+        exchangeForm(*library, request, record, body.get(), work.get());
+    } else {
+        record.status = UnexplainedFailure;
+        std::snprintf(record.message, sizeof record.message, "Out of memory");
+    }
+    library->internetCloseHandle(request);
+    return record.status == 0;
+}
+
+void closeConnection() {
+    const HttpLibrary* library = httpLibrary();
+    if (!library) return;
+    if (connectionHandle) library->internetCloseHandle(connectionHandle);
+    if (internetHandle) library->internetCloseHandle(internetHandle);
+    connectionHandle = nullptr;
+    internetHandle = nullptr;
+}
+
+int submitScore(ScoreRecord& record) {
+    if (!openConnection(record)) return -1;
+    const bool accepted = postScore(record);
+    closeConnection();
+    return accepted ? 0 : -2;
+}

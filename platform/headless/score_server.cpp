@@ -1,0 +1,176 @@
+#include "platform/headless/score_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+
+namespace headless {
+namespace {
+
+constexpr std::size_t MaxRequestBytes = 1 << 20;
+constexpr int ReadWaitMs = 5000;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Reads until `done` says the request is whole, the peer closes, or it stalls.
+template <typename Done>
+bool readUntil(int connection, std::string& data, Done done) {
+    char chunk[4096];
+    while (!done(data)) {
+        pollfd wait{connection, POLLIN, 0};
+        if (poll(&wait, 1, ReadWaitMs) <= 0 || data.size() > MaxRequestBytes) return false;
+        const ssize_t got = read(connection, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        data.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+bool parseRequest(int connection, ReceivedRequest& request) {
+    std::string data;
+    if (!readUntil(connection, data,
+                   [](const std::string& d) { return d.find("\r\n\r\n") != std::string::npos; }))
+        return false;
+    const std::size_t headEnd = data.find("\r\n\r\n");
+    const std::string head = data.substr(0, headEnd);
+    std::size_t lineEnd = head.find("\r\n");
+    const std::string requestLine = head.substr(0, lineEnd);
+    const std::size_t space = requestLine.find(' ');
+    request.method = requestLine.substr(0, space);
+    request.path = requestLine.substr(space + 1, requestLine.find(' ', space + 1) - space - 1);
+    while (lineEnd != std::string::npos) {
+        const std::size_t start = lineEnd + 2;
+        lineEnd = head.find("\r\n", start);
+        const std::string line =
+            head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        request.headers[lowerCase(line.substr(0, colon))] = value;
+    }
+    const auto length = request.headers.find("content-length");
+    const std::size_t bodyLength =
+        length == request.headers.end() ? 0 : std::strtoul(length->second.c_str(), nullptr, 10);
+    std::string rest = data.substr(headEnd + 4);
+    if (!readUntil(connection, rest, [&](const std::string& d) { return d.size() >= bodyLength; }))
+        return false;
+    request.body = rest.substr(0, bodyLength);
+    return true;
+}
+
+void sendAll(int connection, const std::string& text) {
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t put = send(connection, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (put <= 0) return;
+        sent += static_cast<std::size_t>(put);
+    }
+}
+
+}  // namespace
+
+ScoreServer::ScoreServer() {
+    int wake[2];
+    if (pipe(wake) != 0) return;
+    wakeRead_ = wake[0];
+    wakeWrite_ = wake[1];
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (listener_ < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t size = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+ScoreServer::~ScoreServer() {
+    if (wakeWrite_ >= 0) {
+        const char stop = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeWrite_, &stop, 1);
+    }
+    if (thread_.joinable()) thread_.join();
+    for (const int connection : heldConnections_) close(connection);
+    for (const int fd : {listener_, wakeRead_, wakeWrite_}) {
+        if (fd >= 0) close(fd);
+    }
+}
+
+void ScoreServer::setReply(std::string body, int httpStatus) {
+    const std::lock_guard lock(mutex_);
+    replyBody_ = std::move(body);
+    replyStatus_ = httpStatus;
+}
+
+void ScoreServer::setSilent(bool silent) {
+    const std::lock_guard lock(mutex_);
+    silent_ = silent;
+}
+
+std::vector<ReceivedRequest> ScoreServer::requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+bool ScoreServer::waitForRequests(std::size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return requests_.size() >= count; });
+}
+
+void ScoreServer::serve() {
+    for (;;) {
+        pollfd waits[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0) return;
+        if (waits[1].revents) return;
+        if (!(waits[0].revents & POLLIN)) continue;
+        const int connection = accept(listener_, nullptr, nullptr);
+        if (connection >= 0) answer(connection);
+    }
+}
+
+void ScoreServer::answer(int connection) {
+    ReceivedRequest request;
+    const bool whole = parseRequest(connection, request);
+    std::string body;
+    int status = 200;
+    bool silent = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (whole) requests_.push_back(request);
+        body = replyBody_;
+        status = replyStatus_;
+        silent = silent_;
+    }
+    arrived_.notify_all();
+    if (silent && whole) {
+        heldConnections_.push_back(connection);
+        return;
+    }
+    if (whole) {
+        sendAll(connection, "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
+                                "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    }
+    close(connection);
+}
+
+}  // namespace headless
