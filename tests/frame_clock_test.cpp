@@ -14,6 +14,7 @@ protected:
     // One frame as the controller runs it: wait, note whether it is drawn, end it.
     bool runFrame(std::uint32_t workMs = 0) {
         clock.waitForFrame();
+        wokeAt = headless::clock();
         headless::setClock(headless::clock() + workMs);
         const bool drawn = clock.frameOnTime();
         clock.endFrame();
@@ -21,6 +22,7 @@ protected:
     }
 
     FrameClock clock;
+    std::uint32_t wokeAt = 0;  // when the last wait ended
 };
 
 TEST_F(FrameClockTest, AFastLoopIsHeldToOneFramePer40MsAndEveryFrameButTheFirstIsDrawn) {
@@ -78,27 +80,30 @@ TEST_F(FrameClockTest, ResumeAndResyncArithmetic) {
 TEST_F(FrameClockTest, ADialogOpenForAMinuteCostsNoFramesAndNoGameTime) {
     clock.restartClock();
     for (int i = 0; i < 3; ++i) runFrame();
-    const std::uint32_t gameTime = clock.gameClockTime();
     headless::setClock(headless::clock() + 60000);
     clock.resumeClock();
+    // The game goes on with frame 3, due at once, as if the minute had not passed.
     EXPECT_EQ(clock.frameCount, 3u);
-    EXPECT_LE(clock.gameClockTime() - gameTime, 2u);
+    EXPECT_LE(clock.gameClockTime(), 3u * 40 + 1);
+    EXPECT_FALSE(runFrame());
     EXPECT_TRUE(runFrame());
+    EXPECT_TRUE(runFrame());
+    EXPECT_LE(clock.gameClockTime(), 5u * 40 + 3);
 }
 
 TEST_F(FrameClockTest, TheCadenceCarriesOnAcrossTheClockWrap) {
     headless::setClock(0xFFFFFFFFu - 100);
     clock.restartClock();
     std::uint32_t drawn = 0;
-    std::uint32_t previousStart = clock.frameStart;
+    std::uint32_t previousWake = 0;
     for (int frame = 0; frame < 10; ++frame) {
         drawn += runFrame();
         if (frame > 0) {
-            const std::uint32_t gap = clock.frameStart - previousStart;
-            EXPECT_GE(gap, 37u) << frame;
-            EXPECT_LE(gap, 43u) << frame;
+            const std::uint32_t gap = wokeAt - previousWake;
+            EXPECT_GE(gap, 39u) << frame;
+            EXPECT_LE(gap, 41u) << frame;
         }
-        previousStart = clock.frameStart;
+        previousWake = wokeAt;
     }
     EXPECT_EQ(drawn, 9u);
     EXPECT_LT(headless::clock(), 1000u);  // the clock has wrapped
