@@ -1,0 +1,18 @@
+#include "actors/power_pill.h"
+
+#include "actors/player.h"
+#include "platform/platform.h"
+#include "world/sounds.h"
+#include "world/world.h"
+
+PowerPill::PowerPill(Image* spriteImage, FrameSurface* frame, float x, float y) : Actor(spriteImage, frame) {
+    setPosition(x, y, 0.0f);
+}
+
+void PowerPill::update() {
+    if (player->dead || dead) return;
+    if (!centreInside(player->box)) return;
+    platform::playSound(EatSound, platform::SoundMode::Async);
+    dead = true;
+    player->powerUp();
+}

@@ -1,0 +1,38 @@
+// The one controller of the game: owns the World, drives it with the frame clock
+// and carries the requests between the menu, the keys, the dialogs and the main loop.
+#pragma once
+
+#include <memory>
+
+#include "app/frame_clock.h"
+#include "platform/platform.h"
+#include "world/world.h"
+
+class GameController {
+public:
+    // Builds the first World and puts it into game over, so the program opens on a finished game.
+    GameController();
+    virtual ~GameController() = default;
+
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    // One frame: wait for its 40 ms slot, serve a new-game request, two ticks, draw when on time.
+    void runFrame(platform::PaintContext* paint);
+
+    bool registerPromptRequested = false;
+    bool newGameRequested = false;
+    bool gameOverSeen = false;
+    bool loginRequested = false;
+    bool infoRequested = false;
+    bool busy = false;  // a World is being built or a frame is running
+    // Null only after memory ran out while a World was built; the next frame builds it again.
+    std::unique_ptr<World> world;
+    FrameClock clock;
+
+private:
+    bool replaceWorld();
+};
+
+// Created, assigned and destroyed by the program entry.
+extern GameController* gameController;

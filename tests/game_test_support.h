@@ -1,0 +1,141 @@
+// Shared by the game's tests: a clean headless backend and object lists for every
+// test, keys by letters, and a hash of everything a World's rules decide.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/butterfly.h"
+#include "actors/dot.h"
+#include "actors/player.h"
+#include "actors/power_pill.h"
+#include "picture_test_support.h"
+#include "platform/headless/headless.h"
+#include "world/counter_display.h"
+#include "world/object_list.h"
+#include "world/world.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { headless::reset(); }
+    void TearDown() override { clearLists(); }
+
+    static void clearLists() {
+        allObjects.clear();
+        butterflies.clear();
+        dots.clear();
+        pills.clear();
+    }
+};
+
+// A frame surface ready for drawing, on a palette of its own, so that drawing tests
+// do not depend on the generated art. Every pixel starts at 0.
+inline std::unique_ptr<FrameSurface> readySurface() {
+    headless::addResource(platform::ResourceType::Bitmap, platform::ResourceName::number(PaletteBitmapId),
+                          bitmap(1, 1, 8, 236, false, [](int, int) { return std::uint8_t{0}; }));
+    auto surface = std::make_unique<FrameSurface>(FrameStride, FrameHeight);
+    surface->initialise();
+    return surface;
+}
+
+// A sprite of one colour.
+inline std::unique_ptr<Image> solidSprite(int width, int height, std::uint8_t colour) {
+    auto sprite = std::make_unique<Image>(width, height);
+    sprite->fillRect(0, 0, width, height, colour);
+    return sprite;
+}
+
+// "L", "R", "U", "D", "S" (space) in any combination; "" or "-" for none.
+inline void holdKeys(const std::string& keys) {
+    using platform::Key;
+    headless::releaseAllKeys();
+    for (const char key : keys) {
+        switch (key) {
+            case 'L':
+                headless::setKeyHeld(Key::Left, true);
+                break;
+            case 'R':
+                headless::setKeyHeld(Key::Right, true);
+                break;
+            case 'U':
+                headless::setKeyHeld(Key::Up, true);
+                break;
+            case 'D':
+                headless::setKeyHeld(Key::Down, true);
+                break;
+            case 'S':
+                headless::setKeyHeld(Key::Space, true);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+template <class T>
+std::vector<T*> membersOf(ObjectList& list) {
+    std::vector<T*> members;
+    list.rewind();
+    while (GameObject* object = list.next()) members.push_back(static_cast<T*>(object));
+    return members;
+}
+
+inline std::size_t soundsWithId(int id) {
+    std::size_t count = 0;
+    for (const auto& sound : headless::sounds()) count += sound.id == id ? 1 : 0;
+    return count;
+}
+
+// Takes a butterfly out of its wait so that it is seen and can touch the penguin.
+inline void bringOut(Butterfly& butterfly, float x, float y) {
+    butterfly.waitTimer = Butterfly::WaitTicks;
+    butterfly.visible = true;
+    butterfly.setPosition(x, y, 0.0f);
+}
+
+// FNV-1a over the rule state of the World: counters, flags, and every object in
+// drawing order with its position, box, timers and directions.
+class StateHash {
+public:
+    template <class T>
+    void add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes) hash = (hash ^ byte) * 16777619u;
+    }
+    std::uint32_t hash = 2166136261u;
+};
+
+inline std::uint32_t worldStateHash(const World& world) {
+    StateHash h;
+    h.add(world.gameOver);
+    h.add(scoreDisplay->value());
+    h.add(levelDisplay->value());
+    h.add(livesDisplay->value());
+    h.add(world.extraLifeCount.value());
+    for (ObjectList* list : {&allObjects, &butterflies, &dots, &pills}) h.add(list->count());
+    h.add(player->powered);
+    h.add(player->powerTicks);
+    h.add(player->direction);
+    h.add(player->wish);
+    for (Actor* actor : membersOf<Actor>(allObjects)) {
+        h.add(actor->position);
+        h.add(actor->box);
+        h.add(actor->dead);
+        h.add(actor->visible);
+        h.add(actor->blinking);
+        h.add(actor->caught);
+    }
+    for (Butterfly* butterfly : membersOf<Butterfly>(butterflies)) {
+        h.add(butterfly->waitTimer);
+        h.add(butterfly->turnTimer);
+        h.add(butterfly->direction);
+        h.add(butterfly->wander);
+    }
+    return h.hash;
+}

@@ -1,0 +1,92 @@
+#include "world/object_list.h"
+
+#include <new>
+
+ObjectList allObjects;
+ObjectList butterflies;
+ObjectList dots;
+ObjectList pills;
+
+ObjectList::~ObjectList() {
+    clear();
+}
+
+ObjectNode* ObjectList::nodeBefore(std::int32_t index) const {
+    ObjectNode* node = head;
+    for (std::int32_t step = 1; step < index; ++step) node = node->nextNode;
+    return node;
+}
+
+bool ObjectList::insertAt(GameObject* object, std::int32_t index) {
+    if (index < 0 || index > nodeCount) return false;
+    auto* node = new (std::nothrow) ObjectNode{nullptr, nullptr, object};
+    if (node == nullptr) return false;
+    if (head == nullptr) {
+        head = node;
+    } else if (index == 0) {
+        node->nextNode = head;
+        head->prevNode = node;
+        head = node;
+    } else {
+        ObjectNode* before = nodeBefore(index);
+        node->prevNode = before;
+        node->nextNode = before->nextNode;
+        if (before->nextNode != nullptr) before->nextNode->prevNode = node;
+        before->nextNode = node;
+    }
+    ++nodeCount;
+    ++object->listCount;
+    return true;
+}
+
+GameObject* ObjectList::removeAt(std::int32_t index) {
+    if (head == nullptr || index < 0 || index >= nodeCount) return nullptr;
+    ObjectNode* removed = nullptr;
+    if (index == 0) {
+        removed = head;
+        head = head->nextNode;
+        if (head != nullptr) head->prevNode = nullptr;
+    } else {
+        ObjectNode* before = nodeBefore(index);
+        removed = before->nextNode;
+        before->nextNode = removed->nextNode;
+        if (removed->nextNode != nullptr) removed->nextNode->prevNode = before;
+    }
+    GameObject* object = removed->object;
+    delete removed;
+    --nodeCount;
+    return object;
+}
+
+GameObject* ObjectList::next() {
+    if (cursor == nullptr) return nullptr;
+    GameObject* object = cursor->object;
+    cursor = cursor->nextNode;
+    return object;
+}
+
+void ObjectList::markAllDead() {
+    for (ObjectNode* node = head; node != nullptr; node = node->nextNode) node->object->dead = true;
+}
+
+void ObjectList::purgeDead() {
+    rewind();
+    std::int32_t index = 0;  // counts only the nodes kept so far
+    // next() has already moved the cursor past the node that is removed, so the walk goes on.
+    while (GameObject* object = next()) {
+        if (!object->dead) {
+            ++index;
+        } else if (object->listCount == 1) {
+            removeAt(index);
+            delete object;
+        } else {
+            --object->listCount;
+            removeAt(index);
+        }
+    }
+}
+
+void ObjectList::clear() {
+    markAllDead();
+    purgeDead();
+}

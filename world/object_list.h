@@ -1,0 +1,52 @@
+// The lists that hold every game object and together own them. An object counts
+// the lists that hold it; the last list that drops a dead object deletes it.
+#pragma once
+
+#include <cstdint>
+
+#include "world/game_object.h"
+
+struct ObjectNode {
+    ObjectNode* prevNode = nullptr;
+    ObjectNode* nextNode = nullptr;
+    GameObject* object = nullptr;
+};
+
+class ObjectList {
+public:
+    ObjectList() = default;
+    virtual ~ObjectList();
+
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+
+    // Puts the object at `index` (0 to count()). False, and nothing changed, when the
+    // index is beyond the end or no node can be allocated.
+    bool insertAt(GameObject* object, std::int32_t index);
+    // Unlinks the node at `index` and returns its object, untouched; null when out of range.
+    GameObject* removeAt(std::int32_t index);
+    std::int32_t count() const { return nodeCount; }
+
+    void rewind() { cursor = head; }
+    GameObject* next();
+
+    void markAllDead();
+    void purgeDead();
+    void clear();
+
+private:
+    ObjectNode* nodeBefore(std::int32_t index) const;
+
+    ObjectNode* cursor = nullptr;
+    ObjectNode* head = nullptr;
+    std::int32_t nodeCount = 0;
+};
+
+// Process-wide, for the whole run. allObjects is the drawing order: power pills,
+// dots, the penguin, then the butterflies in the order of their release.
+extern ObjectList allObjects;
+extern ObjectList butterflies;  // the newest first
+extern ObjectList dots;         // the reverse of their creation order
+extern ObjectList pills;        // the reverse of their creation order
+
+enum class ObjectCategory { Player, Butterfly, Dot, PowerPill };

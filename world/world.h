@@ -1,0 +1,75 @@
+// One game: its pictures, the frame surface, the maze, the keyboard, the counters
+// on screen and the rules that belong to no single object.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "actors/keyboard.h"
+#include "graphics/frame_surface.h"
+#include "graphics/image.h"
+#include "platform/platform.h"
+#include "world/guarded_counter.h"
+#include "world/maze.h"
+#include "world/object_list.h"
+
+class CounterDisplay;
+class Player;
+
+class World {
+public:
+    static constexpr std::int32_t PointsPerExtraLife = 10000;
+    static constexpr std::int32_t StartLives = 3;
+    static constexpr std::int32_t LastCourseLevel = 10;
+
+    // Builds a complete game ready for its first tick. When memory runs out on the
+    // way, `assembled` stays false and the World must not be played; destroying it is safe.
+    World();
+    virtual ~World();
+
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void tick();
+    void render(platform::PaintContext* paint);
+    // Composes the picture of the current state into the frame surface, without showing it.
+    void compose();
+
+    // Puts a new object into its lists by category. False when a list node cannot be
+    // made; the object is then deleted here, as no list holds it.
+    bool registerObject(ObjectCategory category, GameObject* object);
+    // 98 dots, 4 pills, no butterfly, the penguin at its start. False when memory ran out.
+    bool buildLevel();
+
+    bool gameOver = false;
+    Keyboard keyboard;
+    Maze maze;
+    std::array<std::unique_ptr<Image>, 10> digitImages;
+    std::array<std::unique_ptr<Image>, 4> playerSprites;  // up, right, down, left
+    std::array<std::unique_ptr<Image>, 4> butterflySprites;
+    std::array<std::unique_ptr<Image>, 9> courseBanners;  // the levels 2 to 10
+    std::unique_ptr<Image> dotImage;
+    std::unique_ptr<Image> pillImage;
+    std::unique_ptr<Image> gameOverBanner;
+    GuardedCounter extraLifeCount;
+    bool startSoundPending = false;
+    std::unique_ptr<Image> background;
+    bool assembled = false;
+
+private:
+    bool assemble();
+    bool loadPictures();
+    bool createCounters();
+    bool createPlayer();
+    void awardExtraLife();
+    void releaseButterfly();
+    void loseLife();
+};
+
+// Created and destroyed by the World; null while there is none.
+extern FrameSurface* frameSurface;
+extern CounterDisplay* scoreDisplay;
+extern CounterDisplay* levelDisplay;
+extern CounterDisplay* livesDisplay;
+// Held by the object lists; the World makes it and points here.
+extern Player* player;

@@ -1,0 +1,26 @@
+// The picture of the current state: background, objects in list order, counters,
+// course banner, game-over banner.
+#include <algorithm>
+
+#include "world/counter_display.h"
+#include "world/entity.h"
+#include "world/world.h"
+
+void World::render(platform::PaintContext* /*paint: present draws through the window itself*/) {
+    frameSurface->initialise();
+    compose();
+    frameSurface->present();
+}
+
+void World::compose() {
+    frameSurface->blit(*background, 0, 0);
+    allObjects.rewind();
+    while (GameObject* object = allObjects.next()) static_cast<Entity*>(object)->draw();
+    scoreDisplay->draw();
+    levelDisplay->draw();
+    livesDisplay->draw();
+    // Reaching level n shows the course n - 1 just completed; from level 10 on it stays the last.
+    const std::int32_t level = levelDisplay->value();
+    if (level >= 2) frameSurface->blit(*courseBanners[std::min(level, LastCourseLevel) - 2], 58, 260);
+    if (gameOver) frameSurface->blit(*gameOverBanner, 100, 63);
+}
