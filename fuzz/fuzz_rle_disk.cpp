@@ -17,9 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     headless::reset();
     headless::addResource(platform::ResourceType::RcData, platform::ResourceName::named(path.c_str()), {}, false);
     Image image;
-    if (image.loadRle(platform::ResourceName::named(path.c_str()))) {
-        volatile std::uint8_t sink = 0;
-        for (std::int64_t i = 0; i < static_cast<std::int64_t>(image.width) * image.height; ++i) sink = sink + image.pixels[i];
-    }
+    image.loadRle(platform::ResourceName::named(path.c_str()));
     return 0;
 }

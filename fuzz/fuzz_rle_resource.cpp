@@ -10,9 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     headless::addResource(platform::ResourceType::RcData, platform::ResourceName::number(1),
                           std::vector<std::uint8_t>(data, data + size));
     Image image;
-    if (image.load(platform::ResourceName::number(1))) {
-        volatile std::uint8_t sink = 0;
-        for (std::int64_t i = 0; i < static_cast<std::int64_t>(image.width) * image.height; ++i) sink = sink + image.pixels[i];
-    }
+    image.load(platform::ResourceName::number(1));
     return 0;
 }

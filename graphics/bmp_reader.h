@@ -17,7 +17,7 @@ struct BmpPicture {
 };
 
 // Pictures larger than this are refused, whatever their headers claim.
-constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 24;
+constexpr std::int64_t MaxPicturePixels = std::int64_t{1} << 22;
 
 // False when the bytes are not a bitmap this game can read: a broken header,
 // compression, or rows beyond the end of the bytes.

@@ -81,7 +81,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::ofstream out(argv[1], std::ios::trunc);
+    const fs::path output(argv[1]);
+    std::error_code ignored;
+    fs::create_directories(output.parent_path(), ignored);
+    std::ofstream out(output, std::ios::trunc);
     out << "// Made by frosto_embed_resources from the generated resource files.\n"
            "#include \"platform/embedded_resources.h\"\n\nnamespace {\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
