@@ -1,0 +1,279 @@
+// Score submissions through the real HTTP module to a score server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "online/http_library.h"
+#include "online/score_record.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/score_server.h"
+#include "platform/http/curl_module.h"
+#include "tests/online_test_support.h"
+
+namespace {
+
+using onlinetest::ScopedVariable;
+
+const std::string ExecutableBytes = "stand-in for the game's executable";
+constexpr std::uint32_t ExecutableFingerprint = 0xd7fd2485u;
+
+// A server that is sure not to be there: the port of one that has just closed.
+std::uint16_t closedPort() {
+    headless::ScoreServer gone;
+    return gone.port();
+}
+
+class SubmissionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(server.port(), 0);
+        headless::reset();
+        forgetHttpLibrary();
+        curlmodule::setTimeouts(curlmodule::ConnectTimeoutMs, curlmodule::TotalTimeoutMs);
+        scoreRecord = ScoreRecord{};
+        pointAt(server.port());
+        headless::setExecutablePath(onlinetest::writeFile("frosto-executable", ExecutableBytes));
+    }
+    void TearDown() override {
+        service.reset();
+        ASSERT_TRUE(onlinetest::reloadSettings());
+    }
+
+    void pointAt(std::uint16_t port) {
+        service.reset();
+        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST",
+                                                   ("127.0.0.1:" + std::to_string(port)).c_str());
+        ASSERT_TRUE(onlinetest::reloadSettings());
+    }
+
+    static void fillRecord(const char* email = "spelare@example.se", const char* password = "hemligt",
+                           int score = 1234) {
+        std::strcpy(scoreRecord.email, email);
+        std::strcpy(scoreRecord.password, password);
+        scoreRecord.score = score;
+        scoreRecord.elapsedMs = 98765;
+    }
+
+    // The form of the one request received, every field but f2 unscrambled.
+    std::vector<std::pair<std::string, std::string>> receivedForm() {
+        const auto requests = server.requests();
+        EXPECT_EQ(requests.size(), 1u);
+        if (requests.empty()) return {};
+        auto fields = onlinetest::formFields(requests.back().body);
+        for (auto& [name, value] : fields) {
+            if (name != "f2") value = onlinetest::unscramble(value);
+        }
+        return fields;
+    }
+
+    headless::ScoreServer server;
+    ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
+    std::unique_ptr<ScopedVariable> service;
+};
+
+TEST_F(SubmissionTest, PostsTheFormFieldByFieldInItsOrder) {
+    fillRecord("spelare@example.se", "hemligt", 1234);
+    EXPECT_EQ(submitScore(scoreRecord), 0);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, "/r0002.asp");
+    EXPECT_EQ(requests[0].headers.at("user-agent"), "DeroZide");
+    EXPECT_EQ(requests[0].headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].headers.at("host"), "127.0.0.1:" + std::to_string(server.port()));
+
+    const auto fields = receivedForm();
+    ASSERT_EQ(fields.size(), 11u);
+    const char* names[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "fa", "fb"};
+    for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].first, names[i]);
+    EXPECT_EQ(fields[0].second, "spelare@example.se");
+    EXPECT_EQ(fields[1].second, "8");  // the game id goes plain
+    EXPECT_EQ(fields[2].second, "hemligt");
+    EXPECT_EQ(fields[3].second, "1234");
+    EXPECT_EQ(fields[4].second, "98765");
+    EXPECT_GT(std::stoi(fields[5].second), 0);   // readings of the clock in two seconds
+    EXPECT_EQ(fields[6].second, "CPU UNKNOWN");  // 8664 is not in the table
+    EXPECT_EQ(fields[7].second, std::to_string(ExecutableFingerprint));
+    EXPECT_EQ(fields[8].second, std::to_string(ExecutableBytes.size()));
+    EXPECT_EQ(fields[9].second, "1234spelare@example.se");
+    EXPECT_EQ(fields[10].second, std::to_string(ExecutableBytes.size() + 1234));
+    // Scrambled values are hexadecimal only: nothing in them can split the form.
+    const std::string& body = requests[0].body;
+    EXPECT_EQ(body.find_first_not_of("0123456789ABCDEFfab&="), std::string::npos) << body;
+}
+
+TEST_F(SubmissionTest, TypedBytesArriveExactlyAsTyped) {
+    fillRecord("\xE5sa&b=c@ex%20.se", "l\xF6s en+&", 5);
+    EXPECT_EQ(submitScore(scoreRecord), 0);
+    const auto fields = receivedForm();
+    ASSERT_EQ(fields.size(), 11u);
+    EXPECT_EQ(fields[0].second, "\xE5sa&b=c@ex%20.se");
+    EXPECT_EQ(fields[2].second, "l\xF6s en+&");
+    EXPECT_EQ(fields[9].second, "5\xE5sa&b=c@ex%20.se");
+}
+
+TEST_F(SubmissionTest, ATamperedScoreGoesNegated) {
+    fillRecord("spelare@example.se", "hemligt", 250);
+    scoreRecord.tampered = 1;
+    submitScore(scoreRecord);
+    EXPECT_EQ(scoreRecord.score, -250);
+    const auto fields = receivedForm();
+    ASSERT_EQ(fields.size(), 11u);
+    EXPECT_EQ(fields[3].second, "-250");
+    EXPECT_EQ(fields[9].second, "-250spelare@example.se");
+    EXPECT_EQ(fields[10].second, std::to_string(static_cast<int>(ExecutableBytes.size()) - 250));
+}
+
+TEST_F(SubmissionTest, AnUnreadableExecutableSendsZeroFingerprintAndCount) {
+    headless::setExecutablePath("/nonexistent/frosto");
+    fillRecord("spelare@example.se", "hemligt", 700);
+    submitScore(scoreRecord);
+    const auto fields = receivedForm();
+    ASSERT_EQ(fields.size(), 11u);
+    EXPECT_EQ(fields[7].second, "0");
+    EXPECT_EQ(fields[8].second, "0");
+    EXPECT_EQ(fields[10].second, "700");
+}
+
+TEST_F(SubmissionTest, TheReplySetsStatusAndVersionGameId) {
+    struct Case {
+        const char* reply;
+        int returned;
+        std::int32_t status;
+        std::int32_t versionGameId;
+    } const cases[] = {
+        {"0", 0, 0, 0},           {"1", -2, 1, 0},
+        {"-1", -2, -1, 0},        {"2", -2, 2, 0},
+        {"3", -2, 3, 0},          {"0\n8", 0, 0, 8},
+        {"2\r\n5\r\n", -2, 2, 5}, {"<html><body>Hej</body></html>", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        server.setReply(c.reply);
+        fillRecord();
+        EXPECT_EQ(submitScore(scoreRecord), c.returned) << c.reply;
+        EXPECT_EQ(scoreRecord.status, c.status) << c.reply;
+        EXPECT_EQ(scoreRecord.versionGameId, c.versionGameId) << c.reply;
+    }
+}
+
+TEST_F(SubmissionTest, ReadsTheReplyOnceUpTo16383Bytes) {
+    // The line feed before the 9 is the 16383rd byte: read one byte more and 9 would be the version.
+    server.setReply("0" + std::string(16381, ' ') + "\n9");
+    fillRecord();
+    submitScore(scoreRecord);
+    EXPECT_EQ(scoreRecord.status, 0);
+    EXPECT_EQ(scoreRecord.versionGameId, 0);
+
+    server.setReply("2\n4" + std::string(100000, 'x'));
+    submitScore(scoreRecord);
+    EXPECT_EQ(scoreRecord.status, 2);
+    EXPECT_EQ(scoreRecord.versionGameId, 4);
+    EXPECT_EQ(std::strlen(scoreRecord.message), 255u);
+}
+
+TEST_F(SubmissionTest, AClosedPortEndsOnTheErrorPathAndKeepsTheVersionGameId) {
+    server.setReply("0\n8");
+    fillRecord();
+    submitScore(scoreRecord);
+    ASSERT_EQ(scoreRecord.versionGameId, 8);
+
+    pointAt(closedPort());
+    EXPECT_EQ(submitScore(scoreRecord), -2);
+    EXPECT_EQ(scoreRecord.status, 12007);  // could not connect
+    EXPECT_GT(std::strlen(scoreRecord.message), 0u);
+    EXPECT_EQ(scoreRecord.versionGameId, 8);
+}
+
+TEST_F(SubmissionTest, ASilentServerEndsOnTheErrorPathWithinTheBound) {
+    curlmodule::setTimeouts(500, 1500);
+    server.setSilent(true);
+    fillRecord();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(submitScore(scoreRecord), -2);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(scoreRecord.status, 12028);  // timed out
+    EXPECT_EQ(server.requests().size(), 1u);
+    // Generous: the bound is 1.5 s; without one this would never return.
+    EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+TEST_F(SubmissionTest, AServerErrorPageIsAFailureNotARegistration) {
+    server.setReply("<html>Internal error</html>", 500);
+    fillRecord();
+    EXPECT_EQ(submitScore(scoreRecord), -2);
+    EXPECT_EQ(scoreRecord.status, 12022);
+}
+
+TEST_F(SubmissionTest, TheMissingLibrarySendsNothing) {
+    headless::hideLibrary("WinINet");
+    fillRecord();
+    scoreRecord.versionGameId = 5;
+    EXPECT_EQ(submitScore(scoreRecord), -1);
+    EXPECT_EQ(scoreRecord.status, -1);
+    EXPECT_STREQ(scoreRecord.message, "Kunde inte hitta WinInet.dll");
+    EXPECT_EQ(scoreRecord.versionGameId, 5);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SubmissionTest, LoadsTheLibraryOnceAndAgainAfterAFailedLoad) {
+    headless::hideLibrary("WinINet");
+    fillRecord();
+    submitScore(scoreRecord);
+    EXPECT_EQ(headless::libraryLoads(), 1);
+
+    headless::reset();  // the library is there again
+    headless::setExecutablePath(onlinetest::writeFile("frosto-executable", ExecutableBytes));
+    EXPECT_EQ(submitScore(scoreRecord), 0);
+    EXPECT_EQ(submitScore(scoreRecord), 0);
+    EXPECT_EQ(headless::libraryLoads(), 1);  // once more, for both attempts
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(SubmissionTest, EachMissingFunctionGivesItsMessageAndSendsNothing) {
+    const char* functions[] = {
+        "InternetOpenA",    "InternetConnectA", "InternetReadFile",   "InternetGetLastResponseInfoA",
+        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"};
+    for (const char* missing : functions) {
+        headless::reset();
+        forgetHttpLibrary();
+        headless::addLibrary("WinINet", [missing](const char* name) -> void* {
+            return std::strcmp(name, missing) == 0 ? nullptr : curlmodule::find(curlmodule::open(), name);
+        });
+        fillRecord();
+        EXPECT_EQ(submitScore(scoreRecord), -1) << missing;
+        EXPECT_EQ(scoreRecord.status, -1) << missing;
+        EXPECT_EQ(std::string(scoreRecord.message),
+                  std::string("Kunde inte hitta funktionen ") + missing + " i WinInet.dll");
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// A module whose send fails without telling why.
+int failingSend(platform::http::Handle, const char*, std::uint32_t, const void*, std::uint32_t) {
+    return 0;
+}
+int noResponseInfo(std::uint32_t* error, char* buffer, std::uint32_t* length) {
+    *error = 0;
+    buffer[0] = '\0';
+    *length = 0;
+    return 1;
+}
+
+TEST_F(SubmissionTest, AFailureWithoutAnErrorNumberNeverReadsAsRegistered) {
+    headless::addLibrary("WinINet", [](const char* name) -> void* {
+        if (std::strcmp(name, "HttpSendRequestA") == 0) return reinterpret_cast<void*>(&failingSend);
+        if (std::strcmp(name, "InternetGetLastResponseInfoA") == 0)
+            return reinterpret_cast<void*>(&noResponseInfo);
+        return curlmodule::find(curlmodule::open(), name);
+    });
+    fillRecord();
+    EXPECT_EQ(submitScore(scoreRecord), -2);
+    EXPECT_NE(scoreRecord.status, 0);
+    EXPECT_NE(scoreRecord.status, 1);
+}
+
+}  // namespace

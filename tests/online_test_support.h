@@ -1,0 +1,89 @@
+// Helpers for the online tests: the environment they run in, and reading a
+// received score form back the way a score server does.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace onlinetest {
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            hadOld_ = true;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (hadOld_) {
+            setenv(name_.c_str(), old_.c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// Loads the settings from the environment as it stands; the tests fail loudly if they do not load.
+inline bool reloadSettings() {
+    std::string error;
+    return loadSettings(error);
+}
+
+// Undoes the scramble of one field with the key in force.
+inline std::string unscramble(const std::string& hex) {
+    std::string text;
+    const auto& key = settings().scrambleKey;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const auto byte = static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        text.push_back(static_cast<char>(byte ^ key[(i / 2) % ScrambleKeySize]));
+    }
+    return text;
+}
+
+// The body's fields in the order they came, as (name, raw value).
+inline std::vector<std::pair<std::string, std::string>> formFields(const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string field = body.substr(start, end - start);
+        const std::size_t equals = field.find('=');
+        fields.emplace_back(field.substr(0, equals),
+                            equals == std::string::npos ? "" : field.substr(equals + 1));
+        start = end + 1;
+    }
+    return fields;
+}
+
+// A small file of known bytes, standing in for the game's executable; the name is
+// made unique to this test process.
+inline std::string writeFile(const std::string& name, const std::string& bytes) {
+    const auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+}  // namespace onlinetest
