@@ -1,0 +1,72 @@
+#include "tools/asset_generator/side_panel.h"
+
+#include "tools/asset_generator/font.h"
+#include "tools/asset_generator/hud_layout.h"
+
+namespace {
+
+// The displays the game draws over the panel: the score and the level are
+// centred on x = 389 with their digits' tops at y = 95 and 145; the lives
+// icons start at (348, 190).
+constexpr int DisplayCentre = 389;
+constexpr int ScoreTop = 95;
+constexpr int LevelTop = 145;
+constexpr int LivesTop = 190;
+constexpr int DigitHeight = 9;  // the 4 is one row taller than the others
+constexpr int CourseBannerX = 58;
+constexpr int CourseBannerY = 260;
+
+void fill(Picture& picture, const Area& area, std::uint8_t colour) {
+    picture.fillRect(area.x, area.y, area.width, area.height, colour);
+}
+
+// A box with a one-pixel border and its corners cut, like a small window.
+void drawBox(Picture& picture, const Area& area, std::uint8_t inside, std::uint8_t border) {
+    const int right = area.x + area.width - 1;
+    const int bottom = area.y + area.height - 1;
+    const std::uint8_t behind = picture.at(area.x, area.y);
+    fill(picture, area, border);
+    fill(picture, {area.x + 1, area.y + 1, area.width - 2, area.height - 2}, inside);
+    for (const auto& [x, y] :
+         {std::pair{area.x, area.y}, {right, area.y}, {area.x, bottom}, {right, bottom}}) {
+        picture.set(x, y, behind);
+    }
+}
+
+void drawCentred(Picture& picture, const Picture& item, int centreX, int top) {
+    picture.blit(item, centreX - item.width / 2, top);
+}
+
+// A label just above a display whose digits start at `digitsTop`, with the
+// display's window behind the digits.
+void drawDisplay(const ArtContext& art, const Font& font, Picture& background, const char* label,
+                 int digitsTop) {
+    const std::uint8_t ink = art.palette.index("navy1");
+    drawBox(background, {DisplayCentre - 25, digitsTop - 3, 51, DigitHeight + 5}, art.palette.index("white"),
+            art.palette.index("panel-edge"));
+    drawCentred(background, font.draw(label, ink), DisplayCentre, digitsTop - 3 - font.height() - 1);
+}
+
+}  // namespace
+
+void drawSidePanel(const ArtContext& art, Picture& background) {
+    const Font font = Font::read(art.folder / "font_small.txt");
+    const ArtFile logos = art.readArt("logos.txt");
+    const std::uint8_t panel = art.palette.index("panel");
+    fill(background, SidePanel, panel);
+    fill(background, CourseStrip, panel);
+    fill(background, LivesTray, panel);
+
+    const Picture& sponsor = logos.grid("bildax");
+    drawCentred(background, sponsor, DisplayCentre, 5);
+    drawDisplay(art, font, background, "poäng", ScoreTop);
+    drawDisplay(art, font, background, "bana", LevelTop);
+    drawCentred(background, font.draw("liv", art.palette.index("navy1")), DisplayCentre,
+                LivesTop - font.height() - 2);
+    const Picture& service = logos.grid("vimmla");
+    drawCentred(background, service, DisplayCentre, PlayfieldHeight - 5 - service.height);
+
+    // "kurs:" ends two pixels before the course banner begins.
+    const Picture course = font.draw("kurs:", art.palette.index("navy1"));
+    background.blit(course, CourseBannerX - 3 - course.width, CourseBannerY);
+}

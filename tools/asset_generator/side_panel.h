@@ -1,0 +1,8 @@
+// The playfield's panel on the right and the course strip at the bottom: the
+// sponsor's and the service's logos, and the labels beside the displays.
+#pragma once
+
+#include "tools/asset_generator/art_context.h"
+
+// Paints the panel, the strip and the lives tray of `background`.
+void drawSidePanel(const ArtContext& art, Picture& background);
