@@ -7,7 +7,7 @@
 namespace {
 
 void appendText(std::vector<std::uint8_t>& bytes, std::string_view text) {
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    for (const char c : text) bytes.push_back(static_cast<std::uint8_t>(c));
 }
 
 }  // namespace
