@@ -17,7 +17,9 @@
 #include "picture_test_support.h"
 #include "platform/headless/headless.h"
 #include "world/counter_display.h"
+#include "world/level_layout_table.h"
 #include "world/object_list.h"
+#include "world/random_generator.h"
 #include "world/world.h"
 
 class GameTest : public ::testing::Test {
@@ -139,3 +141,48 @@ inline std::uint32_t worldStateHash(const World& world) {
     }
     return h.hash;
 }
+
+// True when every opaque pixel of `picture` shows in the last presented frame with
+// its top-left corner at (x, y).
+inline bool frameShows(const Image& picture, int x, int y) {
+    if (headless::presentCount() == 0) return false;
+    const auto& frame = headless::lastFrame();
+    int opaque = 0;
+    for (int r = 0; r < picture.height; ++r) {
+        for (int c = 0; c < picture.width; ++c) {
+            const std::uint8_t v = picture.pixel(c, r);
+            if (v == TransparentIndex || x + c < 0 || y + r < 0 || x + c >= frame.width ||
+                y + r >= frame.height)
+                continue;
+            ++opaque;
+            if (frame.indices[static_cast<std::size_t>(y + r) * frame.width + x + c] != v) return false;
+        }
+    }
+    return opaque > 0;
+}
+
+// A World of the real game, with its art, seeded for repeatable butterflies.
+class WorldTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        world = std::make_unique<World>();
+        ASSERT_TRUE(world->assembled);
+        seedRandom(20260101);
+    }
+    void TearDown() override {
+        world.reset();
+        GameTest::TearDown();
+    }
+    void ticks(int n, const std::string& keys = "") {
+        holdKeys(keys);
+        for (int i = 0; i < n; ++i) world->tick();
+    }
+    // As if the penguin had eaten them: the next tick's purge takes them away.
+    static void eatAll(ObjectList& list) {
+        for (Actor* actor : membersOf<Actor>(list)) actor->dead = true;
+    }
+    std::vector<Butterfly*> butterfliesOut() { return membersOf<Butterfly>(butterflies); }
+
+    std::unique_ptr<World> world;
+};
