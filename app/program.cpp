@@ -1,0 +1,174 @@
+#include "app/program.h"
+
+#include "app/game_controller.h"
+#include "app/info_dialog.h"
+#include "app/web_pages.h"
+#include "graphics/frame_surface.h"
+#include "online/registration_dialogs.h"
+#include "platform/platform.h"
+#include "world/counter_display.h"
+#include "world/guarded_counter.h"
+#include "world/world.h"
+
+std::int32_t lastOfferedBest = 0;
+
+namespace {
+
+constexpr int GameMenu = 128;
+
+enum MenuCommand : int {
+    NewGame = 40001,
+    GameRules = 40002,
+    Exit = 40003,
+    CompetitionRules = 40004,
+    AboutVimmla = 40005,
+    RegisterScore = 40006,
+    ChallengeFriends = 40007,
+    SponsorSite = 40008,
+    VimmlaSite = 40009,
+};
+
+constexpr std::int32_t GameRulesPage = 0;
+constexpr std::int32_t CompetitionRulesPage = 1;
+constexpr std::int32_t AboutVimmlaPage = 2;
+
+// Destroys the controller (and with it the World) and ends the main loop.
+void quit() {
+    delete gameController;
+    gameController = nullptr;
+    platform::postQuit(0);
+}
+
+void askForPage(std::int32_t page) {
+    if (gameController == nullptr) return;
+    infoTextSelector = page;
+    gameController->infoRequested = true;
+}
+
+void onMenuCommand(int command) {
+    switch (command) {
+        case NewGame:
+            if (gameController != nullptr) gameController->newGameRequested = true;
+            break;
+        case GameRules:
+            askForPage(GameRulesPage);
+            break;
+        case Exit:
+            quit();
+            break;
+        case CompetitionRules:
+            askForPage(CompetitionRulesPage);
+            break;
+        case AboutVimmla:
+            askForPage(AboutVimmlaPage);
+            break;
+        case RegisterScore:
+            // Only a finished game's score can be registered.
+            if (gameController != nullptr && gameController->gameOverSeen)
+                gameController->loginRequested = true;
+            break;
+        case ChallengeFriends:
+            openServicePage("/useradm/challenge/");
+            break;
+        case VimmlaSite:
+            openServicePage("/");
+            break;
+        case SponsorSite:
+            openSponsorPage("/");
+            break;
+        default:
+            break;
+    }
+}
+
+void windowProcedure(const platform::WindowEvent& event) {
+    switch (event.kind) {
+        case platform::WindowEvent::Kind::Command:
+            onMenuCommand(event.command);
+            break;
+        case platform::WindowEvent::Kind::QueryNewPalette:
+            paletteRequested = true;
+            break;
+        case platform::WindowEvent::Kind::Destroy:
+            quit();
+            break;
+        case platform::WindowEvent::Kind::CloseRequest:
+            platform::defaultWindowProcedure(event);
+            break;
+        // All drawing is done by the main loop and by the dialogs.
+        case platform::WindowEvent::Kind::Paint:
+        case platform::WindowEvent::Kind::PaletteChanged:
+        case platform::WindowEvent::Kind::Create:
+            break;
+    }
+}
+
+// The playing time and tamper state that go with the best score.
+void captureBestMoment() {
+    bestElapsedMs = gameController->clock.gameClockTime();
+    bestTamperSnapshot = tamperDetected;
+}
+
+// The controller's part of one pass: dialogs, one frame, the best score, F1.
+void runControllerPass() {
+    GameController& controller = *gameController;
+    if (controller.gameOverSeen && bestScore.value() > lastOfferedBest) {
+        lastOfferedBest = bestScore.value();
+        captureBestMoment();
+        controller.registerPromptRequested = true;
+    }
+    if (controller.registerPromptRequested) {
+        runRegisterPrompt();
+        controller.registerPromptRequested = false;
+    }
+    if (controller.loginRequested) {
+        runLoginDialog();
+        controller.loginRequested = false;
+    }
+    if (controller.infoRequested) {
+        runInfoDialog();
+        controller.infoRequested = false;
+    }
+
+    platform::repaintWindow();
+    platform::PaintContext* paint = platform::beginPaint();
+    controller.runFrame(paint);
+    platform::endPaint(paint);
+
+    if (scoreDisplay != nullptr && bestScore.value() < scoreDisplay->value()) {
+        bestScore.set(scoreDisplay->value());
+        captureBestMoment();
+    }
+    // F1 starts a new game at any time, also in the middle of one.
+    if (platform::keyState(platform::Key::F1)) controller.newGameRequested = true;
+}
+
+}  // namespace
+
+int runProgram() {
+    gameController = new GameController();
+    paletteRequested = true;
+    const platform::WindowSpec spec{"Frosto", "Frosto", GameMenu, FrameWidth, FrameHeight, windowProcedure};
+    if (!platform::createGameWindow(spec)) {
+        platform::debugText("the game window cannot be made");
+        delete gameController;
+        gameController = nullptr;
+        return 1;
+    }
+    bestScore.set(0);
+    bestElapsedMs = 0;
+    lastOfferedBest = 0;
+    bestTamperSnapshot = false;
+    platform::repaintWindow();
+
+    int result = 1;
+    int exitCode = 0;
+    while (result == 1) {
+        if (gameController != nullptr) runControllerPass();
+        if (platform::messageWaiting()) result = platform::takeMessage(exitCode);
+    }
+    // Only a failed queue ends the loop with the controller still there.
+    delete gameController;
+    gameController = nullptr;
+    return result == 0 ? exitCode : 1;
+}

@@ -1,0 +1,13 @@
+// The program: the game window with its menu, and the main loop that runs the
+// game, its dialogs and the window's messages until the window is closed.
+#pragma once
+
+#include <cstdint>
+
+// The best score for which the register prompt was last raised; the prompt
+// comes again only for a higher one.
+extern std::int32_t lastOfferedBest;
+
+// Runs the whole program and returns its exit code: 0 after the window has been
+// closed, 1 when the window cannot be made or the message queue fails.
+int runProgram();

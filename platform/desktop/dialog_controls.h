@@ -1,0 +1,45 @@
+// The widgets of a dialog's controls, made from its template and laid out at
+// 1.5 pixels per horizontal and 1.625 pixels per vertical dialog unit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/desktop/dialog_template.h"
+
+class Fl_Widget;
+
+namespace desktop {
+
+constexpr int horizontalPixels(int units) {
+    return units * 3 / 2;
+}
+constexpr int verticalPixels(int units) {
+    return units * 13 / 8;
+}
+
+// The pixel size of a font of `points` points as the dialogs show it.
+constexpr int fontPixels(int points) {
+    return points * 3 / 2;
+}
+
+struct ControlWidget {
+    enum class Role {
+        Field,       // an input line (or lines): its text is what was typed
+        Paragraphs,  // a read-only wrapped text
+        Caption,     // a button, static text or group: its text is its caption
+    };
+    int id = NoControlId;
+    Role role = Role::Caption;
+    bool button = false;
+    Fl_Widget* widget = nullptr;
+};
+
+// Makes the control inside the group being built (the dialog window).
+ControlWidget makeControl(const DialogControl& control, int fontSize);
+
+// Texts are Windows-1252 with "\r\n" line ends, as the game keeps them.
+void setControlText(const ControlWidget& control, std::string_view text);
+std::string controlText(const ControlWidget& control);
+
+}  // namespace desktop

@@ -1,0 +1,179 @@
+// Modal dialogs from the DIALOG templates, run over the game window. The dialog
+// procedure hears of every event the dialog window gets (as Other, first, so it
+// can keep the game picture painted), of its buttons, of Enter (the focused or
+// the default button) and of Escape and the close box (command 2, which the
+// procedure may ignore).
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/dialog_controls.h"
+#include "platform/desktop/dialog_template.h"
+#include "platform/desktop/game_window.h"
+#include "platform/desktop/template_resource.h"
+#include "platform/desktop/text_encoding.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int CancelCommand = 2;
+constexpr int OkCommand = 1;
+
+class Dialog;
+
+class DialogWindow : public Fl_Double_Window {
+public:
+    DialogWindow(int width, int height, Dialog& dialog) : Fl_Double_Window(width, height), dialog_(dialog) {}
+    int handle(int event) override;
+
+private:
+    Dialog& dialog_;
+};
+
+class Dialog final : public platform::DialogHost {
+public:
+    Dialog(const DialogTemplate& layout, platform::DialogProcedure& procedure)
+        : procedure_(procedure),
+          window_(horizontalPixels(layout.width), verticalPixels(layout.height), *this) {
+        const int fontSize = fontPixels(layout.fontPoints);
+        for (const DialogControl& control : layout.controls) {
+            const ControlWidget made = makeControl(control, fontSize);
+            if (made.button) made.widget->callback(buttonPressed, this);
+            if (control.styles & DefaultButton) defaultCommand_ = control.id;
+            controls_.push_back(made);
+        }
+        window_.Fl_Group::end();
+        window_.set_modal();
+        window_.callback(closeAsked, this);
+        setTitle(layout.title.c_str());
+    }
+
+    void setTitle(const char* text) override {
+        window_.copy_label(utf8FromWindows1252(text == nullptr ? "" : text).c_str());
+    }
+
+    void setItemText(int controlId, const char* text) override {
+        if (const ControlWidget* control = find(controlId)) {
+            setControlText(*control, text == nullptr ? "" : text);
+            // Shown at once: the procedure may go on to block (a score being sent).
+            Fl::flush();
+        }
+    }
+
+    std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
+        if (capacity == 0) return 0;
+        const ControlWidget* control = find(controlId);
+        const std::string text = control == nullptr ? std::string() : controlText(*control);
+        const std::size_t length = std::min(text.size(), capacity - 1);
+        std::memcpy(buffer, text.data(), length);
+        buffer[length] = '\0';
+        return length;
+    }
+
+    void end(int result) override {
+        ended_ = true;
+        result_ = result;
+        window_.hide();
+    }
+
+    int run() {
+        send({platform::DialogEvent::Kind::Open, 0});
+        if (ended_) return result_;
+        placeOverGameWindow();
+        window_.show();
+        opened_ = true;
+        while (!ended_ && window_.shown()) Fl::wait();
+        return ended_ ? result_ : -1;
+    }
+
+    void command(int id) { send({platform::DialogEvent::Kind::Command, id}); }
+
+    void other() {
+        if (opened_) send({platform::DialogEvent::Kind::Other, 0});
+    }
+
+    // Enter presses the focused button, or else the default one.
+    int enterCommand() const {
+        const auto focused = std::find_if(
+            controls_.begin(), controls_.end(),
+            [](const ControlWidget& control) { return control.button && control.widget == Fl::focus(); });
+        return focused != controls_.end() ? focused->id : defaultCommand_;
+    }
+
+private:
+    void send(const platform::DialogEvent& event) {
+        if (!ended_) procedure_.handle(*this, event);
+    }
+
+    const ControlWidget* find(int id) const {
+        const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                        [id](const ControlWidget& control) { return control.id == id; });
+        return found == controls_.end() ? nullptr : &*found;
+    }
+
+    void placeOverGameWindow() {
+        Fl_Window* game = gameWindow();
+        if (game != nullptr && game->shown()) {
+            window_.position(game->x() + (game->w() - window_.w()) / 2,
+                             game->y() + (game->h() - window_.h()) / 2);
+        } else {
+            window_.position((Fl::w() - window_.w()) / 2, (Fl::h() - window_.h()) / 2);
+        }
+    }
+
+    static void buttonPressed(Fl_Widget* button, void* self) {
+        auto* dialog = static_cast<Dialog*>(self);
+        for (const ControlWidget& control : dialog->controls_) {
+            if (control.widget == button) dialog->command(control.id);
+        }
+    }
+
+    static void closeAsked(Fl_Widget*, void* self) { static_cast<Dialog*>(self)->command(CancelCommand); }
+
+    platform::DialogProcedure& procedure_;
+    DialogWindow window_;
+    std::vector<ControlWidget> controls_;
+    int defaultCommand_ = OkCommand;
+    bool opened_ = false;
+    bool ended_ = false;
+    int result_ = -1;
+};
+
+int DialogWindow::handle(int event) {
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+        const int key = Fl::event_key();
+        if (key == FL_Escape) {
+            dialog_.command(CancelCommand);
+            return 1;
+        }
+        if (key == FL_Enter || key == FL_KP_Enter) {
+            dialog_.command(dialog_.enterCommand());
+            return 1;
+        }
+    }
+    dialog_.other();
+    return Fl_Double_Window::handle(event);
+}
+
+}  // namespace
+
+}  // namespace desktop
+
+namespace platform {
+
+int runDialog(int templateId, DialogProcedure& procedure) {
+    desktop::DialogTemplate layout;
+    if (!desktop::readTemplateResource(ResourceType::Dialog, "DIALOG", templateId, layout,
+                                       desktop::parseDialogTemplate)) {
+        return -1;
+    }
+    desktop::Dialog dialog(layout, procedure);
+    return dialog.run();
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#include "platform/desktop/dialog_widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
+
+#include <algorithm>
+
+namespace desktop {
+
+namespace {
+
+constexpr int TextMargin = 3;
+constexpr int ScrollBarWidth = 16;
+constexpr int WheelLines = 3;
+const Fl_Color FieldGrey = fl_rgb_color(192, 192, 192);
+
+}  // namespace
+
+void DefaultPushButton::draw() {
+    Fl_Button::draw();
+    fl_color(FL_BLACK);
+    fl_rect(x(), y(), w(), h());
+}
+
+void GroupBox::draw() {
+    fl_font(labelfont(), labelsize());
+    const int captionHeight = fl_height();
+    const int top = y() + captionHeight / 2;
+    draw_box(FL_ENGRAVED_FRAME, x(), top, w(), h() - captionHeight / 2, color());
+    if (label() == nullptr || *label() == '\0') return;
+    const int captionWidth = static_cast<int>(fl_width(label())) + 4;
+    fl_color(parent() != nullptr ? parent()->color() : color());
+    fl_rectf(x() + 6, y(), captionWidth, captionHeight);
+    fl_color(labelcolor());
+    fl_draw(label(), x() + 8, y(), captionWidth, captionHeight, FL_ALIGN_LEFT);
+}
+
+WrappedTextField::WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper)
+    : Fl_Group(x, y, width, height), paper_(paper) {
+    if (scrollBar) {
+        const int inset = Fl::box_dx(FL_DOWN_BOX);
+        scrollBar_ = new Fl_Scrollbar(x + width - inset - ScrollBarWidth, y + inset, ScrollBarWidth,
+                                      height - 2 * inset);
+        scrollBar_->type(FL_VERTICAL);
+        scrollBar_->linesize(1);
+        scrollBar_->callback(scrolled, this);
+    }
+    Fl_Group::end();
+    color(paper ? FieldGrey : FL_BACKGROUND_COLOR);
+}
+
+void WrappedTextField::text(const std::string& utf8) {
+    text_ = utf8;
+    wrapped_ = false;
+    topLine_ = 0;
+    redraw();
+}
+
+int WrappedTextField::visibleLines() const {
+    fl_font(labelfont(), labelsize());
+    return std::max(1, (h() - Fl::box_dh(box()) - 2) / fl_height());
+}
+
+// Greedy word wrap: as many words as fit, a word wider than the field is cut
+// between characters.
+void WrappedTextField::wrapParagraph(std::size_t start, std::size_t end, int room) {
+    const char* all = text_.data();
+    const auto width = [&](std::size_t from, std::size_t to) {
+        return fl_width(all + from, static_cast<int>(to - from));
+    };
+    while (start < end) {
+        std::size_t fitted = start;  // end of the last word that fits
+        std::size_t at = start;
+        while (at < end) {
+            std::size_t wordEnd = at;
+            while (wordEnd < end && all[wordEnd] == ' ') ++wordEnd;
+            while (wordEnd < end && all[wordEnd] != ' ') ++wordEnd;
+            if (width(start, wordEnd) > room) break;
+            fitted = at = wordEnd;
+        }
+        if (fitted == start) {
+            // Not even one word fits: take characters while they do, at least one.
+            fitted = start + static_cast<std::size_t>(std::max(1, fl_utf8len1(all[start])));
+            while (fitted < end) {
+                const std::size_t next =
+                    fitted + static_cast<std::size_t>(std::max(1, fl_utf8len1(all[fitted])));
+                if (next > end || width(start, next) > room) break;
+                fitted = next;
+            }
+        }
+        lines_.emplace_back(start, fitted - start);
+        start = fitted;
+        while (start < end && all[start] == ' ') ++start;
+    }
+}
+
+void WrappedTextField::wrap() {
+    lines_.clear();
+    fl_font(labelfont(), labelsize());
+    const int scrollWidth = scrollBar_ != nullptr ? scrollBar_->w() : 0;
+    const int room = std::max(1, w() - Fl::box_dw(box()) - 2 * TextMargin - scrollWidth);
+    for (std::size_t start = 0; start < text_.size();) {
+        std::size_t end = text_.find('\n', start);
+        if (end == std::string::npos) end = text_.size();
+        if (end == start) {
+            lines_.emplace_back(start, 0);
+        } else {
+            wrapParagraph(start, end, room);
+        }
+        start = end + 1;
+    }
+    wrapped_ = true;
+    scrollTo(topLine_);
+}
+
+void WrappedTextField::scrolled(Fl_Widget* bar, void* field) {
+    auto* self = static_cast<WrappedTextField*>(field);
+    self->scrollTo(static_cast<Fl_Scrollbar*>(bar)->value());
+}
+
+void WrappedTextField::scrollTo(int line) {
+    const int shown = visibleLines();
+    const int total = static_cast<int>(lines_.size());
+    topLine_ = std::clamp(line, 0, std::max(0, total - shown));
+    if (scrollBar_ != nullptr) scrollBar_->value(topLine_, shown, 0, std::max(total, shown));
+    redraw();
+}
+
+int WrappedTextField::handle(int event) {
+    switch (event) {
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            return visible_focus() ? 1 : 0;
+        case FL_PUSH:
+            if (visible_focus() && Fl::focus() != this &&
+                (scrollBar_ == nullptr || !Fl::event_inside(scrollBar_))) {
+                take_focus();
+            }
+            break;
+        case FL_MOUSEWHEEL:
+            if (scrollBar_ == nullptr) return 0;
+            scrollTo(topLine_ + Fl::event_dy() * WheelLines);
+            return 1;
+        case FL_KEYBOARD: {
+            if (scrollBar_ == nullptr) return 0;
+            const int page = std::max(1, visibleLines() - 1);
+            switch (Fl::event_key()) {
+                case FL_Up:
+                    scrollTo(topLine_ - 1);
+                    return 1;
+                case FL_Down:
+                    scrollTo(topLine_ + 1);
+                    return 1;
+                case FL_Page_Up:
+                    scrollTo(topLine_ - page);
+                    return 1;
+                case FL_Page_Down:
+                    scrollTo(topLine_ + page);
+                    return 1;
+                case FL_Home:
+                    scrollTo(0);
+                    return 1;
+                case FL_End:
+                    scrollTo(static_cast<int>(lines_.size()));
+                    return 1;
+                default:
+                    return 0;
+            }
+        }
+        default:
+            break;
+    }
+    return Fl_Group::handle(event) || event == FL_PUSH;
+}
+
+void WrappedTextField::draw() {
+    if (!wrapped_) wrap();
+    draw_box();
+    fl_font(labelfont(), labelsize());
+    const int lineHeight = fl_height();
+    const int scrollWidth = scrollBar_ != nullptr ? scrollBar_->w() : 0;
+    const int left = x() + Fl::box_dx(box()) + TextMargin;
+    const int top = y() + Fl::box_dy(box()) + 1;
+    fl_push_clip(x() + Fl::box_dx(box()), y() + Fl::box_dy(box()), w() - Fl::box_dw(box()) - scrollWidth,
+                 h() - Fl::box_dh(box()));
+    const int shown = visibleLines();  // whole lines only
+    for (int i = 0; i < shown && topLine_ + i < static_cast<int>(lines_.size()); ++i) {
+        const auto [start, length] = lines_[static_cast<std::size_t>(topLine_ + i)];
+        if (length == 0) continue;
+        const char* line = text_.data() + start;
+        const int baseline = top + i * lineHeight + lineHeight - fl_descent();
+        if (paper_) {
+            fl_color(FL_WHITE);
+            fl_rectf(left, top + i * lineHeight,
+                     static_cast<int>(fl_width(line, static_cast<int>(length)) + 0.5), lineHeight);
+        }
+        fl_color(FL_BLACK);
+        fl_draw(line, static_cast<int>(length), left, baseline);
+    }
+    fl_pop_clip();
+    if (scrollBar_ != nullptr) draw_child(*scrollBar_);
+}
+
+}  // namespace desktop

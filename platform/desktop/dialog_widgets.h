@@ -1,0 +1,63 @@
+// The few dialog controls that FLTK has no ready widget for.
+#pragma once
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Scrollbar.H>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace desktop {
+
+// A push button that Enter presses: drawn with a dark outline.
+class DefaultPushButton : public Fl_Button {
+public:
+    using Fl_Button::Fl_Button;
+
+protected:
+    void draw() override;
+};
+
+// A frame with its caption set into the top edge.
+class GroupBox : public Fl_Box {
+public:
+    using Fl_Box::Fl_Box;
+
+protected:
+    void draw() override;
+};
+
+// A read-only text of paragraphs (one per line of the text), wrapped at word
+// boundaries to the field's width and scrolled vertically, never horizontally.
+// On "paper" the characters stand on white and the rest of the field is grey.
+class WrappedTextField : public Fl_Group {
+public:
+    WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper);
+
+    void text(const std::string& utf8);  // lines end with '\n'
+    const std::string& text() const { return text_; }
+
+    int handle(int event) override;
+
+protected:
+    void draw() override;
+
+private:
+    void wrap();
+    void wrapParagraph(std::size_t start, std::size_t end, int room);
+    void scrollTo(int line);
+    static void scrolled(Fl_Widget* bar, void* field);
+    int visibleLines() const;
+
+    Fl_Scrollbar* scrollBar_ = nullptr;
+    bool paper_;
+    std::string text_;
+    std::vector<std::pair<std::size_t, std::size_t>> lines_;  // start and length in text_
+    bool wrapped_ = false;
+    int topLine_ = 0;
+};
+
+}  // namespace desktop

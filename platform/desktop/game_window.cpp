@@ -1,0 +1,157 @@
+// The one game window: a menu bar from the MENU resource above a client area of
+// the requested size. It can be moved, minimised and closed, never resized.
+#include "platform/desktop/game_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/frame_widget.h"
+#include "platform/desktop/menu_template.h"
+#include "platform/desktop/template_resource.h"
+#include "platform/desktop/text_encoding.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int MenuBarHeight = 22;
+constexpr int MenuTextSize = 12;
+
+void menuChosen(Fl_Widget*, void* command) {
+    queueWindowEvent(
+        {platform::WindowEvent::Kind::Command, static_cast<int>(reinterpret_cast<std::intptr_t>(command))});
+}
+
+// The close box and the window manager's close (Alt-F4) ask to close; FLTK's
+// habit of closing a window on Escape is not one of the game's ways out.
+void closeAsked(Fl_Widget*, void*) {
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    queueWindowEvent({platform::WindowEvent::Kind::CloseRequest, 0});
+}
+
+class GameWindow : public Fl_Window {
+public:
+    GameWindow(const platform::WindowSpec& spec, const MenuTemplate& menu)
+        : Fl_Window(spec.clientWidth, MenuBarHeight + spec.clientHeight), procedure(spec.procedure) {
+        copy_label(utf8FromWindows1252(spec.title).c_str());
+        xclass(className_.assign(spec.className).c_str());
+        menuBar_ = new Fl_Menu_Bar(0, 0, spec.clientWidth, MenuBarHeight);
+        menuBar_->textsize(MenuTextSize);
+        menuBar_->box(FL_FLAT_BOX);
+        buildMenu(menu);
+        frame = new FrameWidget(0, MenuBarHeight, spec.clientWidth, spec.clientHeight);
+        end();
+        size_range(w(), h(), w(), h());
+        callback(closeAsked);
+    }
+
+    int handle(int event) override {
+        switch (event) {
+            case FL_KEYDOWN:
+            case FL_KEYUP:
+                if (noteKey(Fl::event_key(), event == FL_KEYDOWN)) return 1;
+                break;
+            case FL_FOCUS:
+                queueWindowEvent({platform::WindowEvent::Kind::QueryNewPalette, 0});
+                break;
+            case FL_UNFOCUS:
+                forgetKeys();
+                break;
+            default:
+                break;
+        }
+        return Fl_Window::handle(event);
+    }
+
+    platform::WindowProcedure procedure;
+    FrameWidget* frame = nullptr;
+
+private:
+    void buildMenu(const MenuTemplate& menu) {
+        // Every label first, so the items can point at strings that no longer move.
+        for (const MenuPopup& popup : menu.popups) {
+            labels_.push_back(utf8FromWindows1252(popup.caption));
+            for (const MenuItem& item : popup.items) labels_.push_back(utf8FromWindows1252(item.caption));
+        }
+        std::size_t label = 0;
+        for (const MenuPopup& popup : menu.popups) {
+            items_.push_back(itemOf(labels_[label++].c_str(), nullptr, 0, FL_SUBMENU));
+            for (const MenuItem& item : popup.items) {
+                items_.push_back(itemOf(labels_[label++].c_str(), menuChosen, item.command, 0));
+            }
+            items_.push_back({});
+        }
+        items_.push_back({});
+        menuBar_->menu(items_.data());
+    }
+
+    static Fl_Menu_Item itemOf(const char* text, Fl_Callback* callback, int command, int flags) {
+        Fl_Menu_Item item{};
+        item.text = text;
+        item.callback_ = callback;
+        item.user_data_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(command));
+        item.flags = flags;
+        item.labelsize_ = MenuTextSize;
+        return item;
+    }
+
+    std::string className_;
+    Fl_Menu_Bar* menuBar_ = nullptr;
+    std::vector<std::string> labels_;
+    std::vector<Fl_Menu_Item> items_;
+};
+
+GameWindow* window = nullptr;
+
+}  // namespace
+
+Fl_Window* gameWindow() {
+    return window;
+}
+
+bool gameWindowHasFocus() {
+    const Fl_Widget* focus = Fl::focus();
+    return window != nullptr && focus != nullptr && (focus == window || focus->window() == window);
+}
+
+void dispatchWindowEvent(const platform::WindowEvent& event) {
+    if (window != nullptr && window->procedure != nullptr) window->procedure(event);
+}
+
+FrameWidget* frameWidget() {
+    return window == nullptr ? nullptr : window->frame;
+}
+
+}  // namespace desktop
+
+namespace platform {
+
+bool createGameWindow(const WindowSpec& spec) {
+    if (desktop::window != nullptr || spec.clientWidth <= 0 || spec.clientHeight <= 0) return false;
+    desktop::MenuTemplate menu;
+    if (!desktop::readTemplateResource(ResourceType::Menu, "MENU", spec.menuId, menu,
+                                       desktop::parseMenuTemplate)) {
+        return false;
+    }
+    desktop::window = new desktop::GameWindow(spec, menu);
+    desktop::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
+    desktop::window->show();
+    desktop::prepareSound();
+    return true;
+}
+
+void defaultWindowProcedure(const WindowEvent& event) {
+    if (event.kind != WindowEvent::Kind::CloseRequest || desktop::window == nullptr) return;
+    desktop::window->hide();
+    desktop::dispatchWindowEvent({WindowEvent::Kind::Destroy, 0});
+    delete desktop::window;
+    desktop::window = nullptr;
+    desktop::forgetKeys();
+}
+
+}  // namespace platform
