@@ -1,0 +1,143 @@
+#include "online/registration_dialogs.h"
+
+#include <cstdio>
+
+#include "app/dialog_repaint.h"
+#include "app/game_controller.h"
+#include "app/web_pages.h"
+#include "online/score_record.h"
+#include "platform/platform.h"
+#include "world/counter_display.h"
+#include "world/guarded_counter.h"
+#include "world/world.h"
+
+std::uint32_t bestElapsedMs = 0;
+bool bestTamperSnapshot = false;
+
+namespace {
+
+constexpr int RegisterPromptTemplate = 135;
+constexpr int LoginTemplate = 131;
+constexpr int PromptText = 1000;
+constexpr int EmailField = 1003;
+constexpr int PasswordField = 1004;
+constexpr int OkButton = 1;      // also "Ja", and the Enter key
+constexpr int CancelButton = 2;  // also "Nej", the Escape key and the close box
+constexpr int NewUserButton = 3;
+
+using platform::DialogEvent;
+using platform::DialogHost;
+
+class RegisterPrompt final : public platform::DialogProcedure {
+public:
+    void handle(DialogHost& dialog, const DialogEvent& event) override {
+        repaintBehindDialog();
+        if (event.kind == DialogEvent::Kind::Open) {
+            dialog.setTitle("Registrera");
+            dialog.setItemText(PromptText, "Vill du skicka din highscore till Internet?");
+        } else if (event.kind == DialogEvent::Kind::Command && event.command == OkButton) {
+            if (gameController) gameController->loginRequested = true;
+            dialog.end(OkButton);
+        } else if (event.kind == DialogEvent::Kind::Command && event.command == CancelButton) {
+            dialog.end(CancelButton);
+        }
+    }
+};
+
+// The address on the service for a forgotten password. The address is
+// percent-encoded, so whatever was typed stays the one value of "mail".
+void openForgottenPasswordPage(const char* email) {
+    char encoded[3 * (EmailCapacity - 1) + 1];
+    char path[sizeof encoded + 32];
+    if (!percentEncode(email, encoded, sizeof encoded)) return;
+    std::snprintf(path, sizeof path, "/getpass.asp?mail=%s", encoded);
+    openServicePage(path);
+}
+
+class LoginDialog final : public platform::DialogProcedure {
+public:
+    void handle(DialogHost& dialog, const DialogEvent& event) override {
+        repaintBehindDialog();
+        if (event.kind == DialogEvent::Kind::Open) {
+            open(dialog);
+        } else if (event.kind == DialogEvent::Kind::Command) {
+            switch (event.command) {
+                case OkButton:
+                    send(dialog);
+                    break;
+                case CancelButton:
+                    if (gameController) gameController->clock.resumeClock();
+                    dialog.end(CancelButton);
+                    break;
+                case NewUserButton:
+                    openServicePage("/registrera/");
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+private:
+    static void open(DialogHost& dialog) {
+        char title[64];
+        std::snprintf(title, sizeof title, "Registrera din po\xE4ng (%d)", bestScore.value());
+        dialog.setTitle(title);
+        dialog.setItemText(EmailField, scoreRecord.email);
+        dialog.setItemText(PasswordField, scoreRecord.password);
+    }
+
+    static void send(DialogHost& dialog) {
+        dialog.getItemText(EmailField, scoreRecord.email, sizeof scoreRecord.email);
+        dialog.getItemText(PasswordField, scoreRecord.password, sizeof scoreRecord.password);
+        if (scoreRecord.email[0] == '\0' || scoreRecord.password[0] == '\0') return;
+        scoreRecord.score = bestScore.value();
+        scoreRecord.elapsedMs = static_cast<std::int32_t>(bestElapsedMs);
+        scoreRecord.tampered = bestTamperSnapshot || tamperDetected ? 1 : 0;
+
+        dialog.setItemText(OkButton, "Skickar...");
+        submitScore(scoreRecord);
+
+        if (scoreRecord.versionGameId > 1) {
+            char path[48];
+            std::snprintf(path, sizeof path, "/version.asp?gameid=%d", scoreRecord.versionGameId);
+            openServicePage(path);
+            dialog.end(OkButton);
+        }
+        switch (scoreRecord.status) {
+            case -1:
+                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
+                openServicePage("/dll/");
+                break;
+            case 2:
+                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
+                openServicePage("/registrera/");
+                break;
+            case 3:
+                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
+                openForgottenPasswordPage(scoreRecord.email);
+                break;
+            case 0:
+            case 1:
+                scoreRecord.score = 0;
+                bestScore.set(0);
+                if (scoreDisplay) scoreDisplay->set(0);
+                dialog.end(OkButton);
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+void runRegisterPrompt() {
+    RegisterPrompt prompt;
+    platform::runDialog(RegisterPromptTemplate, prompt);
+}
+
+void runLoginDialog() {
+    LoginDialog login;
+    platform::runDialog(LoginTemplate, login);
+}

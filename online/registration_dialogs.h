@@ -1,0 +1,18 @@
+// The two dialogs of a registration: the register prompt (template 135) asked
+// after a game with a new best score, and the login dialog (template 131) that
+// sends the score and acts on the service's answer.
+#pragma once
+
+#include <cstdint>
+
+// Kept by the main loop with the best score: the game-clock time at which it was
+// captured, and whether tampering had been seen by then.
+extern std::uint32_t bestElapsedMs;
+extern bool bestTamperSnapshot;
+
+// "Ja" raises the controller's loginRequested; "Nej" changes nothing.
+void runRegisterPrompt();
+
+// Logs in and sends the best score; closes on success or on news of a newer
+// version, and otherwise stays open for another try.
+void runLoginDialog();
