@@ -1,0 +1,272 @@
+// The program's main loop on the headless backend: the finished game at start,
+// new games, the register prompt, menu commands, a blocked loop, closing.
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+#include "graphics/frame_surface.h"
+#include "online/registration_dialogs.h"
+#include "tests/program_test_support.h"
+
+namespace {
+
+constexpr int RegisterPrompt = 135;
+constexpr int LoginDialog = 131;
+
+TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
+    bool overAtStart = false;
+    bool seenAtStart = false;
+    std::uint32_t stillFrame = 0;
+    bool stillAfterwards = false;
+    std::size_t pressedAt = 0;
+    bool playing = false;
+    std::uint32_t framesOfNewGame = 0;
+    std::size_t drawnOfNewGame = 0;
+    ProgramScript script;
+    script
+        .then(2,
+              [&] {
+                  overAtStart = gameController->world->gameOver;
+                  seenAtStart = gameController->gameOverSeen;
+                  stillFrame = headless::frameChecksum(headless::presentCount() - 1);
+              })
+        .then(20,
+              [&] {
+                  // Nothing moves in a finished game.
+                  stillAfterwards = headless::frameChecksum(headless::presentCount() - 1) == stillFrame;
+                  pressedAt = headless::presentCount();
+                  startGame();
+              })
+        .then(2,
+              [&] {
+                  playing = !gameController->world->gameOver && !gameController->gameOverSeen;
+                  framesOfNewGame = gameController->clock.frameCount;
+                  drawnOfNewGame = headless::presentCount() - pressedAt - 1;  // the old game drew one more
+              })
+        .then(1, [] { headless::postCloseRequest(); });
+    EXPECT_EQ(run(script), 0);
+
+    EXPECT_TRUE(overAtStart);
+    EXPECT_TRUE(seenAtStart);
+    EXPECT_TRUE(stillAfterwards);
+    EXPECT_TRUE(playing);
+    // Frames 0 and 1 of the new game have run, and only frame 1 was drawn.
+    EXPECT_EQ(framesOfNewGame, 2u);
+    EXPECT_EQ(drawnOfNewGame, 1u);
+}
+
+TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
+    std::size_t atStart = 0;
+    std::size_t duringPlay = 0;
+    std::size_t afterTheGame = 0;
+    // Every dialog is cancelled (a register prompt too, if the penguin ate a dot on the way).
+    for (int i = 0; i < 4; ++i)
+        headless::scriptDialog([](headless::ScriptedDialog& dialog) { dialog.press(2); });
+    ProgramScript script;
+    script
+        .then(2, [] { headless::postCommand(40006); })  // the finished game at start, best score 0
+        .then(3,
+              [&] {
+                  atStart = dialogsOf(LoginDialog);
+                  startGame();
+              })
+        .then(10, [] { headless::postCommand(40006); })
+        .then(10,
+              [&] {
+                  duringPlay = dialogsOf(LoginDialog);
+                  endGameWithScore(0);
+              })
+        .then(5, [] { headless::postCommand(40006); })
+        .then(5, [&] {
+            afterTheGame = dialogsOf(LoginDialog);
+            headless::postCloseRequest();
+        });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(atStart, 1u);
+    EXPECT_EQ(duringPlay, 1u);
+    EXPECT_EQ(afterTheGame, 2u);
+}
+
+TEST_F(ProgramTest, RegisterPromptComesOncePerNewBestAndAgainOnlyForAHigherOne) {
+    struct Game {
+        int score;
+        std::size_t promptsAfter;
+    };
+    const Game games[] = {{500, 1}, {300, 1}, {500, 1}, {800, 2}, {20, 2}};
+    std::vector<std::size_t> prompts;
+    std::vector<std::int32_t> offered;
+    ProgramScript script;
+    for (const Game& game : games) {
+        script.then(5, startGame).then(10, [score = game.score] { endGameWithScore(score); }).then(30, [&] {
+            prompts.push_back(dialogsOf(RegisterPrompt));
+            offered.push_back(lastOfferedBest);
+        });
+    }
+    script.then(1, [] { headless::postCloseRequest(); });
+    EXPECT_EQ(run(script), 0);
+
+    ASSERT_EQ(prompts.size(), std::size(games));
+    for (std::size_t i = 0; i < prompts.size(); ++i) {
+        EXPECT_EQ(prompts[i], games[i].promptsAfter) << "after game " << i + 1;
+    }
+    EXPECT_EQ(offered, (std::vector<std::int32_t>{500, 500, 500, 800, 800}));
+    for (const auto& dialog : headless::dialogs()) EXPECT_EQ(dialog.title, "Registrera");
+}
+
+TEST_F(ProgramTest, YesInTheRegisterPromptOpensTheLoginDialogInTheSamePass) {
+    std::uint32_t framesBetween = 99;
+    std::uint32_t promptFrame = 0;
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        promptFrame = gameController->clock.frameCount;
+        dialog.press(1);
+    });
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        framesBetween = gameController->clock.frameCount - promptFrame;
+        dialog.press(2);
+    });
+    ProgramScript script;
+    script.then(3, startGame).then(10, [] { endGameWithScore(250); }).then(10, [] {
+        headless::postCloseRequest();
+    });
+    EXPECT_EQ(run(script), 0);
+    ASSERT_EQ(headless::dialogs().size(), 2u);
+    EXPECT_EQ(headless::dialogs()[0].templateId, RegisterPrompt);
+    EXPECT_EQ(headless::dialogs()[1].templateId, LoginDialog);
+    EXPECT_EQ(framesBetween, 0u);
+}
+
+TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithThatGamesTime) {
+    std::size_t promptsAfterAbandoning = 99;
+    std::uint32_t secondGameEnded = 0;
+    std::uint32_t offeredElapsed = 0;
+    std::int32_t offeredBest = 0;
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        offeredElapsed = bestElapsedMs;
+        offeredBest = bestScore.value();
+        dialog.press(2);
+    });
+    ProgramScript script;
+    script.then(3, startGame)
+        .then(5, [] { scoreDisplay->set(700); })
+        .then(200, startGame)  // abandoned, eight seconds in
+        .then(5, [&] { promptsAfterAbandoning = dialogsOf(RegisterPrompt); })
+        .then(45,
+              [&] {
+                  secondGameEnded = gameController->clock.gameClockTime();
+                  endGameWithScore(100);
+              })
+        .then(10, [] { headless::postCloseRequest(); });
+    EXPECT_EQ(run(script), 0);
+
+    EXPECT_EQ(promptsAfterAbandoning, 0u);
+    EXPECT_EQ(dialogsOf(RegisterPrompt), 1u);
+    EXPECT_EQ(offeredBest, 700);
+    // The playing time of the second game (about two seconds), not of the first.
+    EXPECT_GE(offeredElapsed, secondGameEnded);
+    EXPECT_LT(offeredElapsed, secondGameEnded + 200);
+    EXPECT_LT(offeredElapsed, 4000u);
+}
+
+TEST_F(ProgramTest, LoopHeldForFiveSecondsCatchesUpWithUndrawnFrames) {
+    std::uint32_t framesBefore = 0;
+    std::uint32_t framesAfter = 0;
+    std::uint32_t clockBefore = 0;
+    std::uint32_t clockAfter = 0;
+    ProgramScript script;
+    script.then(3, startGame)
+        .then(20,
+              [&] {
+                  framesBefore = gameController->clock.frameCount;
+                  clockBefore = gameController->clock.gameClockTime();
+                  // As if a menu had been held open: the thread is away for five seconds.
+                  headless::setClock(headless::clock() + 5000);
+              })
+        .then(1,
+              [&] {
+                  framesAfter = gameController->clock.frameCount;
+                  clockAfter = gameController->clock.gameClockTime();
+              })
+        .then(1, [] { headless::postCloseRequest(); });
+    EXPECT_EQ(run(script), 0);
+    // Five seconds are 125 frames; all of them ran before the next one was drawn.
+    EXPECT_GE(framesAfter - framesBefore, 125u);
+    EXPECT_GE(clockAfter - clockBefore, 5000u);
+}
+
+TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"close box", [] { headless::postCloseRequest(); }},
+        {"Avsluta", [] { headless::postCommand(40003); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        ProgramScript script;
+        script.then(3, startGame).then(5, [&] {
+            c.close();
+            // Queued behind the close: they find no controller.
+            headless::postCommand(40001);
+            headless::postCommand(40002);
+            headless::postCommand(40003);
+            headless::postCloseRequest();
+        });
+        EXPECT_EQ(run(script), 0);
+        EXPECT_EQ(gameController, nullptr);
+        EXPECT_EQ(frameSurface, nullptr);
+        EXPECT_TRUE(headless::dialogs().empty());
+        allObjects.clear();
+    }
+}
+
+TEST_F(ProgramTest, WindowIsTheGamesAndPaletteRequestsRealiseThePaletteAgain) {
+    int realisedBefore = 0;
+    int realisedAfter = 0;
+    ProgramScript script;
+    script
+        .then(3,
+              [&] {
+                  realisedBefore = headless::paletteRealisations();
+                  headless::postPaletteRequest();
+              })
+        .then(3, [&] {
+            realisedAfter = headless::paletteRealisations();
+            headless::postCloseRequest();
+        });
+    EXPECT_EQ(run(script), 0);
+    const platform::WindowSpec& spec = headless::windowSpec();
+    EXPECT_STREQ(spec.className, "Frosto");
+    EXPECT_STREQ(spec.title, "Frosto");
+    EXPECT_EQ(spec.menuId, 128);
+    EXPECT_EQ(spec.clientWidth, 421);
+    EXPECT_EQ(spec.clientHeight, 271);
+    EXPECT_GE(realisedBefore, 1);
+    EXPECT_EQ(realisedAfter, realisedBefore + 1);
+}
+
+TEST_F(ProgramTest, MenuOpensTheWebPagesAndTheGameGoesOn) {
+    const std::string service = "http://" + std::string(settings().serviceHost);
+    const std::string sponsor = "http://" + std::string(settings().sponsorHost);
+    std::uint32_t framesAtCommands = 0;
+    std::uint32_t framesLater = 0;
+    ProgramScript script;
+    script.then(3, startGame)
+        .then(5,
+              [&] {
+                  framesAtCommands = gameController->clock.frameCount;
+                  for (const int command : {40007, 40009, 40008}) headless::postCommand(command);
+              })
+        .then(5, [&] {
+            framesLater = gameController->clock.frameCount;
+            headless::postCloseRequest();
+        });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(headless::openedPages(),
+              (std::vector<std::string>{service + "/useradm/challenge/", service + "/", sponsor + "/"}));
+    EXPECT_EQ(framesLater - framesAtCommands, 5u);
+}
+
+}  // namespace
