@@ -73,7 +73,7 @@ AssetSet buildAssets(const std::filesystem::path& resources) {
     AssetSet assets;
     assets.palette = art.palette;
 
-    Picture background = drawMaze(art.palette);
+    Picture background = drawMaze(art);
     drawSidePanel(art, background);
     assets.pictures[102] = std::move(background);
     drawSprites(art, assets.pictures);

@@ -19,6 +19,8 @@ constexpr int FloorReach = 12;
 constexpr int CornerRadius = 3;
 // The butterflies' home in the middle of the maze, with its own tint of floor.
 constexpr Area Nest = {111, 81, 135, 95};
+// The centres of the wall blocks left and right of the nest.
+constexpr int SnowflakeCentres[][2] = {{128, 128}, {228, 128}};
 
 enum class Cell : std::uint8_t { Outside, Floor, Wall };
 
@@ -131,28 +133,60 @@ std::vector<int> depthInWall(const Grid& grid) {
 }
 
 struct WallColours {
-    std::uint8_t outline, shadow, fill, highlight;
+    std::uint8_t outline, shadow, shade, fill, glint, light, highlight;
 };
 
 WallColours wallColours(const Palette& palette) {
-    const WallColours colours{palette.index("wall0"), palette.index("wall4"), palette.index("wall7"),
+    const WallColours colours{palette.index("wall0"), palette.index("wall4"), palette.index("wall6"),
+                              palette.index("wall7"), palette.index("wall9"), palette.index("wall10"),
                               palette.index("wall12")};
-    for (const std::uint8_t index : {colours.outline, colours.shadow, colours.fill, colours.highlight}) {
+    for (const std::uint8_t index : {colours.outline, colours.shadow, colours.shade, colours.fill,
+                                     colours.glint, colours.light, colours.highlight}) {
         if (!isWallIndex(index)) throw SourceError("palette.txt: the wall ramp must lie at indices 16 to 31");
     }
     return colours;
 }
 
+// Short diagonal streaks of light across the insides of the blocks, like ice.
+bool glint(int x, int y) {
+    const int along = (x - y + 1024) % 61;
+    const int across = (x + y) % 23;
+    return (across == 0 && along < 10) || (across == 2 && along >= 3 && along < 7);
+}
+
+// A decoration stays inside the block, clear of its rim.
+void carve(Picture& maze, const Picture& decoration, int centreX, int centreY,
+           const std::vector<int>& depth) {
+    const int left = centreX - decoration.width / 2;
+    const int top = centreY - decoration.height / 2;
+    for (int y = 0; y < decoration.height; ++y) {
+        for (int x = 0; x < decoration.width; ++x) {
+            if (decoration.at(x, y) == TransparentIndex) continue;
+            if (depth[static_cast<std::size_t>(top + y) * PlayfieldWidth + left + x] < 4) {
+                throw SourceError("maze.txt: the snowflake at (" + std::to_string(centreX) + ", " +
+                                  std::to_string(centreY) + ") does not fit inside its wall");
+            }
+            if (!isWallIndex(decoration.at(x, y)))
+                throw SourceError("maze.txt: decorations use wall colours only");
+            maze.set(left + x, top + y, decoration.at(x, y));
+        }
+    }
+}
+
 }  // namespace
 
-Picture drawMaze(const Palette& palette) {
+Picture drawMaze(const ArtContext& art) {
+    const Palette& palette = art.palette;
     Grid grid = layOut();
     roundCorners(grid);
     const std::vector<int> depth = depthInWall(grid);
     const WallColours colours = wallColours(palette);
     const std::uint8_t nestFloor = palette.index("nest-floor");
 
-    auto open = [&](int x, int y) { return grid.at(x, y, Cell::Outside) != Cell::Wall; };
+    auto depthAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= PlayfieldWidth || y >= PlayfieldHeight) return 0;
+        return depth[static_cast<std::size_t>(y) * PlayfieldWidth + x];
+    };
     Picture maze(PlayfieldWidth, PlayfieldHeight);
     for (int y = 0; y < PlayfieldHeight; ++y) {
         for (int x = 0; x < PlayfieldWidth; ++x) {
@@ -162,18 +196,25 @@ Picture drawMaze(const Palette& palette) {
                 maze.set(x, y, Nest.contains(x, y) ? nestFloor : FloorIndex);
                 continue;
             }
-            const int d = depth[static_cast<std::size_t>(y) * PlayfieldWidth + x];
+            // Light falls from the top left: the block's edges facing up or left
+            // shine, those facing down or right lie in shadow.
+            const int d = depthAt(x, y);
+            const int slope = depthAt(x + 1, y) - depthAt(x - 1, y) + depthAt(x, y + 1) - depthAt(x, y - 1);
+            const bool lit = slope > 0;
             std::uint8_t colour = colours.fill;
             if (d == 1) {
                 colour = colours.outline;
             } else if (d == 2) {
-                // Light falls from the top left: edges facing up or left shine, the others lie in shadow.
-                const bool lit = open(x - 2, y) || open(x, y - 2) || open(x - 2, y - 2) ||
-                                 open(x - 1, y - 2) || open(x - 2, y - 1);
                 colour = lit ? colours.highlight : colours.shadow;
+            } else if (d == 3) {
+                colour = lit ? colours.light : colours.shade;
+            } else if (d >= 5 && glint(x, y)) {
+                colour = colours.glint;
             }
             maze.set(x, y, colour);
         }
     }
+    const ArtFile decorations = art.readArt("maze.txt");
+    for (const auto& [x, y] : SnowflakeCentres) carve(maze, decorations.grid("snowflake"), x, y, depth);
     return maze;
 }

@@ -2,10 +2,10 @@
 // corridor centre lines of the game's own segment table.
 #pragma once
 
-#include "tools/asset_generator/palette.h"
-#include "tools/asset_generator/picture.h"
+#include "tools/asset_generator/art_context.h"
 
 // Everything a 24 x 24 penguin or a 17 x 11 butterfly centred on a corridor
 // line can cover is floor; the blocks between the corridors are walls. The
-// side panel, the course strip and the lives tray stay transparent.
-Picture drawMaze(const Palette& palette);
+// side panel, the course strip and the lives tray stay transparent. The two
+// halves of the butterflies' home carry a snowflake each.
+Picture drawMaze(const ArtContext& art);

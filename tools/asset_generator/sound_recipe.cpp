@@ -63,6 +63,9 @@ SoundRecipe readSoundRecipe(const std::filesystem::path& path) {
             expectWords(source, line, words, 3, 3, "vibrato RATE DEPTH");
             recipe.vibratoRate = source.decimal(line, words[1], 0, 30);
             recipe.vibratoDepth = source.decimal(line, words[2], 0, 0.1);
+        } else if (what == "fade") {
+            expectWords(source, line, words, 2, 2, "fade SECONDS");
+            recipe.fade = source.decimal(line, words[1], 0, 10);
         } else if (what == "note" || what == "slide" || what == "rest") {
             Note note;
             std::size_t at = 1;
@@ -81,7 +84,8 @@ SoundRecipe readSoundRecipe(const std::filesystem::path& path) {
             if (at < words.size()) note.level = source.decimal(line, words[at], 0, 1);
             recipe.notes.push_back(note);
         } else {
-            source.fail(line, "expected length, volume, harmonics, envelope, vibrato, note, slide or rest");
+            source.fail(line,
+                        "expected length, volume, harmonics, envelope, vibrato, fade, note, slide or rest");
         }
     }
     if (!haveLength || !haveVolume || !haveEnvelope || recipe.harmonics.empty()) {
@@ -93,5 +97,6 @@ SoundRecipe readSoundRecipe(const std::filesystem::path& path) {
         throw SourceError(source.name + ": the notes last " + std::to_string(total) + " s, the length says " +
                           std::to_string(recipe.length) + " s");
     }
+    if (recipe.fade > recipe.length) throw SourceError(source.name + ": the fade is longer than the sound");
     return recipe;
 }

@@ -5,6 +5,7 @@
 //   harmonics 1 0 0.33           # strength of harmonics 1, 2, 3, ...: the timbre
 //   envelope 0.005 0.08 0.6 0.04 # attack, decay, sustain level, release of every note
 //   vibrato 6 0.01               # optional: rate in Hz, depth as a fraction of the pitch
+//   fade 0.3                     # optional: the whole sound dies away over its last seconds
 //   note C5 0.125 [level]        # a pitch by name (C4 is middle C) or in Hz
 //   slide C5 C6 0.2 [level]      # a pitch gliding from one to the other
 //   rest 0.05
@@ -30,6 +31,7 @@ struct SoundRecipe {
     double release = 0;
     double vibratoRate = 0;
     double vibratoDepth = 0;
+    double fade = 0;
     std::vector<Note> notes;
 };
 

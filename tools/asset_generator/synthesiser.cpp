@@ -56,6 +56,11 @@ std::vector<std::uint8_t> synthesise(const SoundRecipe& recipe) {
             wave.push_back(note.level * envelope(recipe, t, note.seconds) * voice(recipe, phase, hz));
         }
     }
+    const double fadeSamples = recipe.fade * SampleRate;
+    for (std::size_t n = 0; n < wave.size(); ++n) {
+        const double untilEnd = static_cast<double>(wave.size() - n);
+        if (untilEnd < fadeSamples) wave[n] *= untilEnd / fadeSamples;
+    }
     // The mixed harmonics can add up above 1: scale the loudest sample to the volume.
     double peak = 0;
     for (const double value : wave) peak = std::max(peak, std::abs(value));
