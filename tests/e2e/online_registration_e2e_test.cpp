@@ -1,0 +1,315 @@
+// The real program under Xvfb registers a score with a score server of the
+// test's own on 127.0.0.1: menu, login dialog, typed fields, the form on the
+// wire, and what the program does with the answers "0" and "3".
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/score_server.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The key the game is given for this test, and its bytes for reading the form back.
+constexpr const char* KeySetting = "0011 2233 4455 6677";
+constexpr unsigned char Key[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+
+const std::string Email = "e2e+test@example.se";
+const std::string Password = "hemligt9";
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    for (auto& text : texts) result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+// A child process, killed and reaped when the object goes unless it has ended.
+class Child {
+public:
+    Child(std::vector<std::string> argv, std::vector<std::string> env, int stdoutFd = -1) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (stdoutFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDERR_FILENO);
+        }
+        auto args = pointers(argv);
+        auto vars = pointers(env);
+        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), vars.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The exit status once it has ended, or -1 while it runs (after waiting up to `timeout`).
+    int waitForExit(std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (!ended_ && std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            } else {
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        return ended_ ? exitStatus_ : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int exitStatus_ = -1;
+};
+
+std::vector<std::string> environment(const std::map<std::string, std::string>& changes,
+                                     const std::vector<std::string>& removed = {}) {
+    std::map<std::string, std::string> vars;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::size_t equals = text.find('=');
+        if (equals != std::string::npos) vars[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& name : removed) vars.erase(name);
+    for (const auto& [name, value] : changes) vars[name] = value;
+    std::vector<std::string> result;
+    for (const auto& [name, value] : vars) result.push_back(name + "=" + value);
+    return result;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string unscramble(const std::string& hex) {
+    std::string text;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const auto byte = static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        text.push_back(static_cast<char>(byte ^ Key[(i / 2) % 8]));
+    }
+    return text;
+}
+
+std::map<std::string, std::string> formOf(const std::string& body) {
+    std::map<std::string, std::string> fields;
+    std::stringstream pairs(body);
+    std::string pair;
+    while (std::getline(pairs, pair, '&')) {
+        const std::size_t equals = pair.find('=');
+        const std::string name = pair.substr(0, equals);
+        const std::string value = pair.substr(equals + 1);
+        fields[name] = name == "f2" ? value : unscramble(value);
+    }
+    return fields;
+}
+
+std::uint32_t fingerprintOf(const std::string& bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+class OnlineRegistrationE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(server.port(), 0);
+        folder = fs::temp_directory_path() / ("frosto-online-e2e-" + std::to_string(getpid()));
+        fs::create_directories(folder / "bin");
+        // The stand-in browser: it only writes down the address it was given.
+        const fs::path opener = folder / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (folder / "pages.txt").string()
+                              << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        startDisplay();
+    }
+    void TearDown() override {
+        game.reset();
+        display.reset();
+        fs::remove_all(folder);
+    }
+
+    void startDisplay() {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        display = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"},
+            environment({}));
+        close(ready[1]);
+        ASSERT_TRUE(display->started());
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+        displayName = ":" + number;
+    }
+
+    void startGame() {
+        const int log = open((folder / "game.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(log, 0);
+        const char* path = std::getenv("PATH");
+        game = std::make_unique<Child>(
+            std::vector<std::string>{FROSTO_EXECUTABLE},
+            environment({{"DISPLAY", displayName},
+                         {"PATH", (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
+                         {"FROSTO_SCRAMBLE_KEY", KeySetting},
+                         {"no_proxy", "127.0.0.1"},
+                         {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}},
+                        {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}),
+            log);
+        close(log);
+        ASSERT_TRUE(game->started());
+        ASSERT_TRUE(waitUntil([&] { return !(gameWindow = findWindow("^Frosto$")).empty(); }, 30s));
+    }
+
+    // Runs xdotool on the test's display and returns what it printed.
+    std::string xdotool(std::vector<std::string> args) {
+        int output[2];
+        if (pipe(output) != 0) return "";
+        args.insert(args.begin(), "xdotool");
+        {
+            Child tool(args, environment({{"DISPLAY", displayName}}), output[1]);
+            close(output[1]);
+            std::string text;
+            char buffer[256];
+            ssize_t got = 0;
+            while ((got = read(output[0], buffer, sizeof buffer)) > 0)
+                text.append(buffer, static_cast<std::size_t>(got));
+            close(output[0]);
+            tool.waitForExit(10s);
+            return text;
+        }
+    }
+
+    std::string findWindow(const std::string& pattern) {
+        std::string found = xdotool({"search", "--name", pattern});
+        return found.substr(0, found.find('\n'));
+    }
+
+    // Menu "Koppla upp", first item "Registrera high-score".
+    void chooseRegisterScore() {
+        xdotool({"mousemove", "--window", gameWindow, "145", "10", "click", "1"});
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Down", "Return"});
+    }
+
+    // Menu "Spel", third item "Avsluta (Alt-F4)".
+    void chooseQuit() {
+        xdotool({"mousemove", "--window", gameWindow, "22", "10", "click", "1"});
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", "Down", "Down", "Down", "Return"});
+    }
+
+    std::string pages() { return readText(folder / "pages.txt"); }
+
+    headless::ScoreServer server;
+    fs::path folder;
+    std::string displayName;
+    std::string gameWindow;
+    std::unique_ptr<Child> display;
+    std::unique_ptr<Child> game;
+};
+
+TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
+    const std::string executable = readText(FROSTO_EXECUTABLE);
+    ASSERT_FALSE(executable.empty());
+    server.setReply("0");
+    startGame();
+    std::this_thread::sleep_for(1s);  // the finished game at start has been seen by a frame
+
+    chooseRegisterScore();
+    std::string login;
+    ASSERT_TRUE(
+        waitUntil([&] { return !(login = findWindow("^Registrera din po.*ng \\(0\\)$")).empty(); }, 10s))
+        << "no login dialog";
+    xdotool({"type", "--delay", "30", Email});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "30", Password});
+    xdotool({"key", "Return"});
+
+    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
+    const auto first = server.requests()[0];
+    EXPECT_EQ(first.method, "POST");
+    EXPECT_EQ(first.path, "/r0002.asp");
+    EXPECT_EQ(first.headers.at("user-agent"), "DeroZide");
+    EXPECT_EQ(first.headers.at("content-type"), "application/x-www-form-urlencoded");
+    auto form = formOf(first.body);
+    EXPECT_EQ(form["f1"], Email);
+    EXPECT_EQ(form["f2"], "8");
+    EXPECT_EQ(form["f3"], Password);
+    EXPECT_EQ(form["f4"], "0");
+    EXPECT_EQ(form["f8"], std::to_string(fingerprintOf(executable)));
+    EXPECT_EQ(form["f9"], std::to_string(executable.size()));
+    EXPECT_EQ(form["fa"], "0" + Email);
+    EXPECT_EQ(form["fb"], std::to_string(executable.size()));
+
+    // "0": registered, and the dialog closes.
+    EXPECT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s))
+        << "the dialog stayed open";
+    EXPECT_TRUE(pages().empty());
+
+    // Again, with the fields as typed before; "3": the forgotten-password page, dialog open.
+    server.setReply("3");
+    chooseRegisterScore();
+    ASSERT_TRUE(waitUntil([&] { return !findWindow("^Registrera din po").empty(); }, 10s));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(server.waitForRequests(2, 30000));
+    form = formOf(server.requests()[1].body);
+    EXPECT_EQ(form["f1"], Email);
+    EXPECT_EQ(form["f3"], Password);
+    const std::string expectedPage =
+        "http://127.0.0.1:" + std::to_string(server.port()) + "/getpass.asp?mail=e2e%2Btest%40example.se\n";
+    EXPECT_TRUE(waitUntil([&] { return pages() == expectedPage; }, 10s)) << pages();
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(findWindow("^Registrera din po").empty()) << "the dialog closed after the answer 3";
+
+    // Avbryt, then quit from the menu: a clean exit.
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+    EXPECT_EQ(readText(folder / "game.log").find(Password), std::string::npos) << "the password was printed";
+}
+
+}  // namespace
