@@ -26,12 +26,22 @@ void FrameClock::waitForFrame() {
     }
 }
 
-bool FrameClock::frameOnTime() const { return frameStart - clockBase < frameCount * FrameSlot; }
+bool FrameClock::frameOnTime() const {
+    return frameStart - clockBase < frameCount * FrameSlot;
+}
 
-void FrameClock::endFrame() { frameCount = frameCount + 1; }
+void FrameClock::endFrame() {
+    frameCount = frameCount + 1;
+}
 
-void FrameClock::resyncClock() { frameCount = (platform::milliseconds() - clockBase) / FrameSlot; }
+void FrameClock::resyncClock() {
+    frameCount = (platform::milliseconds() - clockBase) / FrameSlot;
+}
 
-void FrameClock::resumeClock() { clockBase = platform::milliseconds() - frameCount * FrameSlot; }
+void FrameClock::resumeClock() {
+    clockBase = platform::milliseconds() - frameCount * FrameSlot;
+}
 
-std::uint32_t FrameClock::gameClockTime() const { return platform::milliseconds() - clockBase; }
+std::uint32_t FrameClock::gameClockTime() const {
+    return platform::milliseconds() - clockBase;
+}

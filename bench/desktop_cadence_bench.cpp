@@ -22,7 +22,8 @@ void BM_Cadence250Frames(benchmark::State& state) {
         const std::uint32_t wallStart = platform::milliseconds();
         for (int frame = 0; frame < Frames; ++frame) {
             clock.waitForFrame();
-            const std::uint32_t lateness = platform::milliseconds() - clock.clockBase - clock.frameCount * FrameClock::FrameSlot;
+            const std::uint32_t lateness =
+                platform::milliseconds() - clock.clockBase - clock.frameCount * FrameClock::FrameSlot;
             maxLateness = std::max(maxLateness, lateness);
             totalLateness += lateness;
             benchmark::DoNotOptimize(clock.frameOnTime());

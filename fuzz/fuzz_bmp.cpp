@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     headless::reset();
     const std::vector<std::uint8_t> bytes(data, data + size);
     headless::addResource(platform::ResourceType::Bitmap, platform::ResourceName::number(1), bytes);
-    headless::addResource(platform::ResourceType::Bitmap, platform::ResourceName::number(PaletteBitmapId), bytes);
+    headless::addResource(platform::ResourceType::Bitmap, platform::ResourceName::number(PaletteBitmapId),
+                          bytes);
 
     Image image;
     image.load(platform::ResourceName::number(1));

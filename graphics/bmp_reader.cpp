@@ -11,9 +11,13 @@ constexpr std::uint32_t BitFields = 3;
 std::uint32_t little32(const std::uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint16_t little16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t little16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
-bool knownDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+bool knownDepth(int bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
 
 }  // namespace
 
@@ -31,7 +35,8 @@ bool readBmp(const std::uint8_t* bytes, std::size_t size, bool withFileHeader, B
     const int bits = little16(header + 14);
     const std::uint32_t compression = little32(header + 16);
     const std::uint32_t coloursUsed = little32(header + 32);
-    if (headerSize < InfoHeaderSize || headerSize > size - headerAt || little16(header + 12) != 1) return false;
+    if (headerSize < InfoHeaderSize || headerSize > size - headerAt || little16(header + 12) != 1)
+        return false;
     if (!knownDepth(bits) || width <= 0 || height == 0 || height == INT32_MIN) return false;
     const std::int64_t rowCount = std::llabs(height);
     if (static_cast<std::int64_t>(width) * rowCount > MaxPicturePixels) return false;
@@ -40,7 +45,8 @@ bool readBmp(const std::uint8_t* bytes, std::size_t size, bool withFileHeader, B
     const std::uint32_t tableLimit = bits <= 8 ? 1u << bits : 0;
     const std::uint32_t colourCount = coloursUsed == 0 ? tableLimit : coloursUsed;
     if (bits <= 8 && colourCount > tableLimit) return false;
-    const std::size_t tableAt = headerAt + headerSize + (compression == BitFields && headerSize == InfoHeaderSize ? 12 : 0);
+    const std::size_t tableAt =
+        headerAt + headerSize + (compression == BitFields && headerSize == InfoHeaderSize ? 12 : 0);
     const std::size_t tableEnd = tableAt + static_cast<std::size_t>(bits <= 8 ? colourCount : 0) * 4;
     if (tableEnd > size) return false;
 

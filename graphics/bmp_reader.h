@@ -9,10 +9,10 @@ struct BmpPicture {
     int width = 0;
     int height = 0;  // rows, always positive
     int bitsPerPixel = 0;
-    bool bottomUp = true;            // the first row in memory is the bottom row
-    std::size_t stride = 0;          // bytes per row, a multiple of 4
+    bool bottomUp = true;    // the first row in memory is the bottom row
+    std::size_t stride = 0;  // bytes per row, a multiple of 4
     const std::uint8_t* rows = nullptr;
-    std::uint32_t colourCount = 0;   // entries of the colour table
+    std::uint32_t colourCount = 0;              // entries of the colour table
     const std::uint8_t* colourTable = nullptr;  // blue, green, red, reserved per entry
 };
 

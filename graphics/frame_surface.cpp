@@ -36,7 +36,9 @@ FrameSurface::FrameSurface(int surfaceWidth, int surfaceHeight) : Image(surfaceW
     externalPixels = true;
 }
 
-FrameSurface::~FrameSurface() { pixels = nullptr; }
+FrameSurface::~FrameSurface() {
+    pixels = nullptr;
+}
 
 void FrameSurface::initialise() {
     if (initialised) return;
@@ -47,7 +49,8 @@ void FrameSurface::initialise() {
                                                platform::ResourceName::number(PaletteBitmapId), bytes);
     BmpPicture paletteBitmap;
     if (lookup == platform::ResourceLookup::Missing ||
-        (lookup == platform::ResourceLookup::Found && !readBmp(bytes.data, bytes.size, false, paletteBitmap))) {
+        (lookup == platform::ResourceLookup::Found &&
+         !readBmp(bytes.data, bytes.size, false, paletteBitmap))) {
         return;  // tried again on the next frame
     }
 
@@ -86,8 +89,11 @@ void FrameSurface::present() {
     int clientWidth = 0;
     int clientHeight = 0;
     platform::clientSize(clientWidth, clientHeight);
-    const platform::FrameView frame{pixels, width, std::min(clientWidth, FrameWidth), std::min(clientHeight, height)};
+    const platform::FrameView frame{pixels, width, std::min(clientWidth, FrameWidth),
+                                    std::min(clientHeight, height)};
     platform::presentFrame(frame, coloursOf(bitmapInfo));
 }
 
-void FrameSurface::realisePalette() { platform::realisePalette(paletteOf(logPalette)); }
+void FrameSurface::realisePalette() {
+    platform::realisePalette(paletteOf(logPalette));
+}

@@ -16,7 +16,9 @@ Image::Image(const platform::ResourceName& name) {
     load(name);
 }
 
-Image::~Image() { releasePixels(); }
+Image::~Image() {
+    releasePixels();
+}
 
 void Image::drawFrame() {
     fillRect(0, 0, width, height, 0);

@@ -28,8 +28,8 @@ bool copyBitmap(Image& image, const BmpPicture& bitmap) {
     }
     for (int r = 0; r < bitmap.height; ++r) {
         const int imageRow = bitmap.bottomUp ? bitmap.height - 1 - r : r;
-        std::memcpy(image.pixels + static_cast<std::size_t>(imageRow) * image.width, bitmap.rows + r * bitmap.stride,
-                    static_cast<std::size_t>(bitmap.width));
+        std::memcpy(image.pixels + static_cast<std::size_t>(imageRow) * image.width,
+                    bitmap.rows + r * bitmap.stride, static_cast<std::size_t>(bitmap.width));
     }
     return true;
 }
@@ -37,7 +37,8 @@ bool copyBitmap(Image& image, const BmpPicture& bitmap) {
 bool loadBitmapResource(Image& image, const platform::ResourceName& name) {
     platform::ResourceBytes bytes;
     BmpPicture bitmap;
-    return platform::findResource(platform::ResourceType::Bitmap, name, bytes) == platform::ResourceLookup::Found &&
+    return platform::findResource(platform::ResourceType::Bitmap, name, bytes) ==
+               platform::ResourceLookup::Found &&
            readBmp(bytes.data, bytes.size, false, bitmap) && copyBitmap(image, bitmap);
 }
 
@@ -51,7 +52,8 @@ bool loadBmpFile(Image& image, const platform::ResourceName& name) {
 // The disk form, read when a picture resource exists but cannot be read.
 bool loadRleFile(Image& image, const char* path) {
     std::vector<std::uint8_t> bytes;
-    if (!path || !platform::readFile(path, bytes, MaxPictureFileBytes) || bytes.size() < DiskHeaderSize) return false;
+    if (!path || !platform::readFile(path, bytes, MaxPictureFileBytes) || bytes.size() < DiskHeaderSize)
+        return false;
     if (std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) return false;
     const std::int32_t count = little32(bytes.data() + 7);
     const std::int32_t width = little32(bytes.data() + 11);

@@ -90,8 +90,8 @@ using WindowProcedure = void (*)(const WindowEvent& event);
 struct WindowSpec {
     const char* className = "";
     const char* title = "";
-    int menuId = 0;          // MENU resource shown as the menu bar
-    int clientWidth = 0;     // the window is sized from its client area
+    int menuId = 0;       // MENU resource shown as the menu bar
+    int clientWidth = 0;  // the window is sized from its client area
     int clientHeight = 0;
     WindowProcedure procedure = nullptr;
 };
@@ -210,17 +210,16 @@ constexpr std::uint16_t DefaultPort = 80;
 
 using InternetOpenFn = Handle (*)(const char* agent, std::uint32_t accessType, const char* proxy,
                                   const char* proxyBypass, std::uint32_t flags);
-using InternetConnectFn = Handle (*)(Handle internet, const char* host, std::uint16_t port,
-                                     const char* user, const char* password, std::uint32_t service,
-                                     std::uint32_t flags, std::uintptr_t context);
+using InternetConnectFn = Handle (*)(Handle internet, const char* host, std::uint16_t port, const char* user,
+                                     const char* password, std::uint32_t service, std::uint32_t flags,
+                                     std::uintptr_t context);
 using InternetReadFileFn = int (*)(Handle request, void* buffer, std::uint32_t bytesToRead,
                                    std::uint32_t* bytesRead);
 using InternetGetLastResponseInfoFn = int (*)(std::uint32_t* error, char* buffer,
                                               std::uint32_t* bufferLength);
 using HttpOpenRequestFn = Handle (*)(Handle connection, const char* verb, const char* object,
-                                     const char* version, const char* referrer,
-                                     const char** acceptTypes, std::uint32_t flags,
-                                     std::uintptr_t context);
+                                     const char* version, const char* referrer, const char** acceptTypes,
+                                     std::uint32_t flags, std::uintptr_t context);
 using HttpSendRequestFn = int (*)(Handle request, const char* headers, std::uint32_t headersLength,
                                   const void* body, std::uint32_t bodyLength);
 using InternetCloseHandleFn = int (*)(Handle handle);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/frame_surface.h"
-#include "platform/headless/headless.h"
 #include "picture_test_support.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

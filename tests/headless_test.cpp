@@ -2,8 +2,8 @@
 // the few promises those tests build on are checked here.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
 #include "picture_test_support.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "graphics/image.h"
@@ -15,7 +16,8 @@ void fillNumbered(Image& sprite) {
 std::string rows(const Image& image) {
     std::string text;
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) text += std::to_string(image.pixel(x, y)) + (x + 1 < image.width ? " " : "");
+        for (int x = 0; x < image.width; ++x)
+            text += std::to_string(image.pixel(x, y)) + (x + 1 < image.width ? " " : "");
         text += "/";
     }
     return text;
@@ -73,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Edges, BlitClipping,
                                            BlitCase{0, -23, 0, 24, 23, 24},    // last row only
                                            BlitCase{424, 0, 0, 0, 0, 0},       // right of the image
                                            BlitCase{0, 271, 0, 0, 0, 0},       // below the image
-                                           BlitCase{100, 100, 0, 24, 0, 24}));  // wholly inside
+                                           BlitCase{100, 100, 0, 24, 0, 24}),  // wholly inside
+                         [](const ::testing::TestParamInfo<BlitCase>& info) {
+                             const auto name = [](int v) {
+                                 return (v < 0 ? "minus" : "") + std::to_string(std::abs(v));
+                             };
+                             return "at_" + name(info.param.x) + "_" + name(info.param.y);
+                         });
 
 TEST(ImageTest, BlitLeavesTransparentPixelsOutAndCopiesEveryOtherIndex) {
     Image frame(3, 1);
@@ -91,7 +99,8 @@ TEST(ImageTest, FillRectClipsItsOriginWithoutShorteningTheRectangle) {
     image.fillRect(0, 0, 20, 12, 0);
     image.fillRect(-5, 0, 10, 10, 9);
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 20; ++x) EXPECT_EQ(image.pixel(x, y), (x < 10 && y < 10) ? 9 : 0) << x << "," << y;
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(image.pixel(x, y), (x < 10 && y < 10) ? 9 : 0) << x << "," << y;
 }
 
 TEST(ImageTest, FillRectCoversTheWholeImageAndIgnoresOriginsBeyondTheEdges) {
@@ -118,7 +127,8 @@ TEST(ImageTest, DrawLineDrawsOnlyVerticalAndHorizontalLinesWithBothEnds) {
     image.drawLine(10, 11, 8, 11);
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 12; ++x) {
-            const bool set = (x == 5 && y >= 2 && y <= 9) || (x == 7 && y == 4) || (y == 11 && x >= 8 && x <= 10);
+            const bool set =
+                (x == 5 && y >= 2 && y <= 9) || (x == 7 && y == 4) || (y == 11 && x >= 8 && x <= 10);
             EXPECT_EQ(image.pixel(x, y), set ? 40 : 0) << x << "," << y;
         }
     }

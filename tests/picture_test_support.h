@@ -28,7 +28,8 @@ inline void putLittle16(Bytes& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-inline Bytes rleDiskForm(std::int32_t count, std::int32_t width, const Bytes& stream, const char* magic = "qvk/rle") {
+inline Bytes rleDiskForm(std::int32_t count, std::int32_t width, const Bytes& stream,
+                         const char* magic = "qvk/rle") {
     Bytes bytes(magic, magic + 7);
     putLittle32(bytes, static_cast<std::uint32_t>(count));
     putLittle32(bytes, static_cast<std::uint32_t>(width));
@@ -52,9 +53,9 @@ Bytes bitmap(int width, int height, int bits, std::uint32_t colours, bool fileHe
     putLittle32(info, 0);
     const std::uint32_t tableEntries = bits <= 8 ? (colours ? colours : 1u << bits) : 0;
     for (std::uint32_t i = 0; i < tableEntries; ++i) {
-        info.push_back(static_cast<std::uint8_t>(i));       // blue
-        info.push_back(static_cast<std::uint8_t>(i * 2));   // green
-        info.push_back(static_cast<std::uint8_t>(255 - i)); // red
+        info.push_back(static_cast<std::uint8_t>(i));        // blue
+        info.push_back(static_cast<std::uint8_t>(i * 2));    // green
+        info.push_back(static_cast<std::uint8_t>(255 - i));  // red
         info.push_back(0);
     }
     for (int r = 0; r < height; ++r) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "graphics/image.h"
-#include "platform/headless/headless.h"
 #include "picture_test_support.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ protected:
 
     // Loads the stream as RCDATA 1 of the given size.
     std::string decoded(int width, int height, const Bytes& stream, const char* magic = "qvk/rle") {
-        headless::addResource(ResourceType::RcData, ResourceName::number(1), rleResource(width, height, stream, magic));
+        headless::addResource(ResourceType::RcData, ResourceName::number(1),
+                              rleResource(width, height, stream, magic));
         Image image;
         if (!image.load(ResourceName::number(1))) return "not loaded";
         return std::to_string(image.width) + "x" + std::to_string(image.height) + ": " + pixelsOf(image);
@@ -42,12 +43,18 @@ TEST_F(RleTest, DecodesLiteralsAndRunsAcrossRowEnds) {
         const char* magic = "qvk/rle";
     };
     const Case cases[] = {
-        {"literals and runs, 255 only in a run", 3, 2, {5, 0xFF, 7, 4, 0xFF, 0xFF, 1}, "3x2: 5 7 7 /7 7 255 /"},
+        {"literals and runs, 255 only in a run",
+         3,
+         2,
+         {5, 0xFF, 7, 4, 0xFF, 0xFF, 1},
+         "3x2: 5 7 7 /7 7 255 /"},
         {"a run of count 0 yields nothing", 2, 1, {0xFF, 9, 0, 1, 2}, "2x1: 1 2 /"},
-        {"a run that ends a row is followed by the next row",
-         2, 2, {0xFF, 3, 2, 4, 4}, "2x2: 3 3 /4 4 /"},
+        {"a run that ends a row is followed by the next row", 2, 2, {0xFF, 3, 2, 4, 4}, "2x2: 3 3 /4 4 /"},
         {"a run of 10 from column 4 of a 6-wide picture",
-         6, 3, {1, 1, 1, 1, 0xFF, 8, 10, 2, 2, 2, 2}, "6x3: 1 1 1 1 8 8 /8 8 8 8 8 8 /8 8 2 2 2 2 /"},
+         6,
+         3,
+         {1, 1, 1, 1, 0xFF, 8, 10, 2, 2, 2, 2},
+         "6x3: 1 1 1 1 8 8 /8 8 8 8 8 8 /8 8 2 2 2 2 /"},
         {"a picture of width 0 decodes nothing", 0, 5, {1, 2, 3}, "0x5: /////"},
         {"the magic of a resource is not compared", 1, 1, {6}, "1x1: 6 /", "NOTRLE!"},
     };
@@ -76,7 +83,8 @@ TEST_F(RleTest, BrokenStreamsStayInsideThePictureAndLeaveTheRestBlank) {
 }
 
 TEST_F(RleTest, AResourceTooShortForItsSizesOrTooLargeIsNoPicture) {
-    headless::addResource(ResourceType::RcData, ResourceName::number(1), Bytes{'q', 'v', 'k', '/', 'r', 'l', 'e', 0, 1});
+    headless::addResource(ResourceType::RcData, ResourceName::number(1),
+                          Bytes{'q', 'v', 'k', '/', 'r', 'l', 'e', 0, 1});
     Image image(3, 3);
     EXPECT_FALSE(image.load(ResourceName::number(1)));
     EXPECT_EQ(image.width, 3);
@@ -133,7 +141,8 @@ class BitmapTest : public RleTest {};
 
 TEST_F(BitmapTest, ABitmapResourceIsCopiedTopRowFirstWithoutItsRowPadding) {
     const auto pixel = [](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3) % 230); };
-    headless::addResource(ResourceType::Bitmap, ResourceName::number(1), bitmap(421, 3, 8, 236, false, pixel));
+    headless::addResource(ResourceType::Bitmap, ResourceName::number(1),
+                          bitmap(421, 3, 8, 236, false, pixel));
     Image image;
     ASSERT_TRUE(image.load(ResourceName::number(1)));
     ASSERT_EQ(image.width, 421);

@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         if (!collect(argv[i], entries)) return 1;
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.type != b.type ? a.type < b.type : a.id < b.id; });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.type != b.type ? a.type < b.type : a.id < b.id;
+    });
     for (std::size_t i = 1; i < entries.size(); ++i) {
         if (entries[i].type == entries[i - 1].type && entries[i].id == entries[i - 1].id) {
             std::fprintf(stderr, "embed: %s and %s are the same resource\n", entries[i - 1].source.c_str(),
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
             << entries[i].bytes.size() << "},\n";
     }
     if (entries.empty()) out << "    {ResourceType::RcData, 0, nullptr, 0},\n";
-    out << "};\nconst std::size_t tableSize = " << entries.size() << ";\n\n}  // namespace platform::embedded\n";
+    out << "};\nconst std::size_t tableSize = " << entries.size()
+        << ";\n\n}  // namespace platform::embedded\n";
     out.close();
     if (!out) {
         std::fprintf(stderr, "embed: cannot write %s\n", argv[1]);

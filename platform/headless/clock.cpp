@@ -13,7 +13,9 @@ std::uint32_t milliseconds() {
     return now;
 }
 
-void sleepMilliseconds(std::uint32_t ms) { headless::detail::advance(ms); }
+void sleepMilliseconds(std::uint32_t ms) {
+    headless::detail::advance(ms);
+}
 
 std::int64_t calendarSeconds() {
     const std::int64_t seconds = state().calendarEpoch + state().clock / 1000;
@@ -25,10 +27,20 @@ std::int64_t calendarSeconds() {
 
 namespace headless {
 
-void setClock(std::uint32_t ms) { detail::state().clock = ms; }
-std::uint32_t clock() { return detail::state().clock; }
-void setReadStep(std::uint32_t ms) { detail::state().readStep = ms; }
-void setCalendarEpoch(std::int64_t seconds) { detail::state().calendarEpoch = seconds; }
-std::size_t clockReads() { return detail::state().clockReads; }
+void setClock(std::uint32_t ms) {
+    detail::state().clock = ms;
+}
+std::uint32_t clock() {
+    return detail::state().clock;
+}
+void setReadStep(std::uint32_t ms) {
+    detail::state().readStep = ms;
+}
+void setCalendarEpoch(std::int64_t seconds) {
+    detail::state().calendarEpoch = seconds;
+}
+std::size_t clockReads() {
+    return detail::state().clockReads;
+}
 
 }  // namespace headless

@@ -63,7 +63,8 @@ namespace platform {
 
 int runDialog(int templateId, DialogProcedure& procedure) {
     ResourceBytes bytes;
-    if (findResource(ResourceType::Dialog, ResourceName::number(templateId), bytes) != ResourceLookup::Found) {
+    if (findResource(ResourceType::Dialog, ResourceName::number(templateId), bytes) !=
+        ResourceLookup::Found) {
         state().dialogs.push_back({templateId, "", -1});
         return -1;
     }
@@ -82,7 +83,11 @@ int runDialog(int templateId, DialogProcedure& procedure) {
 
 namespace headless {
 
-void scriptDialog(DialogScript script) { detail::state().dialogScripts.push_back(std::move(script)); }
-const std::vector<DialogRecord>& dialogs() { return detail::state().dialogs; }
+void scriptDialog(DialogScript script) {
+    detail::state().dialogScripts.push_back(std::move(script));
+}
+const std::vector<DialogRecord>& dialogs() {
+    return detail::state().dialogs;
+}
 
 }  // namespace headless

@@ -27,7 +27,9 @@ void clientSize(int& width, int& height) {
     height = state().windowExists ? spec.clientHeight : 271;
 }
 
-void realisePalette(const Palette&) { ++state().paletteRealisations; }
+void realisePalette(const Palette&) {
+    ++state().paletteRealisations;
+}
 
 void presentFrame(const FrameView& frame, const Palette& colours) {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.stride < frame.width) return;
@@ -39,7 +41,8 @@ void presentFrame(const FrameView& frame, const Palette& colours) {
     recorded.indices.resize(static_cast<std::size_t>(frame.width) * frame.height);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* row = frame.pixels + static_cast<std::size_t>(y) * frame.stride;
-        std::copy(row, row + frame.width, recorded.indices.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+        std::copy(row, row + frame.width,
+                  recorded.indices.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
     }
     state().frameChecksums.push_back(fnv1a(recorded.indices));
 }
@@ -48,10 +51,18 @@ void presentFrame(const FrameView& frame, const Palette& colours) {
 
 namespace headless {
 
-std::size_t presentCount() { return detail::state().frameChecksums.size(); }
-std::uint32_t frameChecksum(std::size_t index) { return detail::state().frameChecksums.at(index); }
-const PresentedFrame& lastFrame() { return detail::state().lastFrame; }
-int paletteRealisations() { return detail::state().paletteRealisations; }
+std::size_t presentCount() {
+    return detail::state().frameChecksums.size();
+}
+std::uint32_t frameChecksum(std::size_t index) {
+    return detail::state().frameChecksums.at(index);
+}
+const PresentedFrame& lastFrame() {
+    return detail::state().lastFrame;
+}
+int paletteRealisations() {
+    return detail::state().paletteRealisations;
+}
 
 bool writePng(const PresentedFrame& frame, const std::string& path) {
     if (frame.width <= 0 || frame.height <= 0 ||

@@ -19,10 +19,10 @@ void reset();
 
 // ---- Clock: moves only when the program sleeps, reads it, or plays a sound to its end.
 void setClock(std::uint32_t ms);
-std::uint32_t clock();                      // the reading, without moving it
-void setReadStep(std::uint32_t ms);         // how far each read moves the clock (default 1)
+std::uint32_t clock();                        // the reading, without moving it
+void setReadStep(std::uint32_t ms);           // how far each read moves the clock (default 1)
 void setCalendarEpoch(std::int64_t seconds);  // calendar seconds at clock 0
-std::size_t clockReads();                   // reads of the millisecond clock so far
+std::size_t clockReads();                     // reads of the millisecond clock so far
 
 // ---- Keys
 void setKeyHeld(platform::Key key, bool held);
@@ -60,8 +60,8 @@ bool writePng(const PresentedFrame& frame, const std::string& path);
 // ---- Window and messages
 bool windowExists();
 const platform::WindowSpec& windowSpec();
-void postCommand(int commandId);   // as if chosen from the menu
-void postCloseRequest();           // as if the close box was clicked
+void postCommand(int commandId);  // as if chosen from the menu
+void postCloseRequest();          // as if the close box was clicked
 void postPaletteRequest();
 // Runs `action` at the first message-queue check after `presentCount()` has reached `frame`.
 void atFrame(std::size_t frame, std::function<void()> action);

@@ -15,8 +15,12 @@ bool keyState(Key key) {
 
 namespace headless {
 
-void setKeyHeld(platform::Key key, bool held) { detail::state().held[static_cast<std::size_t>(key)] = held; }
-void pressKey(platform::Key key) { detail::state().pressed[static_cast<std::size_t>(key)] = true; }
+void setKeyHeld(platform::Key key, bool held) {
+    detail::state().held[static_cast<std::size_t>(key)] = held;
+}
+void pressKey(platform::Key key) {
+    detail::state().pressed[static_cast<std::size_t>(key)] = true;
+}
 void releaseAllKeys() {
     detail::state().held = {};
     detail::state().pressed = {};

@@ -31,14 +31,16 @@ ResourceLookup findResource(ResourceType type, const ResourceName& name, Resourc
 
 namespace headless {
 
-void addResource(platform::ResourceType type, const platform::ResourceName& name, std::vector<std::uint8_t> bytes,
-                 bool readable) {
+void addResource(platform::ResourceType type, const platform::ResourceName& name,
+                 std::vector<std::uint8_t> bytes, bool readable) {
     // Later additions win: put them first.
     auto& extras = detail::state().extraResources;
     extras.insert(extras.begin(),
                   {type, name.text ? 0 : name.id, name.text ? name.text : "", std::move(bytes), readable});
 }
 
-void hideResource(platform::ResourceType type, int id) { detail::state().hiddenResources.emplace_back(type, id); }
+void hideResource(platform::ResourceType type, int id) {
+    detail::state().hiddenResources.emplace_back(type, id);
+}
 
 }  // namespace headless

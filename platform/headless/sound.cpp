@@ -12,7 +12,8 @@ std::uint32_t readLittle32(const std::uint8_t* bytes) {
 
 // Length in milliseconds of a RIFF WAVE file; 0 when it is not one.
 std::uint32_t waveLengthMs(const platform::ResourceBytes& wave) {
-    if (wave.size < 12 || std::memcmp(wave.data, "RIFF", 4) != 0 || std::memcmp(wave.data + 8, "WAVE", 4) != 0) {
+    if (wave.size < 12 || std::memcmp(wave.data, "RIFF", 4) != 0 ||
+        std::memcmp(wave.data + 8, "WAVE", 4) != 0) {
         return 0;
     }
     std::uint32_t byteRate = 0;
@@ -51,6 +52,8 @@ void playSound(int waveId, SoundMode mode) {
 
 namespace headless {
 
-const std::vector<PlayedSound>& sounds() { return detail::state().sounds; }
+const std::vector<PlayedSound>& sounds() {
+    return detail::state().sounds;
+}
 
 }  // namespace headless

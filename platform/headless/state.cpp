@@ -9,7 +9,9 @@ State& state() {
     return instance;
 }
 
-void advance(std::uint32_t ms) { state().clock += ms; }
+void advance(std::uint32_t ms) {
+    state().clock += ms;
+}
 
 }  // namespace detail
 

@@ -10,7 +10,9 @@ using headless::detail::state;
 
 namespace platform {
 
-void openWebPage(const char* url) { state().openedPages.emplace_back(url); }
+void openWebPage(const char* url) {
+    state().openedPages.emplace_back(url);
+}
 
 bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -34,17 +36,29 @@ std::size_t executablePath(char* buffer, std::size_t capacity) {
     return path.size();
 }
 
-int processorType() { return state().processorType; }
+int processorType() {
+    return state().processorType;
+}
 
-void debugText(const char* text) { state().debugLines.emplace_back(text); }
+void debugText(const char* text) {
+    state().debugLines.emplace_back(text);
+}
 
 }  // namespace platform
 
 namespace headless {
 
-const std::vector<std::string>& openedPages() { return detail::state().openedPages; }
-void setExecutablePath(const std::string& path) { detail::state().executablePath = path; }
-void setProcessorType(int type) { detail::state().processorType = type; }
-const std::vector<std::string>& debugLines() { return detail::state().debugLines; }
+const std::vector<std::string>& openedPages() {
+    return detail::state().openedPages;
+}
+void setExecutablePath(const std::string& path) {
+    detail::state().executablePath = path;
+}
+void setProcessorType(int type) {
+    detail::state().processorType = type;
+}
+const std::vector<std::string>& debugLines() {
+    return detail::state().debugLines;
+}
 
 }  // namespace headless

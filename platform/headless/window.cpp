@@ -10,7 +10,9 @@ void dispatch(const platform::WindowEvent& event) {
     if (state().windowExists && state().windowSpec.procedure) state().windowSpec.procedure(event);
 }
 
-void post(const platform::WindowEvent& event) { state().messages.push_back({false, 0, event}); }
+void post(const platform::WindowEvent& event) {
+    state().messages.push_back({false, 0, event});
+}
 
 // Runs the scripted actions whose frame has come.
 void runDueActions() {
@@ -67,11 +69,17 @@ int takeMessage(int& exitCode) {
     return 1;
 }
 
-void postQuit(int exitCode) { state().messages.push_back({true, exitCode, {}}); }
+void postQuit(int exitCode) {
+    state().messages.push_back({true, exitCode, {}});
+}
 
-void repaintWindow() { dispatch({WindowEvent::Kind::Paint, 0}); }
+void repaintWindow() {
+    dispatch({WindowEvent::Kind::Paint, 0});
+}
 
-PaintContext* beginPaint() { return &thePaint; }
+PaintContext* beginPaint() {
+    return &thePaint;
+}
 
 void endPaint(PaintContext*) {}
 
@@ -79,11 +87,21 @@ void endPaint(PaintContext*) {}
 
 namespace headless {
 
-bool windowExists() { return detail::state().windowExists; }
-const platform::WindowSpec& windowSpec() { return detail::state().windowSpec; }
-void postCommand(int commandId) { post({platform::WindowEvent::Kind::Command, commandId}); }
-void postCloseRequest() { post({platform::WindowEvent::Kind::CloseRequest, 0}); }
-void postPaletteRequest() { post({platform::WindowEvent::Kind::QueryNewPalette, 0}); }
+bool windowExists() {
+    return detail::state().windowExists;
+}
+const platform::WindowSpec& windowSpec() {
+    return detail::state().windowSpec;
+}
+void postCommand(int commandId) {
+    post({platform::WindowEvent::Kind::Command, commandId});
+}
+void postCloseRequest() {
+    post({platform::WindowEvent::Kind::CloseRequest, 0});
+}
+void postPaletteRequest() {
+    post({platform::WindowEvent::Kind::QueryNewPalette, 0});
+}
 
 void atFrame(std::size_t frame, std::function<void()> action) {
     detail::state().scheduled.push_back({frame, std::move(action)});
