@@ -165,7 +165,7 @@ protected:
         ASSERT_TRUE(background.load(ResourceName::number(102)));
         ASSERT_TRUE(maze.built());
     }
-    bool isWall(int x, int y) const { return isWallIndex(background.pixel(x, y)); }
+    bool isWall(int x, int y) const { return assets::isWallIndex(background.pixel(x, y)); }
 
     Image background;
     Maze maze;
@@ -255,7 +255,7 @@ TEST(PaletteBitmap, HasTheHeaderAndFixedColoursTheFrameSurfaceReads) {
         EXPECT_EQ(surface.bitmapInfo.colours[index], (std::array<std::uint8_t, 4>{0, 0, 0, 0})) << index;
     }
     // The walls must stand out from the floor: dark blue against near-white.
-    const auto& wall = surface.logPalette.entries[FirstWallIndex];
+    const auto& wall = surface.logPalette.entries[assets::FirstWallIndex];
     EXPECT_LT(wall[0] + wall[1] + wall[2], 200);
 }
 

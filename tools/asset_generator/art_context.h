@@ -9,6 +9,8 @@
 #include "tools/asset_generator/palette.h"
 #include "tools/asset_generator/picture.h"
 
+namespace assets {
+
 // The game's pictures by RCDATA number.
 using PictureSet = std::map<int, Picture>;
 
@@ -26,3 +28,5 @@ struct ArtContext {
     }
     ArtFile readArt(const char* fileName) const { return readArtFile(folder / fileName, colours()); }
 };
+
+}  // namespace assets

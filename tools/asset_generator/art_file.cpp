@@ -2,6 +2,8 @@
 
 #include "tools/asset_generator/source_text.h"
 
+namespace assets {
+
 namespace {
 
 class ArtReader {
@@ -111,3 +113,5 @@ ArtFile readArtFile(const std::filesystem::path& path, const ColourResolver& res
     const SourceText source = SourceText::read(path);
     return ArtReader(source, resolveColour).read();
 }
+
+}  // namespace assets

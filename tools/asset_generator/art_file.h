@@ -15,6 +15,8 @@
 
 #include "tools/asset_generator/picture.h"
 
+namespace assets {
+
 // Turns a colour name of a legend into the index it paints with; false when the
 // name means nothing here.
 using ColourResolver = std::function<bool(const std::string& name, std::uint8_t& index)>;
@@ -31,3 +33,5 @@ struct ArtFile {
 };
 
 ArtFile readArtFile(const std::filesystem::path& path, const ColourResolver& resolveColour);
+
+}  // namespace assets

@@ -14,6 +14,8 @@
 #include "tools/asset_generator/synthesiser.h"
 #include "tools/asset_generator/wav_writer.h"
 
+namespace assets {
+
 namespace {
 
 constexpr int PaletteBitmapId = 139;
@@ -108,3 +110,5 @@ bool writeAssets(const AssetSet& assets, const std::filesystem::path& folder, st
     }
     return true;
 }
+
+}  // namespace assets

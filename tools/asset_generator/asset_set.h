@@ -9,6 +9,8 @@
 
 #include "tools/asset_generator/art_context.h"
 
+namespace assets {
+
 struct AssetSet {
     Palette palette;
     PictureSet pictures;                              // RCDATA by number
@@ -22,3 +24,5 @@ AssetSet buildAssets(const std::filesystem::path& resources);
 // RCDATA/<id>.rle, BITMAP/139.bmp and WAVE/<id>.wav under `folder`; false
 // with the reason in `error` when a file cannot be written.
 bool writeAssets(const AssetSet& assets, const std::filesystem::path& folder, std::string& error);
+
+}  // namespace assets

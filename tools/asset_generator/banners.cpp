@@ -5,6 +5,8 @@
 #include "tools/asset_generator/font.h"
 #include "tools/asset_generator/source_text.h"
 
+namespace assets {
+
 namespace {
 
 constexpr int GameOverWidth = 156;
@@ -72,3 +74,5 @@ void drawBanners(const ArtContext& art, PictureSet& pictures) {
     pictures[160] = drawGameOver(art);
     drawCourseBanners(art, pictures);
 }
+
+}  // namespace assets

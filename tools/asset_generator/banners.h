@@ -3,4 +3,8 @@
 
 #include "tools/asset_generator/art_context.h"
 
+namespace assets {
+
 void drawBanners(const ArtContext& art, PictureSet& pictures);
+
+}  // namespace assets

@@ -2,6 +2,8 @@
 
 #include "tools/asset_generator/little_endian.h"
 
+namespace assets {
+
 std::vector<std::uint8_t> paletteBitmap(const Palette& palette) {
     constexpr std::uint32_t HeaderSize = 40;
     constexpr std::uint32_t RowBytes = 4;  // one 8-bit pixel, padded to a multiple of 4
@@ -22,3 +24,5 @@ std::vector<std::uint8_t> paletteBitmap(const Palette& palette) {
     bytes.insert(bytes.end(), RowBytes, 0);  // the one pixel is colour 0
     return bytes;
 }
+
+}  // namespace assets

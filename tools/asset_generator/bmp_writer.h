@@ -7,4 +7,8 @@
 
 #include "tools/asset_generator/palette.h"
 
+namespace assets {
+
 std::vector<std::uint8_t> paletteBitmap(const Palette& palette);
+
+}  // namespace assets

@@ -3,6 +3,8 @@
 #include "tools/asset_generator/art_file.h"
 #include "tools/asset_generator/source_text.h"
 
+namespace assets {
+
 namespace {
 
 constexpr int GlyphSpacing = 1;
@@ -77,3 +79,5 @@ Picture Font::draw(const std::string& utf8, std::uint8_t ink) const {
     }
     return text;
 }
+
+}  // namespace assets

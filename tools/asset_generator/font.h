@@ -10,6 +10,8 @@
 
 #include "tools/asset_generator/picture.h"
 
+namespace assets {
+
 class Font {
 public:
     static Font read(const std::filesystem::path& path);
@@ -30,3 +32,5 @@ private:
 
 // The characters of UTF-8 text; a SourceError for a broken sequence.
 std::u32string decodeUtf8(const std::string& text);
+
+}  // namespace assets

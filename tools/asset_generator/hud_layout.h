@@ -2,6 +2,8 @@
 // tray under the lives icons. The maze's walls end where these begin.
 #pragma once
 
+namespace assets {
+
 struct Area {
     int x;
     int y;
@@ -25,3 +27,5 @@ constexpr Area LivesTray = {344, 186, 13, 32};
 constexpr bool inHud(int x, int y) {
     return SidePanel.contains(x, y) || CourseStrip.contains(x, y) || LivesTray.contains(x, y);
 }
+
+}  // namespace assets

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace assets {
+
 inline void appendLittle16(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     for (int shift = 0; shift < 16; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
@@ -11,3 +13,5 @@ inline void appendLittle16(std::vector<std::uint8_t>& bytes, std::uint32_t value
 inline void appendLittle32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
+
+}  // namespace assets

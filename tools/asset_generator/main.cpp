@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace assets;
+
 int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s RESOURCES OUTPUT\n"

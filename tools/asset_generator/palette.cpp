@@ -7,6 +7,8 @@
 #include "tools/asset_generator/picture.h"
 #include "tools/asset_generator/source_text.h"
 
+namespace assets {
+
 namespace {
 
 struct FixedEntry {
@@ -116,3 +118,5 @@ std::uint8_t Palette::index(const std::string& name) const {
     if (found == names.end()) throw SourceError("palette: no colour is named '" + name + "'");
     return found->second;
 }
+
+}  // namespace assets

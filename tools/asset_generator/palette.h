@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+namespace assets {
+
 constexpr int PaletteSize = 236;
 
 struct Colour {
@@ -30,3 +32,5 @@ public:
     std::array<Colour, PaletteSize> colours{};
     std::map<std::string, std::uint8_t> names;
 };
+
+}  // namespace assets

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace assets {
+
 Picture::Picture(int pictureWidth, int pictureHeight, std::uint8_t fill)
     : width(pictureWidth),
       height(pictureHeight),
@@ -45,3 +47,5 @@ Picture Picture::flipped() const {
     }
     return result;
 }
+
+}  // namespace assets

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace assets {
+
 // Sprites, digits, banners and the badge leave this index where they have no pixel.
 constexpr std::uint8_t TransparentIndex = 236;
 
@@ -27,3 +29,5 @@ struct Picture {
     int height = 0;
     std::vector<std::uint8_t> pixels;
 };
+
+}  // namespace assets

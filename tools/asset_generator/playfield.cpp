@@ -10,6 +10,8 @@
 #include "tools/asset_generator/source_text.h"
 #include "world/maze_segments.h"
 
+namespace assets {
+
 namespace {
 
 // A sprite centred on a line reaches 12 pixels to either side of it (the
@@ -218,3 +220,5 @@ Picture drawMaze(const ArtContext& art) {
     for (const auto& [x, y] : SnowflakeCentres) carve(maze, decorations.grid("snowflake"), x, y, depth);
     return maze;
 }
+
+}  // namespace assets

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace assets {
+
 constexpr std::uint8_t FloorIndex = 0;  // the corridors: (249, 249, 250)
 constexpr int FirstWallIndex = 16;      // the walls use the palette's "wall" ramp, 16 to 31
 constexpr int LastWallIndex = 31;
@@ -11,3 +13,5 @@ constexpr int LastWallIndex = 31;
 constexpr bool isWallIndex(std::uint8_t index) {
     return index >= FirstWallIndex && index <= LastWallIndex;
 }
+
+}  // namespace assets

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace assets {
+
 bool writePng(const std::filesystem::path& path, const RgbImage& image, std::string& error) {
     png_image description;
     std::memset(&description, 0, sizeof description);
@@ -18,3 +20,5 @@ bool writePng(const std::filesystem::path& path, const RgbImage& image, std::str
     }
     return true;
 }
+
+}  // namespace assets

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace assets {
+
 struct RgbImage {
     RgbImage(int imageWidth, int imageHeight)
         : width(imageWidth), height(imageHeight), bytes(3u * imageWidth * imageHeight) {}
@@ -16,3 +18,5 @@ struct RgbImage {
 
 // False with the reason in `error` when the file cannot be written.
 bool writePng(const std::filesystem::path& path, const RgbImage& image, std::string& error);
+
+}  // namespace assets

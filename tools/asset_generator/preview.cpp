@@ -6,6 +6,8 @@
 #include "tools/asset_generator/hud_layout.h"
 #include "world/level_layout_table.h"
 
+namespace assets {
+
 namespace {
 
 constexpr int SheetScale = 3;
@@ -113,3 +115,5 @@ RgbImage openingPicture(const AssetSet& assets, int scale) {
     paintPicture(image, frame, assets.palette, 0, 0, scale, false);
     return image;
 }
+
+}  // namespace assets

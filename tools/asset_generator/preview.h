@@ -6,6 +6,8 @@
 #include "tools/asset_generator/font.h"
 #include "tools/asset_generator/png_writer.h"
 
+namespace assets {
+
 // Every picture through the palette, enlarged 3 times, each with its number;
 // transparent pixels show as a checkerboard.
 RgbImage contactSheet(const AssetSet& assets, const Font& labelFont);
@@ -14,3 +16,5 @@ RgbImage contactSheet(const AssetSet& assets, const Font& labelFont);
 // the penguin at its start, score 0, level 1, three lives and "GAME OVER",
 // enlarged `scale` times.
 RgbImage openingPicture(const AssetSet& assets, int scale);
+
+}  // namespace assets

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace assets {
+
 namespace {
 
 constexpr char Magic[] = "qvk/rle";
@@ -50,3 +52,5 @@ std::vector<std::uint8_t> encodeRle(const Picture& picture) {
     }
     return bytes;
 }
+
+}  // namespace assets

@@ -3,6 +3,8 @@
 #include "tools/asset_generator/font.h"
 #include "tools/asset_generator/hud_layout.h"
 
+namespace assets {
+
 namespace {
 
 // The displays the game draws over the panel: the score and the level are
@@ -70,3 +72,5 @@ void drawSidePanel(const ArtContext& art, Picture& background) {
     const Picture course = font.draw("kurs:", art.palette.index("navy1"));
     background.blit(course, CourseBannerX - 3 - course.width, CourseBannerY);
 }
+
+}  // namespace assets

@@ -4,5 +4,9 @@
 
 #include "tools/asset_generator/art_context.h"
 
+namespace assets {
+
 // Paints the panel, the strip and the lives tray of `background`.
 void drawSidePanel(const ArtContext& art, Picture& background);
+
+}  // namespace assets

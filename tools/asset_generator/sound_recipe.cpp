@@ -5,6 +5,8 @@
 
 #include "tools/asset_generator/source_text.h"
 
+namespace assets {
+
 namespace {
 
 constexpr double Tolerance = 0.0005;
@@ -100,3 +102,5 @@ SoundRecipe readSoundRecipe(const std::filesystem::path& path) {
     if (recipe.fade > recipe.length) throw SourceError(source.name + ": the fade is longer than the sound");
     return recipe;
 }
+
+}  // namespace assets

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace assets {
+
 struct Note {
     double startHz = 0;  // 0 for a rest
     double endHz = 0;
@@ -36,3 +38,5 @@ struct SoundRecipe {
 };
 
 SoundRecipe readSoundRecipe(const std::filesystem::path& path);
+
+}  // namespace assets

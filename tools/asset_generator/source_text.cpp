@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace assets {
+
 SourceText SourceText::read(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in) throw SourceError(path.string() + ": cannot be read");
@@ -57,3 +59,5 @@ bool isBlankOrComment(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     return first == std::string::npos || text[first] == '#';
 }
+
+}  // namespace assets

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace assets {
+
 // A fault in a source file; what() reads "file:line: message".
 class SourceError : public std::runtime_error {
 public:
@@ -41,3 +43,5 @@ std::vector<std::string> wordsOf(const std::string& text);
 
 // True for lines that carry nothing: blank, or a comment starting with '#'.
 bool isBlankOrComment(const std::string& text);
+
+}  // namespace assets

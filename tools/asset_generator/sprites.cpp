@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace assets {
+
 namespace {
 
 struct GridPicture {
@@ -36,3 +38,5 @@ void drawSprites(const ArtContext& art, PictureSet& pictures) {
         pictures[111 + digit] = digits.grid(std::to_string(digit), four ? 7 : 6, four ? 9 : 8);
     }
 }
+
+}  // namespace assets

@@ -4,4 +4,8 @@
 
 #include "tools/asset_generator/art_context.h"
 
+namespace assets {
+
 void drawSprites(const ArtContext& art, PictureSet& pictures);
+
+}  // namespace assets

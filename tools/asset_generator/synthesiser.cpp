@@ -6,6 +6,8 @@
 
 #include "tools/asset_generator/wav_writer.h"
 
+namespace assets {
+
 namespace {
 
 constexpr double Nyquist = SampleRate / 2.0;
@@ -72,3 +74,5 @@ std::vector<std::uint8_t> synthesise(const SoundRecipe& recipe) {
     }
     return samples;
 }
+
+}  // namespace assets

@@ -4,6 +4,8 @@
 
 #include "tools/asset_generator/little_endian.h"
 
+namespace assets {
+
 namespace {
 
 void appendText(std::vector<std::uint8_t>& bytes, std::string_view text) {
@@ -33,3 +35,5 @@ std::vector<std::uint8_t> waveFile(const std::vector<std::uint8_t>& samples) {
     if (dataSize % 2 != 0) bytes.push_back(SilenceSample);  // chunks are padded to an even length
     return bytes;
 }
+
+}  // namespace assets
