@@ -43,6 +43,8 @@ void closeAudio() {
 void openAudio() {
     if (audio.opened) return;
     audio.opened = true;
+    // SDL would otherwise turn SIGINT and SIGTERM into events that nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
         return;

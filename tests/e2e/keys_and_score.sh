@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# F1 starts a game on the finished-game screen, the arrow keys move the penguin,
+# and the dots it eats show in the score.
+source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/frame_parts.sh"
+game=$1
+
+start_display
+start_game "$game"
+focus_game
+
+banner_in() { [ "$(count_colour "$1" "$Banner" "$BannerGold")" -gt 100 ]; }
+opening_shown() { shot_frame "$work/opening.png" && banner_in "$work/opening.png"; }
+wait_until 10 opening_shown || fail "the opening picture never showed its banner"
+
+xdotool key F1
+playing() { shot_frame "$work/start.png" && ! banner_in "$work/start.png"; }
+wait_until 5 playing || fail "F1 did not start a game"
+
+# Without a key the penguin stays where it is and so does the score.
+sleep 1
+shot_frame "$work/idle.png"
+crop "$work/start.png" "$ScoreBox" "$work/score-start.png"
+crop "$work/idle.png" "$ScoreBox" "$work/score-idle.png"
+same_picture "$work/score-start.png" "$work/score-idle.png" || fail "the score changed with no key held"
+
+xdotool keydown Left
+sleep 1.2
+xdotool keyup Left keydown Up
+sleep 0.6
+xdotool keyup Up
+shot_frame "$work/moved.png"
+crop "$work/moved.png" "$ScoreBox" "$work/score-moved.png"
+changed=$(pixels_differing "$work/score-idle.png" "$work/score-moved.png")
+[ "$changed" -gt 10 ] || fail "the score did not change while the penguin was steered ($changed pixels)"
+# The penguin left its place: the part of the maze where it stood has changed.
+start_place=30x30+165+170
+crop "$work/idle.png" "$start_place" "$work/place-idle.png"
+crop "$work/moved.png" "$start_place" "$work/place-moved.png"
+! same_picture "$work/place-idle.png" "$work/place-moved.png" || fail "the penguin did not move"
+echo "the score display changed in $changed pixels"

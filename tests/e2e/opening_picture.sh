@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The opening picture on the screen: the finished game (maze, dots, three lives,
+# "GAME OVER") pixel for pixel as the game draws it, in a window of the right
+# size that cannot be resized.
+source "$(dirname "$0")/session.sh"
+game=$1
+opening_frame=$2
+
+"$opening_frame" "$work/reference.png" || fail "the game's own opening picture could not be made"
+start_display
+start_game "$game"
+
+geometry=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "${FrameWidth}x$((FrameHeight + MenuBarHeight))" ] || fail "the window is $geometry"
+hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
+grep -q "minimum size: 421 by 293" <<<"$hints" && grep -q "maximum size: 421 by 293" <<<"$hints" ||
+  fail "the window can be resized: $hints"
+xprop -id "$game_window" WM_CLASS | grep -q '"Frosto"' || fail "window class: $(xprop -id "$game_window" WM_CLASS)"
+
+shows_opening() { shot_frame "$work/frame.png" && same_picture "$work/frame.png" "$work/reference.png"; }
+wait_until 10 shows_opening ||
+  fail "the screen differs from the opening picture in $(pixels_differing "$work/frame.png" "$work/reference.png") pixels"
+
+# What the player must see in it: orange dots and blue walls in the maze, three
+# spare penguins in the lives box, the golden "GAME OVER" banner over the maze.
+source "$(dirname "$0")/frame_parts.sh"
+dots=$(count_colour "$work/frame.png" "$Maze" "$DotOrange")
+[ "$dots" -gt 1500 ] || fail "only $dots orange dot pixels in the maze"
+walls=$(count_colour "$work/frame.png" "$Maze" "$WallBlue")
+[ "$walls" -gt 20000 ] || fail "only $walls blue wall pixels"
+penguins=$(count_penguins "$work/frame.png")
+[ "$penguins" -eq 3 ] || fail "$penguins penguins in the lives box"
+banner=$(count_colour "$work/frame.png" "$Banner" "$BannerGold")
+[ "$banner" -gt 100 ] || fail "no GAME OVER banner ($banner golden pixels)"
+echo "opening picture shown: $dots dot pixels, $walls wall pixels, $penguins penguins, banner $banner"

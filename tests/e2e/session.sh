@@ -1,0 +1,112 @@
+# Shared by the end-to-end tests: a private X server, the game started on it
+# with its sound going to a file and its web pages to a recording stand-in for
+# xdg-open, and small helpers to look at the window and press its menu.
+# Every wait is bounded; the trap takes everything down again.
+set -euo pipefail
+
+readonly MenuBarHeight=22  # the game window's menu bar, above the 421 x 271 frame
+readonly FrameWidth=421
+readonly FrameHeight=271
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/frosto-e2e.XXXXXX")
+xvfb_pid=""
+game_pid=""
+game_window=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Ends a process we started: politely, then for good after five seconds.
+stop() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+  set +e
+  [ -n "$game_pid" ] && stop "$game_pid"
+  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
+  if [ -n "${FROSTO_E2E_KEEP:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# Runs "$@" every 0.1 s until it succeeds; fails after $1 seconds.
+wait_until() {
+  local seconds=$1
+  shift
+  local tries=$((seconds * 10))
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+start_display() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Starts the game ($1) and waits for its window.
+start_game() {
+  mkdir -p "$work/bin"
+  cat >"$work/bin/xdg-open" <<'STANDIN'
+#!/bin/sh
+# Records how it was called: the number of arguments, then each on a line.
+{ echo "$#"; for argument in "$@"; do echo "$argument"; done; } >>"$FROSTO_E2E_OPENED"
+STANDIN
+  chmod +x "$work/bin/xdg-open"
+  FROSTO_E2E_OPENED="$work/opened.txt" PATH="$work/bin:$PATH" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0" \
+    "$1" >"$work/game.log" 2>&1 &
+  game_pid=$!
+  game_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
+    fail "no game window: $(cat "$work/game.log")"
+}
+
+# Waits for the game to end by itself and checks its exit code.
+expect_exit() {
+  local code=0
+  wait_until 10 sh -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end"
+  wait "$game_pid" || code=$?
+  game_pid=""
+  [ "$code" -eq "$1" ] || fail "exit code $code, expected $1: $(cat "$work/game.log")"
+}
+
+focus_game() { xdotool windowfocus --sync "$game_window"; }
+
+# The frame as the window shows it, below the menu bar.
+shot_frame() {
+  import -window "$game_window" -crop "${FrameWidth}x${FrameHeight}+0+${MenuBarHeight}" +repage "$1"
+}
+
+# A part of the frame (WxH+X+Y in frame pixels) of an earlier shot.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# Number of pixels that differ between two pictures of the same size.
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+same_picture() { [ "$(pixels_differing "$1" "$2")" = "0" ]; }
+
+# Opens the menu at x (window pixels) and chooses the item at y.
+choose_menu() {
+  xdotool mousemove --window "$game_window" "$1" 10 click 1
+  sleep 0.3
+  xdotool mousemove --window "$game_window" "$1" "$2" click 1
+}
+# The menus and the rows of their items, in window pixels.
+readonly MenuSpel=22 MenuTavling=70 MenuKopplaUpp=145
+readonly FirstItem=31 SecondItem=51 ThirdItem=70 FourthItem=90
