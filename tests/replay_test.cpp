@@ -1,0 +1,191 @@
+// Recorded games played back: a game is fixed by its seed and the keys held in
+// every tick. Each fixture in tests/fixtures/replay_*.txt holds the input and the
+// state hashes, the end of the game and frame checksums that it must give.
+//
+// After a deliberate change of the rules, re-record the expectations with
+//   FROSTO_RECORD_REPLAYS=1 build/game/tests/frosto_tests --gtest_filter='*Replay*'
+// and review the new "final" lines before committing them. Regenerated art changes
+// only the frame checksums: their test skips, naming this command, until re-recorded.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "game_test_support.h"
+
+namespace {
+
+constexpr int StateEvery = 250;  // ticks between state hashes
+constexpr int FrameEvery = 100;  // frames between frame checksums
+
+struct KeyRun {
+    int ticks;
+    std::string keys;
+};
+
+struct Replay {
+    std::string header;  // comments and input lines, kept as they stand when re-recording
+    std::uint32_t seed = 0;
+    std::vector<KeyRun> runs;
+    std::vector<std::pair<int, std::uint32_t>> states;
+    std::vector<std::pair<std::size_t, std::uint32_t>> frames;
+    std::string final;
+    std::uint32_t art = 0;
+};
+
+std::string fixturePath(const std::string& name) {
+    return std::string(FROSTO_SOURCE_DIR) + "/tests/fixtures/replay_" + name + ".txt";
+}
+
+bool readReplay(const std::string& path, Replay& replay) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "state") {
+            int tick = 0;
+            std::string hash;
+            words >> tick >> hash;
+            replay.states.emplace_back(tick, static_cast<std::uint32_t>(std::stoul(hash, nullptr, 16)));
+        } else if (word == "frame") {
+            std::size_t frame = 0;
+            std::string hash;
+            words >> frame >> hash;
+            replay.frames.emplace_back(frame, static_cast<std::uint32_t>(std::stoul(hash, nullptr, 16)));
+        } else if (word == "final") {
+            replay.final = line.substr(6);
+        } else if (word == "art") {
+            std::string hash;
+            words >> hash;
+            replay.art = static_cast<std::uint32_t>(std::stoul(hash, nullptr, 16));
+        } else if (word != "#" || line.rfind("# recorded", 0) != 0) {
+            replay.header += line + "\n";
+            if (word == "seed") words >> replay.seed;
+            if (word == "keys") {
+                KeyRun run;
+                words >> run.ticks >> run.keys;
+                replay.runs.push_back(run);
+            }
+        }
+    }
+    return !replay.runs.empty();
+}
+
+// FNV-1a over every picture and the palette the game draws with.
+std::uint32_t artFingerprint() {
+    StateHash h;
+    std::vector<std::pair<platform::ResourceType, int>> names = {
+        {platform::ResourceType::Bitmap, PaletteBitmapId}};
+    for (const int id : {102, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 147, 148, 149, 150, 151,
+                         152, 153, 154, 155, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169})
+        names.emplace_back(platform::ResourceType::RcData, id);
+    for (const auto& [type, id] : names) {
+        platform::ResourceBytes bytes;
+        if (platform::findResource(type, platform::ResourceName::number(id), bytes) !=
+            platform::ResourceLookup::Found)
+            continue;
+        for (std::size_t i = 0; i < bytes.size; ++i) h.add(bytes.data[i]);
+    }
+    return h.hash;
+}
+
+std::string hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", value);
+    return text;
+}
+
+// Plays the input on a fresh World: two ticks per frame, each frame drawn.
+Replay play(const Replay& input) {
+    headless::reset();
+    Replay result;
+    World world;
+    if (!world.assembled) return result;
+    seedRandom(input.seed);
+    frameSurface->initialise();
+    int tick = 0;
+    std::size_t frame = 0;
+    for (const KeyRun& run : input.runs) {
+        holdKeys(run.keys);
+        for (int i = 0; i < run.ticks; ++i) {
+            world.tick();
+            ++tick;
+            if (tick % StateEvery == 0) result.states.emplace_back(tick, worldStateHash(world));
+            if (tick % 2 != 0) continue;
+            // Every frame is composed, since drawing moves the blinking; only the sampled
+            // ones are shown, which is what costs the time.
+            if (frame % FrameEvery == 0) {
+                world.render(nullptr);
+                result.frames.emplace_back(frame, headless::frameChecksum(headless::presentCount() - 1));
+            } else {
+                world.compose();
+            }
+            ++frame;
+        }
+    }
+    result.final =
+        "ticks=" + std::to_string(tick) + " score=" + std::to_string(scoreDisplay->value()) +
+        " level=" + std::to_string(levelDisplay->value()) +
+        " lives=" + std::to_string(livesDisplay->value()) + " dots=" + std::to_string(dots.count()) +
+        " pills=" + std::to_string(pills.count()) + " butterflies=" + std::to_string(butterflies.count()) +
+        " gameover=" + std::to_string(world.gameOver ? 1 : 0) + " hash=" + hex(worldStateHash(world));
+    result.art = artFingerprint();
+    return result;
+}
+
+void writeReplay(const std::string& path, const Replay& input, const Replay& result) {
+    std::ofstream out(path);
+    out << input.header << "# recorded expectations, see tests/replay_test.cpp\n";
+    for (const auto& [tick, hash] : result.states) out << "state " << tick << " " << hex(hash) << "\n";
+    out << "final " << result.final << "\n";
+    out << "art " << hex(result.art) << "\n";
+    for (const auto& [frame, hash] : result.frames) out << "frame " << frame << " " << hex(hash) << "\n";
+}
+
+class ReplayTest : public GameTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_TRUE(readReplay(fixturePath(GetParam()), input)) << fixturePath(GetParam());
+        result = play(input);
+        if (std::getenv("FROSTO_RECORD_REPLAYS") != nullptr) {
+            writeReplay(fixturePath(GetParam()), input, result);
+            input = Replay{};
+            readReplay(fixturePath(GetParam()), input);
+        }
+    }
+    Replay input;
+    Replay result;
+};
+
+TEST_P(ReplayTest, GivesTheRecordedStateHashesAndEnd) {
+    ASSERT_FALSE(input.states.empty()) << "no expectations recorded yet";
+    EXPECT_EQ(result.states, input.states);
+    EXPECT_EQ(result.final, input.final);
+}
+
+TEST_P(ReplayTest, GivesTheRecordedFrames) {
+    if (result.art != input.art) {
+        GTEST_SKIP() << "the art has changed since this replay was recorded; re-record its frames with "
+                        "FROSTO_RECORD_REPLAYS=1 frosto_tests --gtest_filter='*Replay*'";
+    }
+    ASSERT_FALSE(input.frames.empty());
+    EXPECT_EQ(result.frames, input.frames);
+}
+
+TEST_P(ReplayTest, GivesTheSameResultEveryTimeItIsPlayed) {
+    const Replay again = play(input);
+    EXPECT_EQ(again.states, result.states);
+    EXPECT_EQ(again.frames, result.frames);
+    EXPECT_EQ(again.final, result.final);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayTest, ::testing::Values("corridors", "greedy", "hunter"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
