@@ -56,7 +56,10 @@ void Image::blit(const Image& source, int x, int y) {
         const std::uint8_t* from = source.pixels + static_cast<std::size_t>(r) * source.width;
         std::uint8_t* to = pixels + static_cast<std::size_t>(y + r) * width + x;
         for (int c = firstColumn; c < endColumn; ++c) {
-            if (from[c] != TransparentIndex) to[c] = from[c];
+            // A select rather than a branch, so that the loop vectorises: the background
+            // alone is 114,000 pixels of every frame.
+            const std::uint8_t v = from[c];
+            to[c] = v == TransparentIndex ? to[c] : v;
         }
     }
 }
