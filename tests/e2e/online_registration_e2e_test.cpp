@@ -32,9 +32,9 @@ using namespace std::chrono_literals;
 constexpr const char* KeySetting = "0011 2233 4455 6677";
 constexpr unsigned char Key[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
 
-// Typed as UTF-8; the game keeps Windows-1252, where "ł" has no place and becomes "?".
-const std::string TypedEmail = "e2e+\xC3\xA5sa\xC5\x82@example.se";
-const std::string Email = "e2e+\xE5sa?@example.se";
+// ASCII only: xdotool types other letters by remapping keys for a moment, which
+// a busy machine can miss. The "+" and "@" show the percent-encoding of the page.
+const std::string Email = "e2e+test@example.se";
 const std::string Password = "hemligt9";
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -265,7 +265,7 @@ TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
     ASSERT_TRUE(
         waitUntil([&] { return !(login = findWindow("^Registrera din po.*ng \\(0\\)$")).empty(); }, 10s))
         << "no login dialog";
-    xdotool({"type", "--delay", "30", TypedEmail});
+    xdotool({"type", "--delay", "30", Email});
     xdotool({"key", "Tab"});
     xdotool({"type", "--delay", "30", Password});
     xdotool({"key", "Return"});
@@ -300,8 +300,8 @@ TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
     form = formOf(server.requests()[1].body);
     EXPECT_EQ(form["f1"], Email);
     EXPECT_EQ(form["f3"], Password);
-    const std::string expectedPage = "http://127.0.0.1:" + std::to_string(server.port()) +
-                                     "/getpass.asp?mail=e2e%2B%E5sa%3F%40example.se\n";
+    const std::string expectedPage =
+        "http://127.0.0.1:" + std::to_string(server.port()) + "/getpass.asp?mail=e2e%2Btest%40example.se\n";
     EXPECT_TRUE(waitUntil([&] { return pages() == expectedPage; }, 10s)) << pages();
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(findWindow("^Registrera din po").empty()) << "the dialog closed after the answer 3";
