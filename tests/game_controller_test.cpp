@@ -114,6 +114,29 @@ TEST_F(GameControllerTest, AFrameEnteredWhileBusyIsDroppedWithADebugLine) {
     EXPECT_FALSE(world().gameOver);
 }
 
+// What a World that could not be built (memory exhausted) leaves behind: no World,
+// nothing drawn through the pointers, and the next frame builds one again.
+TEST_F(GameControllerTest, AFrameWithoutAWorldBuildsOneAgainAsTheGameItWasToBe) {
+    frames(2);
+    controller->world.reset();
+    EXPECT_EQ(frameSurface, nullptr);
+    EXPECT_EQ(scoreDisplay, nullptr);
+    EXPECT_EQ(player, nullptr);
+    frames(1);
+    ASSERT_TRUE(controller->world);
+    EXPECT_TRUE(world().gameOver);  // the program was showing a finished game
+    EXPECT_EQ(controller->clock.frameCount, 1u);
+    EXPECT_EQ(allObjects.count(), 103);
+
+    controller->world.reset();
+    controller->newGameRequested = true;
+    frames(1);
+    ASSERT_TRUE(controller->world);
+    EXPECT_FALSE(world().gameOver);
+    EXPECT_FALSE(controller->newGameRequested);
+    EXPECT_EQ(butterflies.count(), 2);
+}
+
 // A whole game on the headless backend, tick by tick through the controller: dots,
 // a pill, a butterfly eaten, four times caught, game over under the banner.
 TEST_F(GameControllerTest, AScriptedGameFromTheFirstTickToGameOver) {
