@@ -7,6 +7,8 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Secret_Input.H>
 
+#include <FL/fl_draw.H>
+
 #include "platform/desktop/dialog_widgets.h"
 #include "platform/desktop/text_encoding.h"
 
@@ -32,6 +34,24 @@ std::string withCarriageReturns(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+constexpr int SmallestCaption = 8;
+constexpr int CaptionPadding = 6;
+
+// The templates were laid out for a narrower font than the desktop's: a button
+// caption that would not fit is set a little smaller until it does.
+void fitCaption(const ControlWidget& control) {
+    int size = control.fontSize;
+    const char* caption = control.widget->label();
+    if (caption != nullptr) {
+        const int room = control.widget->w() - CaptionPadding;
+        for (fl_font(control.widget->labelfont(), size);
+             size > SmallestCaption && fl_width(caption) > room;) {
+            fl_font(control.widget->labelfont(), --size);
+        }
+    }
+    control.widget->labelsize(size);
 }
 
 Fl_Boxtype frameOf(const DialogControl& control, Fl_Boxtype plain) {
@@ -73,6 +93,7 @@ ControlWidget makeControl(const DialogControl& control, int fontSize) {
     const int h = verticalPixels(control.y + control.height) - y;
     ControlWidget made;
     made.id = control.id;
+    made.fontSize = fontSize;
     switch (control.kind) {
         case ControlKind::Button:
             made.button = true;
@@ -112,6 +133,7 @@ void setControlText(const ControlWidget& control, std::string_view text) {
             break;
         case ControlWidget::Role::Caption:
             control.widget->copy_label(utf8.c_str());
+            if (control.button) fitCaption(control);
             break;
     }
     control.widget->redraw();

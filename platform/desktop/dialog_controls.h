@@ -32,6 +32,7 @@ struct ControlWidget {
     int id = NoControlId;
     Role role = Role::Caption;
     bool button = false;
+    int fontSize = 0;
     Fl_Widget* widget = nullptr;
 };
 
