@@ -6,7 +6,7 @@ namespace {
 
 // The wait sleeps while more than this remains, then polls the clock for the
 // rest, so the cadence stays exact without keeping a core busy.
-constexpr std::uint32_t PollMargin = 2;
+constexpr std::uint32_t PollMargin = 1;
 
 }  // namespace
 

@@ -12,7 +12,8 @@ Image::Image(int width, int height) {
 }
 
 Image::Image(const platform::ResourceName& name) {
-    allocate(16, 16);
+    // Blank rather than undefined when no picture goes by the name.
+    if (allocate(16, 16)) fillRect(0, 0, 16, 16, 0);
     load(name);
 }
 
