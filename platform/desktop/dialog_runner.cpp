@@ -14,6 +14,7 @@
 #include "platform/desktop/dialog_controls.h"
 #include "platform/desktop/dialog_template.h"
 #include "platform/desktop/game_window.h"
+#include "platform/desktop/keyboard_focus.h"
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/text_encoding.h"
 
@@ -87,7 +88,11 @@ public:
         placeOverGameWindow();
         window_.show();
         opened_ = true;
-        while (!ended_ && window_.shown()) Fl::wait();
+        for (bool focused = false; !ended_ && window_.shown();) {
+            if (!focused) focused = giveKeyboardFocus(window_);
+            Fl::wait();
+        }
+        if (Fl_Window* game = gameWindow()) giveKeyboardFocus(*game);
         return ended_ ? result_ : -1;
     }
 
