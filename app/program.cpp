@@ -148,8 +148,9 @@ void runControllerPass() {
 int runProgram() {
     gameController = new GameController();
     paletteRequested = true;
-    const platform::WindowSpec spec{"Frosto", "Frosto", GameMenu, FrameWidth, FrameHeight, windowProcedure};
-    if (!platform::createGameWindow(spec)) {
+    const platform::WindowDescription description{"Frosto",   "Frosto",    GameMenu,
+                                                  FrameWidth, FrameHeight, windowProcedure};
+    if (!platform::createGameWindow(description)) {
         platform::debugText("the game window cannot be made");
         delete gameController;
         gameController = nullptr;

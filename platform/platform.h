@@ -87,7 +87,7 @@ struct WindowEvent {
 
 using WindowProcedure = void (*)(const WindowEvent& event);
 
-struct WindowSpec {
+struct WindowDescription {
     const char* className = "";
     const char* title = "";
     int menuId = 0;       // MENU resource shown as the menu bar
@@ -97,7 +97,7 @@ struct WindowSpec {
 };
 
 // Creates and shows the one game window; false when it cannot be made.
-bool createGameWindow(const WindowSpec& spec);
+bool createGameWindow(const WindowDescription& description);
 
 // What the system does with an event the window procedure does not handle:
 // a close request destroys the window, which sends Destroy to the procedure.

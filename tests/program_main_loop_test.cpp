@@ -237,12 +237,12 @@ TEST_F(ProgramTest, WindowIsTheGamesAndPaletteRequestsRealiseThePaletteAgain) {
             headless::postCloseRequest();
         });
     EXPECT_EQ(run(script), 0);
-    const platform::WindowSpec& spec = headless::windowSpec();
-    EXPECT_STREQ(spec.className, "Frosto");
-    EXPECT_STREQ(spec.title, "Frosto");
-    EXPECT_EQ(spec.menuId, 128);
-    EXPECT_EQ(spec.clientWidth, 421);
-    EXPECT_EQ(spec.clientHeight, 271);
+    const platform::WindowDescription& description = headless::windowDescription();
+    EXPECT_STREQ(description.className, "Frosto");
+    EXPECT_STREQ(description.title, "Frosto");
+    EXPECT_EQ(description.menuId, 128);
+    EXPECT_EQ(description.clientWidth, 421);
+    EXPECT_EQ(description.clientHeight, 271);
     EXPECT_GE(realisedBefore, 1);
     EXPECT_EQ(realisedAfter, realisedBefore + 1);
 }

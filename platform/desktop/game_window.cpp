@@ -36,15 +36,16 @@ void closeAsked(Fl_Widget*, void*) {
 
 class GameWindow : public Fl_Window {
 public:
-    GameWindow(const platform::WindowSpec& spec, const MenuTemplate& menu)
-        : Fl_Window(spec.clientWidth, MenuBarHeight + spec.clientHeight), procedure(spec.procedure) {
-        copy_label(utf8FromWindows1252(spec.title).c_str());
-        xclass(className_.assign(spec.className).c_str());
-        menuBar_ = new Fl_Menu_Bar(0, 0, spec.clientWidth, MenuBarHeight);
+    GameWindow(const platform::WindowDescription& description, const MenuTemplate& menu)
+        : Fl_Window(description.clientWidth, MenuBarHeight + description.clientHeight),
+          procedure(description.procedure) {
+        copy_label(utf8FromWindows1252(description.title).c_str());
+        xclass(className_.assign(description.className).c_str());
+        menuBar_ = new Fl_Menu_Bar(0, 0, description.clientWidth, MenuBarHeight);
         menuBar_->textsize(MenuTextSize);
         menuBar_->box(FL_FLAT_BOX);
         buildMenu(menu);
-        frame = new FrameWidget(0, MenuBarHeight, spec.clientWidth, spec.clientHeight);
+        frame = new FrameWidget(0, MenuBarHeight, description.clientWidth, description.clientHeight);
         end();
         size_range(w(), h(), w(), h());
         callback(closeAsked);
@@ -131,14 +132,15 @@ FrameWidget* frameWidget() {
 
 namespace platform {
 
-bool createGameWindow(const WindowSpec& spec) {
-    if (desktop::window != nullptr || spec.clientWidth <= 0 || spec.clientHeight <= 0) return false;
+bool createGameWindow(const WindowDescription& description) {
+    if (desktop::window != nullptr || description.clientWidth <= 0 || description.clientHeight <= 0)
+        return false;
     desktop::MenuTemplate menu;
-    if (!desktop::readTemplateResource(ResourceType::Menu, "MENU", spec.menuId, menu,
+    if (!desktop::readTemplateResource(ResourceType::Menu, "MENU", description.menuId, menu,
                                        desktop::parseMenuTemplate)) {
         return false;
     }
-    desktop::window = new desktop::GameWindow(spec, menu);
+    desktop::window = new desktop::GameWindow(description, menu);
     desktop::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
     desktop::window->show();
     desktop::prepareSound();

@@ -28,7 +28,7 @@ constexpr std::uint32_t DrainMarginMs = 300;  // never wait much past a sound's 
 struct Audio {
     bool opened = false;  // open was tried
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec deviceFormat{};
     std::map<int, Sound> sounds;  // by WAVE id; a sound that cannot be read is kept empty
 };
 
@@ -55,7 +55,7 @@ void openAudio() {
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;
-    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &audio.spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &audio.deviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (audio.device == 0) {
         platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
         return;
@@ -63,11 +63,11 @@ void openAudio() {
     SDL_PauseAudioDevice(audio.device, 0);
 }
 
-std::uint32_t lengthOf(const SDL_AudioSpec& spec, std::uint32_t bytes) {
-    const std::uint32_t frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes == 0 || spec.freq <= 0) return 0;
+std::uint32_t lengthOf(const SDL_AudioSpec& format, std::uint32_t bytes) {
+    const std::uint32_t frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frameBytes == 0 || format.freq <= 0) return 0;
     return static_cast<std::uint32_t>(std::uint64_t{bytes} / frameBytes * 1000 /
-                                      static_cast<std::uint32_t>(spec.freq));
+                                      static_cast<std::uint32_t>(format.freq));
 }
 
 // Reads the RIFF file and converts it to the device's format (when there is a device).
@@ -85,8 +85,8 @@ Sound decode(const platform::ResourceBytes& bytes) {
         return sound;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, audio.spec.format,
-                          audio.spec.channels, audio.spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, audio.deviceFormat.format,
+                          audio.deviceFormat.channels, audio.deviceFormat.freq) < 0) {
         SDL_FreeWAV(data);
         return sound;
     }
@@ -116,7 +116,9 @@ const Sound* soundOf(int waveId) {
 // not before the sound's length nor long after it.
 void waitForEnd(std::uint32_t started, std::uint32_t lengthMs) {
     const std::uint32_t deviceBufferMs =
-        audio.spec.freq > 0 ? static_cast<std::uint32_t>(audio.spec.samples) * 1000 / audio.spec.freq : 0;
+        audio.deviceFormat.freq > 0
+            ? static_cast<std::uint32_t>(audio.deviceFormat.samples) * 1000 / audio.deviceFormat.freq
+            : 0;
     const std::uint32_t latest = lengthMs + deviceBufferMs + DrainMarginMs;
     const auto elapsed = [started] { return platform::milliseconds() - started; };
     while (SDL_GetQueuedAudioSize(audio.device) > 0 && elapsed() < latest) platform::sleepMilliseconds(2);

@@ -22,9 +22,9 @@ namespace platform {
 void clientSize(int& width, int& height) {
     // The headless window always has the game's client area, so pictures can be
     // recorded also in tests that make no window.
-    const auto& spec = state().windowSpec;
-    width = state().windowExists ? spec.clientWidth : 421;
-    height = state().windowExists ? spec.clientHeight : 271;
+    const auto& description = state().windowDescription;
+    width = state().windowExists ? description.clientWidth : 421;
+    height = state().windowExists ? description.clientHeight : 271;
 }
 
 void realisePalette(const Palette&) {

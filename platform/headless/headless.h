@@ -59,7 +59,7 @@ bool writePng(const PresentedFrame& frame, const std::string& path);
 
 // ---- Window and messages
 bool windowExists();
-const platform::WindowSpec& windowSpec();
+const platform::WindowDescription& windowDescription();
 void postCommand(int commandId);  // as if chosen from the menu
 void postCloseRequest();          // as if the close box was clicked
 void postPaletteRequest();

@@ -50,7 +50,7 @@ struct State {
     int paletteRealisations = 0;
 
     bool windowExists = false;
-    platform::WindowSpec windowSpec;
+    platform::WindowDescription windowDescription;
     std::deque<QueuedMessage> messages;
     std::vector<ScheduledAction> scheduled;
 

@@ -7,7 +7,8 @@ using headless::detail::state;
 namespace {
 
 void dispatch(const platform::WindowEvent& event) {
-    if (state().windowExists && state().windowSpec.procedure) state().windowSpec.procedure(event);
+    if (state().windowExists && state().windowDescription.procedure)
+        state().windowDescription.procedure(event);
 }
 
 void post(const platform::WindowEvent& event) {
@@ -38,8 +39,8 @@ platform::PaintContext thePaint;
 
 namespace platform {
 
-bool createGameWindow(const WindowSpec& spec) {
-    state().windowSpec = spec;
+bool createGameWindow(const WindowDescription& description) {
+    state().windowDescription = description;
     state().windowExists = true;
     dispatch({WindowEvent::Kind::Create, 0});
     return true;
@@ -90,8 +91,8 @@ namespace headless {
 bool windowExists() {
     return detail::state().windowExists;
 }
-const platform::WindowSpec& windowSpec() {
-    return detail::state().windowSpec;
+const platform::WindowDescription& windowDescription() {
+    return detail::state().windowDescription;
 }
 void postCommand(int commandId) {
     post({platform::WindowEvent::Kind::Command, commandId});
