@@ -6,8 +6,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/desktop/keyboard_focus.h"
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/text_encoding.h"
+#include "platform/text_copy.h"
 
 namespace desktop {
 
@@ -67,13 +66,8 @@ public:
     }
 
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
-        if (capacity == 0) return 0;
         const ControlWidget* control = find(controlId);
-        const std::string text = control == nullptr ? std::string() : controlText(*control);
-        const std::size_t length = std::min(text.size(), capacity - 1);
-        std::memcpy(buffer, text.data(), length);
-        buffer[length] = '\0';
-        return length;
+        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer, capacity);
     }
 
     void end(int result) override {

@@ -1,9 +1,9 @@
 // Modal dialogs run by script: the procedure gets Open, then each button the
 // script presses, exactly as a player's clicks would arrive.
-#include <cstring>
 #include <map>
 
 #include "platform/headless/headless_state.h"
+#include "platform/text_copy.h"
 
 using headless::detail::state;
 
@@ -18,12 +18,7 @@ public:
     void setTitle(const char* text) override { title_ = text; }
     void setItemText(int controlId, const char* text) override { texts_[controlId] = text; }
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
-        if (capacity == 0) return 0;
-        const std::string& text = texts_[controlId];
-        const std::size_t length = std::min(text.size(), capacity - 1);
-        std::memcpy(buffer, text.data(), length);
-        buffer[length] = '\0';
-        return length;
+        return platform::copyText(texts_[controlId], buffer, capacity);
     }
     void end(int result) override {
         ended_ = true;
