@@ -58,7 +58,6 @@ int paletteRealisations();
 bool writePng(const PresentedFrame& frame, const std::string& path);
 
 // ---- Window and messages
-bool windowExists();
 const platform::WindowDescription& windowDescription();
 void postCommand(int commandId);  // as if chosen from the menu
 void postCloseRequest();          // as if the close box was clicked

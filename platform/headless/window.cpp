@@ -88,9 +88,6 @@ void endPaint(PaintContext*) {}
 
 namespace headless {
 
-bool windowExists() {
-    return detail::state().windowExists;
-}
 const platform::WindowDescription& windowDescription() {
     return detail::state().windowDescription;
 }
