@@ -32,10 +32,16 @@ constexpr std::int32_t GameRulesPage = 0;
 constexpr std::int32_t CompetitionRulesPage = 1;
 constexpr std::int32_t AboutVimmlaPage = 2;
 
-// Destroys the controller (and with it the World) and ends the main loop.
+// Destroys the controller (and with it the World) and ends the main loop. A
+// controller in the middle of a frame is left for the end of the program to
+// destroy, never pulled away from under its frame.
 void quit() {
-    delete gameController;
-    gameController = nullptr;
+    if (gameController != nullptr && gameController->busy) {
+        platform::debugText("quit during a frame: the game ends after it\n");
+    } else {
+        delete gameController;
+        gameController = nullptr;
+    }
     platform::postQuit(0);
 }
 
@@ -168,7 +174,7 @@ int runProgram() {
         if (gameController != nullptr) runControllerPass();
         if (platform::messageWaiting()) result = platform::takeMessage(exitCode);
     }
-    // Only a failed queue ends the loop with the controller still there.
+    // A failed queue, or a quit during a frame, ends the loop with the controller still there.
     delete gameController;
     gameController = nullptr;
     return result == 0 ? exitCode : 1;

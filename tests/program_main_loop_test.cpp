@@ -1,5 +1,6 @@
 // The program's main loop on the headless backend: the finished game at start,
 // new games, the register prompt, menu commands, a blocked loop, closing.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -220,6 +221,20 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
         EXPECT_TRUE(headless::dialogs().empty());
         allObjects.clear();
     }
+}
+
+TEST_F(ProgramTest, AQuitThatFindsAFrameRunningEndsTheProgramWithoutPullingTheControllerAway) {
+    ProgramScript script;
+    script.then(3, [] {
+        // As if the quit arrived from inside a frame: the controller is marked busy.
+        gameController->busy = true;
+        headless::postCommand(40003);
+    });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(gameController, nullptr);  // destroyed once, at the end of the program
+    const auto& lines = headless::debugLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "quit during a frame: the game ends after it\n"),
+              lines.end());
 }
 
 TEST_F(ProgramTest, WindowIsTheGamesAndPaletteRequestsRealiseThePaletteAgain) {
