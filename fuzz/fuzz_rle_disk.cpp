@@ -20,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           false);
     Image image;
     image.loadRle(platform::ResourceName::named(path.c_str()));
+    std::remove(path.c_str());
     return 0;
 }

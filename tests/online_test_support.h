@@ -2,11 +2,10 @@
 // received score form back the way a score server does.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,7 +80,8 @@ inline std::vector<std::pair<std::string, std::string>> formFields(const std::st
 // A small file of known bytes, standing in for the game's executable; the name is
 // made unique to this test process.
 inline std::string writeFile(const std::string& name, const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(std::random_device{}()));
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,12 @@ Bytes bitmap(int width, int height, int bits, std::uint32_t colours, bool fileHe
     return file;
 }
 
+// Tests run side by side in separate processes, so every file gets a name of
+// its own: the test's name and a random token.
 inline std::string writeTempFile(const std::string& name, const Bytes& bytes) {
-    const std::string path = ::testing::TempDir() + name;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + "frosto_" + (test ? test->name() : "test") + "_" +
+                             std::to_string(std::random_device{}()) + "_" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
         std::fwrite(bytes.data(), 1, bytes.size(), file);

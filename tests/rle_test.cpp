@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "graphics/image.h"
@@ -110,7 +111,9 @@ protected:
         const std::string path = writeTempFile("disk_form.qvk", file);
         headless::addResource(ResourceType::RcData, ResourceName::named(path.c_str()), {}, false);
         Image image(2, 2);
-        if (!image.loadRle(ResourceName::named(path.c_str()))) return "not loaded";
+        const bool loaded = image.loadRle(ResourceName::named(path.c_str()));
+        std::remove(path.c_str());
+        if (!loaded) return "not loaded";
         return std::to_string(image.width) + "x" + std::to_string(image.height) + ": " + pixelsOf(image);
     }
 };
@@ -133,7 +136,9 @@ TEST_F(DiskFormTest, AForeignMagicFallsBackToTheBmpFileOfTheSameName) {
     const std::string path = writeTempFile("fallback.bmp", file);
     headless::addResource(ResourceType::RcData, ResourceName::named(path.c_str()), {}, false);
     Image image;
-    ASSERT_TRUE(image.load(ResourceName::named(path.c_str())));
+    const bool loaded = image.load(ResourceName::named(path.c_str()));
+    std::remove(path.c_str());
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(pixelsOf(image), "30 31 /");
 }
 

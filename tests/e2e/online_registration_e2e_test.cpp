@@ -1,12 +1,7 @@
 // The real program under Xvfb registers a score with a score server of the
 // test's own on 127.0.0.1: menu, login dialog, typed fields, the form on the
 // wire, and what the program does with the answers "0" and "3".
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,14 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/headless/child_process.h"
 #include "platform/headless/score_server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,74 +31,6 @@ constexpr unsigned char Key[8] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77
 // a busy machine can miss. The "+" and "@" show the percent-encoding of the page.
 const std::string Email = "e2e+test@example.se";
 const std::string Password = "hemligt9";
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    for (auto& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
-
-// A child process, killed and reaped when the object goes unless it has ended.
-class Child {
-public:
-    Child(std::vector<std::string> argv, std::vector<std::string> env, int stdoutFd = -1) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (stdoutFd >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-            posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDERR_FILENO);
-        }
-        auto args = pointers(argv);
-        auto vars = pointers(env);
-        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), vars.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // The exit status once it has ended, or -1 while it runs (after waiting up to `timeout`).
-    int waitForExit(std::chrono::milliseconds timeout) {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        while (!ended_ && std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            } else {
-                std::this_thread::sleep_for(50ms);
-            }
-        }
-        return ended_ ? exitStatus_ : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int exitStatus_ = -1;
-};
-
-std::vector<std::string> environment(const std::map<std::string, std::string>& changes,
-                                     const std::vector<std::string>& removed = {}) {
-    std::map<std::string, std::string> vars;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::size_t equals = text.find('=');
-        if (equals != std::string::npos) vars[text.substr(0, equals)] = text.substr(equals + 1);
-    }
-    for (const auto& name : removed) vars.erase(name);
-    for (const auto& [name, value] : changes) vars[name] = value;
-    std::vector<std::string> result;
-    for (const auto& [name, value] : vars) result.push_back(name + "=" + value);
-    return result;
-}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -153,7 +80,7 @@ class OnlineRegistrationE2e : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
-        folder = fs::temp_directory_path() / ("frosto-online-e2e-" + std::to_string(getpid()));
+        folder = fs::temp_directory_path() / ("frosto-online-e2e-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder / "bin");
         // The stand-in browser: it only writes down the address it was given.
         const fs::path opener = folder / "bin" / "xdg-open";
@@ -169,59 +96,32 @@ protected:
     }
 
     void startDisplay() {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        display = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp"},
-            environment({}));
-        close(ready[1]);
-        ASSERT_TRUE(display->started());
-        std::string number;
-        char c = 0;
-        while (read(ready[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        close(ready[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
-        displayName = ":" + number;
+        display = headless::startXvfb("1024x768x24", displayName);
+        ASSERT_NE(display, nullptr) << "Xvfb did not start";
     }
 
     void startGame() {
-        const int log = open((folder / "game.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(log, 0);
         const char* path = std::getenv("PATH");
-        game = std::make_unique<Child>(
+        game = std::make_unique<headless::ChildProcess>(
             std::vector<std::string>{FROSTO_EXECUTABLE},
-            environment({{"DISPLAY", displayName},
-                         {"PATH", (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
-                         {"SDL_AUDIODRIVER", "dummy"},
-                         {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
-                         {"FROSTO_SCRAMBLE_KEY", KeySetting},
-                         {"no_proxy", "127.0.0.1"},
-                         {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}},
-                        {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}),
-            log);
-        close(log);
+            headless::environmentWith(
+                {{"DISPLAY", displayName},
+                 {"PATH", (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+                 {"SDL_AUDIODRIVER", "dummy"},
+                 {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
+                 {"FROSTO_SCRAMBLE_KEY", KeySetting},
+                 {"no_proxy", "127.0.0.1"},
+                 {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}},
+                {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}),
+            (folder / "game.log").string());
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(waitUntil([&] { return !(gameWindow = findWindow("^Frosto$")).empty(); }, 30s));
     }
 
     // Runs xdotool on the test's display and returns what it printed.
     std::string xdotool(std::vector<std::string> args) {
-        int output[2];
-        if (pipe(output) != 0) return "";
         args.insert(args.begin(), "xdotool");
-        {
-            Child tool(args, environment({{"DISPLAY", displayName}}), output[1]);
-            close(output[1]);
-            std::string text;
-            char buffer[256];
-            ssize_t got = 0;
-            while ((got = read(output[0], buffer, sizeof buffer)) > 0)
-                text.append(buffer, static_cast<std::size_t>(got));
-            close(output[0]);
-            tool.waitForExit(10s);
-            return text;
-        }
+        return headless::runAndCapture(args, headless::environmentWith({{"DISPLAY", displayName}}), 10s);
     }
 
     std::string findWindow(const std::string& pattern) {
@@ -249,8 +149,8 @@ protected:
     fs::path folder;
     std::string displayName;
     std::string gameWindow;
-    std::unique_ptr<Child> display;
-    std::unique_ptr<Child> game;
+    std::unique_ptr<headless::ChildProcess> display;
+    std::unique_ptr<headless::ChildProcess> game;
 };
 
 TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
