@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 extern char** environ;
@@ -147,7 +148,7 @@ std::unique_ptr<ChildProcess> startXvfb(const std::string& screen, std::string& 
     close(ready[1]);
     std::string number = readFrom(ready[0], std::chrono::steady_clock::now() + 10s, true);
     close(ready[0]);
-    number = number.substr(0, number.find('\n'));
+    number.resize(std::min(number.size(), number.find('\n')));
     if (!display->started() || number.empty()) return nullptr;
     name = ":" + number;
     return display;
