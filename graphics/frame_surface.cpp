@@ -71,7 +71,8 @@ void FrameSurface::initialise() {
     for (std::size_t i = 0; i < table.size(); ++i) {
         logPalette.entries[i] = {table[i][2], table[i][1], table[i][0], LogPalette::NoCollapse};
     }
-    platform::realisePalette(paletteOf(logPalette));
+    realisePalette();
+    frameColours = coloursOf(bitmapInfo);
 
     const std::size_t frameBytes = static_cast<std::size_t>(width) * height;
     dib.reset(new (std::nothrow) std::uint8_t[frameBytes]());
@@ -91,7 +92,7 @@ void FrameSurface::present() {
     platform::clientSize(clientWidth, clientHeight);
     const platform::FrameView frame{pixels, width, std::min(clientWidth, FrameWidth),
                                     std::min(clientHeight, height)};
-    platform::presentFrame(frame, coloursOf(bitmapInfo));
+    platform::presentFrame(frame, frameColours);
 }
 
 void FrameSurface::realisePalette() {

@@ -52,6 +52,9 @@ public:
     BitmapInfo bitmapInfo;
     LogPalette logPalette;
     std::unique_ptr<std::uint8_t[]> dib;  // the frame memory; `pixels` points into it
+
+private:
+    platform::Palette frameColours{};  // bitmapInfo's colours as the platform takes them, made once
 };
 
 // True when the palette must be realised again before the next present.

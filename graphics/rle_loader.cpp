@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/bmp_reader.h"
+#include "graphics/byte_order.h"
 #include "graphics/image.h"
 
 namespace {
@@ -14,10 +15,6 @@ constexpr std::size_t ResourceHeaderSize = 11;  // magic, width and height big-e
 constexpr std::size_t DiskHeaderSize = 15;      // magic, pixel count and width little-endian
 constexpr std::size_t MaxPictureFileBytes = 64u << 20;
 constexpr std::uint8_t RunMarker = 0xFF;
-
-std::int32_t little32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 bool copyBitmap(Image& image, const BmpPicture& bitmap) {
     if (!image.allocate(bitmap.width, bitmap.height)) return false;
@@ -55,8 +52,8 @@ bool loadRleFile(Image& image, const char* path) {
     if (!path || !platform::readFile(path, bytes, MaxPictureFileBytes) || bytes.size() < DiskHeaderSize)
         return false;
     if (std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) return false;
-    const std::int32_t count = little32(bytes.data() + 7);
-    const std::int32_t width = little32(bytes.data() + 11);
+    const auto count = static_cast<std::int32_t>(little32(bytes.data() + 7));
+    const auto width = static_cast<std::int32_t>(little32(bytes.data() + 11));
     // Only whole rows make a picture: a width of 0, a negative count or a part row loads nothing.
     if (width <= 0 || count < 0 || count % width != 0 || count > MaxPicturePixels) return false;
     if (!image.allocate(width, count / width)) return false;
