@@ -2,11 +2,18 @@
 // this header and the C++ standard library, nothing else; each backend defines
 // every service declared here. Texts crossing the seam are Windows-1252 bytes,
 // ended by a zero byte; the backends convert to and from their own encodings.
+//
+// Every service is called on the thread of the main loop, except those that a
+// score attempt uses on a thread of its own while its dialog serves the window
+// system: the clocks, files and the executable's path, the processor type, the
+// run-time library and the HTTP module. Those must bear being called from that
+// second thread while the first one paints and reads the clock.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -160,6 +167,12 @@ public:
     // returns the number of bytes copied.
     virtual std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) = 0;
     virtual void end(int result) = 0;
+    // Serves the window system until `done` gives true, for a procedure that
+    // waits for work running on another thread: the dialog and the game window
+    // keep repainting and the procedure keeps hearing its events (commands
+    // included: it is the procedure that ignores them), while the dialog's
+    // fields take no typing.
+    virtual void serveUntil(const std::function<bool()>& done) = 0;
 
 protected:
     ~DialogHost() = default;
@@ -200,13 +213,16 @@ void* loadLibrary(const char* name);
 void* findFunction(void* library, const char* name);
 
 // The HTTP module that the score submission loads by the name "WinINet": the
-// seven functions it looks up by name, with these signatures. A handle is null
+// eight functions it looks up by name, with these signatures. A handle is null
 // on failure; the BOOL-like results are 1 on success and 0 on failure.
 namespace http {
 using Handle = void*;
 constexpr std::uint32_t OpenTypePreconfig = 0;  // the system's proxy settings
 constexpr std::uint32_t ServiceHttp = 3;
 constexpr std::uint16_t DefaultPort = 80;
+constexpr std::uint32_t NoAutoRedirect = 0x00200000;  // request flag: a redirect is the reply, never followed
+constexpr std::uint32_t QueryStatusNumber =
+    19 | 0x20000000;  // info level: the HTTP status as a 32-bit number
 
 using InternetOpenFn = Handle (*)(const char* agent, std::uint32_t accessType, const char* proxy,
                                   const char* proxyBypass, std::uint32_t flags);
@@ -223,6 +239,8 @@ using HttpOpenRequestFn = Handle (*)(Handle connection, const char* verb, const 
 using HttpSendRequestFn = int (*)(Handle request, const char* headers, std::uint32_t headersLength,
                                   const void* body, std::uint32_t bodyLength);
 using InternetCloseHandleFn = int (*)(Handle handle);
+using HttpQueryInfoFn = int (*)(Handle request, std::uint32_t infoLevel, void* buffer,
+                                std::uint32_t* bufferLength, std::uint32_t* index);
 }  // namespace http
 
 // ---- Files -----------------------------------------------------------------------

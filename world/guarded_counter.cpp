@@ -4,6 +4,7 @@
 #include <cstdint>
 
 bool tamperDetected = false;
+bool tamperSeenInRun = false;
 
 namespace {
 constexpr std::uint32_t GuardKey = 0xA5C3961Eu;
@@ -20,7 +21,9 @@ std::uint32_t GuardedCounter::sealOf(std::int32_t v) const {
 }
 
 void GuardedCounter::verify() const {
-    if (guard != sealOf(stored)) tamperDetected = true;
+    if (guard == sealOf(stored)) return;
+    tamperDetected = true;
+    tamperSeenInRun = true;
 }
 
 void GuardedCounter::set(std::int32_t v) {

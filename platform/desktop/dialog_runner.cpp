@@ -6,6 +6,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int CancelCommand = 2;
 constexpr int OkCommand = 1;
+// How long one look at the window system may wait before the work is asked whether it is done.
+constexpr double ServeStepSeconds = 0.02;
 
 class Dialog;
 
@@ -67,13 +70,23 @@ public:
 
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
         const ControlWidget* control = find(controlId);
-        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer, capacity);
+        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer,
+                                  capacity);
     }
 
     void end(int result) override {
         ended_ = true;
         result_ = result;
         window_.hide();
+    }
+
+    // The controls are greyed while the work runs; whatever was focused gets the focus back.
+    void serveUntil(const std::function<bool()>& done) override {
+        Fl_Widget* focused = Fl::focus();
+        for (const ControlWidget& control : controls_) control.widget->deactivate();
+        while (!done()) Fl::wait(ServeStepSeconds);
+        for (const ControlWidget& control : controls_) control.widget->activate();
+        if (focused != nullptr && focused->window() == &window_) focused->take_focus();
     }
 
     int run() {

@@ -85,6 +85,10 @@ using DialogScript = std::function<void(ScriptedDialog&)>;
 // dialog that opens with no script, or that its script leaves open, is closed
 // by the backend and runDialog returns -1.
 void scriptDialog(DialogScript script);
+// Queues a script for the next time a dialog serves the window system while its
+// procedure waits for work on another thread (a registration being sent); the
+// script runs once inside that wait.
+void scriptDialogWait(DialogScript script);
 
 struct DialogRecord {
     int templateId;

@@ -1,6 +1,7 @@
 // The real program under Xvfb registers a score with a score server of the
 // test's own on 127.0.0.1: menu, login dialog, typed fields, the form on the
-// wire, and what the program does with the answers "0" and "3".
+// wire, what the program does with the answers "0" and "3", and how it behaves
+// while a slow server keeps it waiting.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,13 +101,17 @@ protected:
         ASSERT_NE(display, nullptr) << "Xvfb did not start";
     }
 
-    void startGame() {
+    // The game, with the stand-in browser first on its PATH, or with no browser at all.
+    void startGame(bool withBrowser = true) {
         const char* path = std::getenv("PATH");
+        const std::string searched = withBrowser
+                                         ? (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")
+                                         : (folder / "nothing").string();
         game = std::make_unique<headless::ChildProcess>(
             std::vector<std::string>{FROSTO_EXECUTABLE},
             headless::environmentWith(
                 {{"DISPLAY", displayName},
-                 {"PATH", (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+                 {"PATH", searched},
                  {"SDL_AUDIODRIVER", "dummy"},
                  {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
                  {"FROSTO_SCRAMBLE_KEY", KeySetting},
@@ -144,6 +149,35 @@ protected:
     }
 
     std::string pages() { return readText(folder / "pages.txt"); }
+
+    // Opens the login dialog from the menu, types both fields and presses Return.
+    void logInFromTheMenu() {
+        chooseRegisterScore();
+        ASSERT_TRUE(waitUntil([&] { return !findWindow("^Registrera din po").empty(); }, 10s))
+            << "no login dialog";
+        xdotool({"type", "--delay", "30", Email});
+        xdotool({"key", "Tab"});
+        xdotool({"type", "--delay", "30", Password});
+        xdotool({"key", "Return"});
+    }
+
+    // Whether the parts of the game's frame beside the centred dialog show the
+    // opening picture pixel for pixel.
+    bool besideTheDialogShowsTheGame() {
+        const std::string shot = (folder / "shot.png").string();
+        const std::string reference = (folder / "reference.png").string();
+        headless::runAndCapture({"import", "-window", gameWindow, "-crop", "421x271+0+22", "+repage", shot},
+                                headless::environmentWith({{"DISPLAY", displayName}}), 10s);
+        for (const char* part : {"421x34+0+0", "60x271+0+0", "60x271+361+0"}) {
+            const std::string compared = headless::runAndCapture(
+                {"sh", "-c",
+                 "compare -metric AE \"$1\"[" + std::string(part) + "] \"$2\"[" + part + "] null: 2>&1", "sh",
+                 shot, reference},
+                headless::environmentWith({}), 10s);
+            if (compared != "0") return false;
+        }
+        return true;
+    }
 
     headless::ScoreServer server;
     fs::path folder;
@@ -212,6 +246,54 @@ TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
     chooseQuit();
     EXPECT_EQ(game->waitForExit(30s), 0);
     EXPECT_EQ(readText(folder / "game.log").find(Password), std::string::npos) << "the password was printed";
+}
+
+TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSendsOneForm) {
+    const std::string reference = (folder / "reference.png").string();
+    ASSERT_EQ(headless::runAndCapture({FROSTO_OPENING_FRAME, reference}, headless::environmentWith({}), 30s),
+              "");
+    server.setReply("7");
+    server.setDelay(8000);
+    startGame();
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
+
+    // The answer is eight seconds away. Return twice more, and the game window
+    // covered and uncovered: it must paint itself again at once.
+    xdotool({"key", "Return", "Return"});
+    xdotool({"windowunmap", "--sync", gameWindow});
+    xdotool({"windowmap", "--sync", gameWindow});
+    EXPECT_TRUE(waitUntil([&] { return besideTheDialogShowsTheGame(); }, 4s))
+        << "the game window stayed unpainted during the attempt";
+
+    std::this_thread::sleep_for(9s);  // the answer has come and gone
+    EXPECT_EQ(server.requests().size(), 1u) << "presses made during the attempt were sent later";
+    EXPECT_FALSE(findWindow("^Registrera din po").empty()) << "the answer 7 closed the dialog";
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+}
+
+TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {
+    server.setReply("3");
+    startGame(false);
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000));
+    const auto said = [&] { return readText(folder / "game.log"); };
+    EXPECT_TRUE(waitUntil([&] { return said().find("/getpass.asp") != std::string::npos; }, 10s)) << said();
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+    const std::string log = said();
+    EXPECT_NE(log.find("cannot open the web page http://127.0.0.1:" + std::to_string(server.port()) +
+                       "/getpass.asp: no browser could be started"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("example.se"), std::string::npos) << "the e-mail address was printed: " << log;
 }
 
 }  // namespace
