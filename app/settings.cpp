@@ -78,11 +78,24 @@ constexpr bool parseKey(std::string_view text, std::uint8_t (&key)[ScrambleKeySi
     return true;
 }
 
+static_assert(platform::MaxScale <= 9, "a scale is one digit");
+
+constexpr bool parseScale(std::string_view text, int& scale) {
+    if (text == "auto") {
+        scale = 0;
+        return true;
+    }
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + platform::MaxScale) return false;
+    scale = text[0] - '0';
+    return true;
+}
+
 constexpr Settings buildDefaults() {
     Settings defaults;
     parseHost(FROSTO_DEFAULT_SERVICE_HOST, defaults.serviceHost, defaults.servicePort);
     parseHost(FROSTO_DEFAULT_SPONSOR_HOST, defaults.sponsorHost, defaults.sponsorPort);
     parseKey(FROSTO_DEFAULT_SCRAMBLE_KEY, defaults.scrambleKey);
+    parseScale(FROSTO_DEFAULT_SCALE, defaults.scale);
     return defaults;
 }
 
@@ -99,7 +112,13 @@ constexpr bool validKeyDefault(std::string_view text) {
 
 static_assert(validHostDefault(FROSTO_DEFAULT_SERVICE_HOST), "FROSTO_SERVICE_HOST default is malformed");
 static_assert(validHostDefault(FROSTO_DEFAULT_SPONSOR_HOST), "FROSTO_SPONSOR_HOST default is malformed");
+constexpr bool validScaleDefault(std::string_view text) {
+    int scale = 0;
+    return parseScale(text, scale);
+}
+
 static_assert(validKeyDefault(FROSTO_DEFAULT_SCRAMBLE_KEY), "FROSTO_SCRAMBLE_KEY default is malformed");
+static_assert(validScaleDefault(FROSTO_DEFAULT_SCALE), "FROSTO_SCALE default is malformed");
 
 Settings current = buildDefaults();
 
@@ -131,6 +150,10 @@ bool loadSettings(std::string& error) {
         error =
             "FROSTO_SCRAMBLE_KEY must be 16 hexadecimal digits, spaces between them allowed "
             "(for example \"4672 6f73 746f 3938\")";
+        return false;
+    }
+    if (!parseScale(valueOf("FROSTO_SCALE", FROSTO_DEFAULT_SCALE), loaded.scale)) {
+        error = "FROSTO_SCALE must be a whole number from 1 to 8, or auto";
         return false;
     }
     current = loaded;
