@@ -17,15 +17,16 @@
 #include <cstdint>
 #include <string>
 
+#include "online/protocol/field_scrambler.h"
+
 constexpr std::size_t HostCapacity = 254;  // 253 characters and the terminator
-constexpr std::size_t ScrambleKeySize = 8;
 
 struct Settings {
     char serviceHost[HostCapacity] = {};
     std::uint16_t servicePort = 80;
     char sponsorHost[HostCapacity] = {};
     std::uint16_t sponsorPort = 80;
-    std::uint8_t scrambleKey[ScrambleKeySize] = {};
+    ScrambleKey scrambleKey{};
 };
 
 // Reads the three variables. On a malformed value it leaves the settings as they
