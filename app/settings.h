@@ -19,17 +19,17 @@
 #include <cstdint>
 #include <string>
 
+#include "online/protocol/field_scrambler.h"
 #include "platform/platform.h"
 
 constexpr std::size_t HostCapacity = 254;  // 253 characters and the terminator
-constexpr std::size_t ScrambleKeySize = 8;
 
 struct Settings {
     char serviceHost[HostCapacity] = {};
     std::uint16_t servicePort = 80;
     char sponsorHost[HostCapacity] = {};
     std::uint16_t sponsorPort = 80;
-    std::uint8_t scrambleKey[ScrambleKeySize] = {};
+    ScrambleKey scrambleKey{};
     int scale = 0;  // 1 to platform::MaxScale; 0 for the backend's choice
 };
 
