@@ -110,17 +110,17 @@ private:
             dialog.end(OkButton);
         }
         switch (scoreRecord.status) {
-            case -1:
+            case StatusHttpLibraryMissing:
                 openServicePage("/dll/");
                 break;
-            case 2:
+            case StatusUnknownMember:
                 openServicePage("/registrera/");
                 break;
-            case 3:
+            case StatusWrongPassword:
                 openForgottenPasswordPage(scoreRecord.email);
                 break;
-            case 0:
-            case 1:
+            case StatusRecorded:
+            case StatusNotRecorded:
                 scoreRecord.score = 0;
                 bestScore.set(0);
                 if (scoreDisplay) scoreDisplay->set(0);

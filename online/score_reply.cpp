@@ -52,7 +52,7 @@ void parseReply(char* text, ScoreRecord& record) {
     std::snprintf(record.message, sizeof record.message, "%.*s", static_cast<int>(MessageLength), trimmed);
     record.answered = beginsWithNumber(trimmed);
     if (!record.answered) {
-        record.status = ForeignReply;
+        record.status = StatusForeignReply;
         return;
     }
     record.status = leadingInteger(trimmed);

@@ -79,7 +79,7 @@ bool repliedWithSuccess(const HttpLibrary& library, platform::http::Handle reque
         return false;
     }
     if (status >= 200 && status <= 299) return true;
-    record.status = ForeignReply;
+    record.status = StatusForeignReply;
     std::snprintf(record.message, sizeof record.message, "HTTP-status %u", static_cast<unsigned>(status));
     return false;
 }
@@ -108,8 +108,8 @@ void exchangeForm(const HttpLibrary& library, platform::http::Handle request, Sc
 bool postScore(ScoreRecord& record) {
     const HttpLibrary* library = httpLibrary();
     if (record.tampered) record.score = -record.score;
-    platform::http::Handle request = library->httpOpenRequest(
-        connectionHandle, "POST", "/r0002.asp", nullptr, nullptr, nullptr, platform::http::NoAutoRedirect, 0);
+    platform::http::Handle request = library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr,
+                                                              nullptr, nullptr, platform::http::NoAutoRedirect, 0);
     if (!request) {
         takeLastResponseInfo(record);
         return record.status == 0;

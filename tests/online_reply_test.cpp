@@ -55,7 +55,7 @@ TEST(OnlineReplyTest, ATextThatDoesNotBeginWithANumberIsNotTheServicesAnswer) {
     for (const char* reply : {"<html><body>Server Error</body></html>", "<html>\n<body>2</body>\n</html>", "",
                               "- 5", "+", "\v7", "x0\n8"}) {
         const ParsedReply parsed = parse(reply);
-        EXPECT_EQ(parsed.status, ForeignReply) << '"' << reply << '"';
+        EXPECT_EQ(parsed.status, StatusForeignReply) << '"' << reply << '"';
         EXPECT_EQ(parsed.versionGameId, 77) << '"' << reply << '"';  // as it was
         EXPECT_FALSE(parsed.answered) << '"' << reply << '"';
     }

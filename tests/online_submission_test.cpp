@@ -187,7 +187,7 @@ TEST_F(SubmissionTest, AReplyThatIsNotTheServicesAnswerFailsAndKeepsTheVersionGa
         fillRecord();
         scoreRecord.versionGameId = 6;
         EXPECT_EQ(submitScore(scoreRecord), -2);
-        EXPECT_EQ(scoreRecord.status, ForeignReply);
+        EXPECT_EQ(scoreRecord.status, StatusForeignReply);
         EXPECT_EQ(scoreRecord.message, c.message);
         EXPECT_EQ(scoreRecord.versionGameId, 6);
         EXPECT_FALSE(scoreRecord.answered);
@@ -202,7 +202,7 @@ TEST_F(SubmissionTest, ARedirectIsNotFollowed) {
         server.setReply("0", redirect, "Location: " + target + "\r\n");
         fillRecord();
         EXPECT_EQ(submitScore(scoreRecord), -2) << redirect;
-        EXPECT_EQ(scoreRecord.status, ForeignReply) << redirect;
+        EXPECT_EQ(scoreRecord.status, StatusForeignReply) << redirect;
     }
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_TRUE(elsewhere.requests().empty());
