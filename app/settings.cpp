@@ -1,7 +1,8 @@
 #include "app/settings.h"
 
-#include <cstdlib>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -104,9 +105,10 @@ static_assert(validKeyDefault(FROSTO_DEFAULT_SCRAMBLE_KEY), "FROSTO_SCRAMBLE_KEY
 Settings current = buildDefaults();
 
 // The variable's value, or the build default when it is not set at all.
-std::string_view valueOf(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value ? std::string_view(value) : std::string_view(fallback);
+std::string valueOf(const char* variable, const char* fallback) {
+    std::string value;
+    if (!platform::environmentVariable(variable, value)) value = fallback;
+    return value;
 }
 
 constexpr const char* HostExpectation =

@@ -67,7 +67,8 @@ public:
 
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
         const ControlWidget* control = find(controlId);
-        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer, capacity);
+        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer,
+                                  capacity);
     }
 
     void end(int result) override {
