@@ -4,6 +4,7 @@
 //   frosto_asset_generator RESOURCES OUTPUT           the resource files for the embedder
 //   frosto_asset_generator --contact-sheet RESOURCES SHEET.png
 //   frosto_asset_generator --opening RESOURCES OPENING.png [SCALE]
+//   frosto_asset_generator --icons RESOURCES FOLDER    FOLDER/<size>x<size>/apps/frosto.png
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "tools/asset_generator/asset_set.h"
+#include "tools/asset_generator/icon.h"
 #include "tools/asset_generator/preview.h"
 
 namespace {
@@ -21,8 +23,9 @@ int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s RESOURCES OUTPUT\n"
                  "       %s --contact-sheet RESOURCES SHEET.png\n"
-                 "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n",
-                 program, program, program);
+                 "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n"
+                 "       %s --icons RESOURCES FOLDER\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -38,6 +41,8 @@ int run(int argc, char** argv) {
         const int scale = argc == 5 ? std::atoi(argv[4]) : 1;
         if (scale < 1 || scale > 8) return usage(argv[0]);
         written = writePng(argv[3], openingPicture(buildAssets(argv[2]), scale), error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+        written = writeIconTheme(readIconArt(argv[2]), argv[3], error);
     } else {
         return usage(argv[0]);
     }
