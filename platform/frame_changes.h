@@ -25,6 +25,9 @@ public:
     // The next update reports every row: what was shown is gone.
     void forget() { known_ = false; }
 
+    // The frame the last update saw, rows packed; empty before the first.
+    FrameView lastFrame() const { return {rows_.empty() ? nullptr : rows_.data(), width_, width_, height_}; }
+
 private:
     std::vector<std::uint8_t> rows_;  // the last frame, width x height, rows packed
     Palette colours_{};
