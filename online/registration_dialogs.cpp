@@ -1,13 +1,11 @@
 #include "online/registration_dialogs.h"
 
-#include <atomic>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 
 #include "app/dialog_repaint.h"
 #include "app/game_controller.h"
 #include "app/web_pages.h"
+#include "graphics/resource_ids.h"
 #include "online/score_record.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
@@ -18,8 +16,6 @@ std::uint32_t bestElapsedMs = 0;
 
 namespace {
 
-constexpr int RegisterPromptTemplate = 135;
-constexpr int LoginTemplate = 131;
 constexpr int PromptText = 1000;
 constexpr int EmailField = 1003;
 constexpr int PasswordField = 1004;
@@ -132,24 +128,13 @@ private:
         dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
     }
 
-    // An attempt may take the whole network bound. It runs on a thread of its own
-    // with a copy of the record, while this thread keeps the windows painted and
-    // touches neither the record nor the counters until the attempt is over.
+    // An attempt may take the whole network bound. It runs aside with a copy of
+    // the record, while this thread keeps the windows painted and touches neither
+    // the record nor the counters until the attempt is over.
     void runAttempt(DialogHost& dialog) {
         ScoreRecord attempt = scoreRecord;
-        std::atomic<bool> finished{false};
         attemptRunning_ = true;
-        try {
-            std::thread worker([&attempt, &finished] {
-                submitScore(attempt);
-                finished = true;
-            });
-            dialog.serveUntil([&finished] { return finished.load(); });
-            worker.join();
-        } catch (const std::system_error&) {
-            // No thread to be had: the attempt runs here, with the windows standing still.
-            submitScore(attempt);
-        }
+        dialog.runAside([&attempt] { submitScore(attempt); });
         attemptRunning_ = false;
         scoreRecord = attempt;
     }

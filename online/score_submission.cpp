@@ -108,8 +108,9 @@ void exchangeForm(const HttpLibrary& library, platform::http::Handle request, Sc
 bool postScore(ScoreRecord& record) {
     const HttpLibrary* library = httpLibrary();
     if (record.tampered) record.score = -record.score;
-    platform::http::Handle request = library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr,
-                                                              nullptr, nullptr, platform::http::NoAutoRedirect, 0);
+    platform::http::Handle request =
+        library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr, nullptr, nullptr,
+                                 platform::http::NoAutoRedirect, 0);
     if (!request) {
         takeLastResponseInfo(record);
         return record.status == 0;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -183,12 +184,12 @@ public:
     // returns the number of bytes copied.
     virtual std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) = 0;
     virtual void end(int result) = 0;
-    // Serves the window system until `done` gives true, for a procedure that
-    // waits for work running on another thread: the dialog and the game window
-    // keep repainting and the procedure keeps hearing its events (commands
-    // included: it is the procedure that ignores them), while the dialog's
-    // fields take no typing.
-    virtual void serveUntil(const std::function<bool()>& done) = 0;
+    // Runs `work` on a thread of its own and returns when it has finished,
+    // serving the window system meanwhile: the dialog and the game window keep
+    // repainting and the procedure keeps hearing its events (commands included:
+    // it is the procedure that ignores them), while the dialog's fields take no
+    // typing. Without a thread to be had, `work` runs on this one.
+    virtual void runAside(const std::function<void()>& work) = 0;
 
 protected:
     ~DialogHost() = default;
@@ -268,6 +269,16 @@ bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t ma
 // Writes the full path of the running executable with a terminator, at most
 // capacity - 1 bytes; returns the length, 0 on failure.
 std::size_t executablePath(char* buffer, std::size_t capacity);
+
+// ---- Environment and start-up errors ----------------------------------------------
+
+// The value of the environment variable `name` in `value`; false, with `value`
+// left as it was, when the variable is not set. A variable set to the empty
+// text is set.
+bool environmentVariable(const char* name, std::string& value);
+
+// Tells whoever started the game, in one line, why it cannot start.
+void startupError(const char* line);
 
 // ---- Processor and debug text ------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_controller.h"
+#include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
 
 const std::string Retry = "F\xF6rs\xF6k igen";
@@ -33,7 +35,7 @@ protected:
         headless::reset();
         forgetHttpLibrary();
         scoreRecord = ScoreRecord{};
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST", host().c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", host().c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(executable.path());
         controller = std::make_unique<GameController>();
@@ -97,15 +99,15 @@ protected:
     // Points the game at `port` for the rest of the test.
     void pointAt(std::uint16_t port) {
         service.reset();
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST",
-                                                   ("127.0.0.1:" + std::to_string(port)).c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
+                                                  ("127.0.0.1:" + std::to_string(port)).c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
     headless::ScoreServer server;
     onlinetest::TemporaryFile executable{"frosto-executable", "game"};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::unique_ptr<ScopedVariable> service;
+    std::unique_ptr<ScopedSetting> service;
     std::unique_ptr<GameController> controller;
     CounterDisplay shownScore;
     bool standInDisplay = false;
@@ -119,7 +121,7 @@ TEST_F(RegistrationDialogsTest, RegisterPromptAsksAndJaRequestsTheLogin) {
         dialog.press(1);
     });
     runRegisterPrompt();
-    EXPECT_EQ(headless::dialogs().back().templateId, 135);
+    EXPECT_EQ(headless::dialogs().back().templateId, RegisterPromptTemplate);
     EXPECT_EQ(title, "Registrera");
     EXPECT_EQ(text, "Vill du skicka din highscore till Internet?");
     EXPECT_TRUE(controller->loginRequested);
@@ -138,7 +140,7 @@ TEST_F(RegistrationDialogsTest, LoginTitleShowsTheBestScore) {
     std::string title;
     headless::scriptDialog([&](headless::ScriptedDialog& dialog) { title = dialog.title(); });
     runLoginDialog();
-    EXPECT_EQ(headless::dialogs().back().templateId, 131);
+    EXPECT_EQ(headless::dialogs().back().templateId, LoginTemplate);
     EXPECT_EQ(title, "Registrera din po\xE4ng (1234)");
 }
 

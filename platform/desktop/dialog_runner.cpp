@@ -17,6 +17,7 @@
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/text_encoding.h"
 #include "platform/text_copy.h"
+#include "platform/work_aside.h"
 
 namespace desktop {
 
@@ -82,10 +83,10 @@ public:
     }
 
     // The controls are greyed while the work runs; whatever was focused gets the focus back.
-    void serveUntil(const std::function<bool()>& done) override {
+    void runAside(const std::function<void()>& work) override {
         Fl_Widget* focused = Fl::focus();
         for (const ControlWidget& control : controls_) control.widget->deactivate();
-        while (!done()) Fl::wait(ServeStepSeconds);
+        platform::runAside(work, [] { Fl::wait(ServeStepSeconds); });
         for (const ControlWidget& control : controls_) control.widget->activate();
         if (focused != nullptr && focused->window() == &window_) focused->take_focus();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/headless/headless_state.h"
 #include "platform/text_copy.h"
+#include "platform/work_aside.h"
 
 using headless::detail::state;
 
@@ -27,8 +28,8 @@ public:
         result_ = result;
     }
     // The work runs on a real thread, so this waits in real time, a little at a look.
-    void serveUntil(const std::function<bool()>& done) override {
-        while (!done()) {
+    void runAside(const std::function<void()>& work) override {
+        platform::runAside(work, [this] {
             send({platform::DialogEvent::Kind::Other, 0});
             if (!state().waitScripts.empty()) {
                 auto script = std::move(state().waitScripts.front());
@@ -36,7 +37,7 @@ public:
                 script(*this);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        });
     }
 
     // ScriptedDialog

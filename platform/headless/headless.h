@@ -97,9 +97,9 @@ using DialogScript = std::function<void(ScriptedDialog&)>;
 // dialog that opens with no script, or that its script leaves open, is closed
 // by the backend and runDialog returns -1.
 void scriptDialog(DialogScript script);
-// Queues a script for the next time a dialog serves the window system while its
-// procedure waits for work on another thread (a registration being sent); the
-// script runs once inside that wait.
+// Queues a script for the next time a dialog serves the window system while
+// work runs aside (a registration being sent); the script runs once inside
+// that wait, while the work goes on.
 void scriptDialogWait(DialogScript script);
 
 struct DialogRecord {
@@ -114,6 +114,11 @@ const std::vector<std::string>& openedPages();
 void setExecutablePath(const std::string& path);  // default: the test executable itself
 void setProcessorType(int type);                  // default 8664
 const std::vector<std::string>& debugLines();
+
+// ---- Environment: empty after reset(); the process's own environment is not read.
+void setEnvironmentVariable(const std::string& name, const std::string& value);
+void unsetEnvironmentVariable(const std::string& name);
+const std::vector<std::string>& startupErrors();
 
 // ---- Run-time libraries: by default "WinINet" is the curl-backed HTTP module.
 // A test may put a library of its own under a name, with its function table.
