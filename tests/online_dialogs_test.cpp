@@ -20,6 +20,7 @@
 
 namespace {
 
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
 
 const std::string Retry = "F\xF6rs\xF6k igen";
@@ -32,7 +33,7 @@ protected:
         headless::reset();
         forgetHttpLibrary();
         scoreRecord = ScoreRecord{};
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST", host().c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", host().c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
         controller = std::make_unique<GameController>();
@@ -79,7 +80,7 @@ protected:
 
     headless::ScoreServer server;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::unique_ptr<ScopedVariable> service;
+    std::unique_ptr<ScopedSetting> service;
     std::unique_ptr<GameController> controller;
     CounterDisplay shownScore;
     bool standInDisplay = false;

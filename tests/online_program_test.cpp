@@ -15,6 +15,7 @@
 
 namespace {
 
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
 
 constexpr int RegisterPrompt = 135;
@@ -27,8 +28,8 @@ protected:
         ASSERT_NE(server.port(), 0);
         forgetHttpLibrary();
         scoreRecord = ScoreRecord{};
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST",
-                                                   ("127.0.0.1:" + std::to_string(server.port())).c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
+                                                  ("127.0.0.1:" + std::to_string(server.port())).c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
     }
@@ -40,7 +41,7 @@ protected:
 
     headless::ScoreServer server;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::unique_ptr<ScopedVariable> service;
+    std::unique_ptr<ScopedSetting> service;
 };
 
 TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
