@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_controller.h"
+#include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
@@ -94,7 +95,7 @@ TEST_F(RegistrationDialogsTest, RegisterPromptAsksAndJaRequestsTheLogin) {
         dialog.press(1);
     });
     runRegisterPrompt();
-    EXPECT_EQ(headless::dialogs().back().templateId, 135);
+    EXPECT_EQ(headless::dialogs().back().templateId, RegisterPromptTemplate);
     EXPECT_EQ(title, "Registrera");
     EXPECT_EQ(text, "Vill du skicka din highscore till Internet?");
     EXPECT_TRUE(controller->loginRequested);
@@ -113,7 +114,7 @@ TEST_F(RegistrationDialogsTest, LoginTitleShowsTheBestScore) {
     std::string title;
     headless::scriptDialog([&](headless::ScriptedDialog& dialog) { title = dialog.title(); });
     runLoginDialog();
-    EXPECT_EQ(headless::dialogs().back().templateId, 131);
+    EXPECT_EQ(headless::dialogs().back().templateId, LoginTemplate);
     EXPECT_EQ(title, "Registrera din po\xE4ng (1234)");
 }
 

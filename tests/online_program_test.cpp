@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
@@ -17,9 +18,6 @@ namespace {
 
 using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
-
-constexpr int RegisterPrompt = 135;
-constexpr int LoginDialog = 131;
 
 class OnlineProgramTest : public ProgramTest {
 protected:
@@ -72,7 +70,7 @@ TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
                   startGame();
               })
         .then(10, [] { endGameWithScore(200); })
-        .then(10, [] { headless::postCommand(40006); })
+        .then(10, [] { headless::postCommand(RegisterScore); })
         .then(5, [] { headless::postCloseRequest(); });
     EXPECT_EQ(run(script), 0);
 
@@ -85,8 +83,8 @@ TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
     EXPECT_EQ(bestAfterRegistration, 0);
     EXPECT_EQ(shownAfterRegistration, 0);
     EXPECT_EQ(lastOfferedBest, 250);
-    EXPECT_EQ(dialogsOf(RegisterPrompt), 1u);
-    EXPECT_EQ(dialogsOf(LoginDialog), 2u);
+    EXPECT_EQ(dialogsOf(RegisterPromptTemplate), 1u);
+    EXPECT_EQ(dialogsOf(LoginTemplate), 2u);
     EXPECT_EQ(laterTitle, "Registrera din po\xE4ng (200)");
 }
 
