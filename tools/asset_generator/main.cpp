@@ -4,6 +4,7 @@
 //   frosto_asset_generator RESOURCES OUTPUT           the resource files for the embedder
 //   frosto_asset_generator --contact-sheet RESOURCES SHEET.png
 //   frosto_asset_generator --opening RESOURCES OPENING.png [SCALE]
+//   frosto_asset_generator --icon RESOURCES ICON.ico    the Windows program's icon
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +22,9 @@ int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s RESOURCES OUTPUT\n"
                  "       %s --contact-sheet RESOURCES SHEET.png\n"
-                 "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n",
-                 program, program, program);
+                 "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n"
+                 "       %s --icon RESOURCES ICON.ico\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -38,6 +40,8 @@ int run(int argc, char** argv) {
         const int scale = argc == 5 ? std::atoi(argv[4]) : 1;
         if (scale < 1 || scale > 8) return usage(argv[0]);
         written = writePng(argv[3], openingPicture(buildAssets(argv[2]), scale), error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) {
+        written = writeIcon(buildAssets(argv[2]), argv[3], error);
     } else {
         return usage(argv[0]);
     }
