@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::size_t MaxHostLength = HostCapacity - 1;
 constexpr std::size_t MaxLabelLength = 63;
-constexpr std::size_t MaxKeyTextLength = 64;
 
 constexpr bool isLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -55,26 +54,15 @@ constexpr bool parseHost(std::string_view text, char (&host)[HostCapacity], std:
     return true;
 }
 
-constexpr int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+static_assert(platform::MaxScale <= 9, "a scale is one digit");
 
-constexpr bool parseKey(std::string_view text, std::uint8_t (&key)[ScrambleKeySize]) {
-    if (text.size() > MaxKeyTextLength) return false;
-    std::uint8_t parsed[ScrambleKeySize] = {};
-    std::size_t digits = 0;
-    for (const char c : text) {
-        if (c == ' ') continue;
-        const int value = hexValue(c);
-        if (value < 0 || digits == 2 * ScrambleKeySize) return false;
-        parsed[digits / 2] = static_cast<std::uint8_t>(parsed[digits / 2] * 16 + value);
-        ++digits;
+constexpr bool parseScale(std::string_view text, int& scale) {
+    if (text == "auto") {
+        scale = 0;
+        return true;
     }
-    if (digits != 2 * ScrambleKeySize) return false;
-    for (std::size_t i = 0; i < ScrambleKeySize; ++i) key[i] = parsed[i];
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + platform::MaxScale) return false;
+    scale = text[0] - '0';
     return true;
 }
 
@@ -82,7 +70,8 @@ constexpr Settings buildDefaults() {
     Settings defaults;
     parseHost(FROSTO_DEFAULT_SERVICE_HOST, defaults.serviceHost, defaults.servicePort);
     parseHost(FROSTO_DEFAULT_SPONSOR_HOST, defaults.sponsorHost, defaults.sponsorPort);
-    parseKey(FROSTO_DEFAULT_SCRAMBLE_KEY, defaults.scrambleKey);
+    defaults.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
+    parseScale(FROSTO_DEFAULT_SCALE, defaults.scale);
     return defaults;
 }
 
@@ -92,14 +81,17 @@ constexpr bool validHostDefault(std::string_view text) {
     return parseHost(text, host, port);
 }
 
-constexpr bool validKeyDefault(std::string_view text) {
-    std::uint8_t key[ScrambleKeySize] = {};
-    return parseKey(text, key);
-}
-
 static_assert(validHostDefault(FROSTO_DEFAULT_SERVICE_HOST), "FROSTO_SERVICE_HOST default is malformed");
 static_assert(validHostDefault(FROSTO_DEFAULT_SPONSOR_HOST), "FROSTO_SPONSOR_HOST default is malformed");
-static_assert(validKeyDefault(FROSTO_DEFAULT_SCRAMBLE_KEY), "FROSTO_SCRAMBLE_KEY default is malformed");
+static_assert(parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).has_value(),
+              "FROSTO_SCRAMBLE_KEY default is malformed");
+
+constexpr bool validScaleDefault(std::string_view text) {
+    int scale = 0;
+    return parseScale(text, scale);
+}
+
+static_assert(validScaleDefault(FROSTO_DEFAULT_SCALE), "FROSTO_SCALE default is malformed");
 
 Settings current = buildDefaults();
 
@@ -127,10 +119,16 @@ bool loadSettings(std::string& error) {
         error = std::string("FROSTO_SPONSOR_HOST") + HostExpectation;
         return false;
     }
-    if (!parseKey(valueOf("FROSTO_SCRAMBLE_KEY", FROSTO_DEFAULT_SCRAMBLE_KEY), loaded.scrambleKey)) {
+    const auto key = parseScrambleKey(valueOf("FROSTO_SCRAMBLE_KEY", FROSTO_DEFAULT_SCRAMBLE_KEY));
+    if (!key) {
         error =
             "FROSTO_SCRAMBLE_KEY must be 16 hexadecimal digits, spaces between them allowed "
             "(for example \"4672 6f73 746f 3938\")";
+        return false;
+    }
+    loaded.scrambleKey = *key;
+    if (!parseScale(valueOf("FROSTO_SCALE", FROSTO_DEFAULT_SCALE), loaded.scale)) {
+        error = "FROSTO_SCALE must be a whole number from 1 to 8, or auto";
         return false;
     }
     current = loaded;

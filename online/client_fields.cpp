@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "online/protocol/fingerprint.h"
 #include "platform/platform.h"
 
 std::uint32_t executableByteCount = 0;
@@ -58,26 +59,15 @@ std::uint32_t fingerprintExecutable() {
     std::vector<std::uint8_t> bytes;
     if (platform::executablePath(path, sizeof path) == 0) return 0;
     if (!platform::readFile(path, bytes, MaxExecutableBytes)) return 0;
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint8_t byte : bytes) {
-        hash = (hash ^ byte) * 16777619u;
-        ++executableByteCount;
-    }
-    return hash;
+    Fingerprint fingerprint;
+    fingerprint.add(bytes.data(), bytes.size());
+    executableByteCount = static_cast<std::uint32_t>(fingerprint.byteCount());
+    return fingerprint.hash();
 }
 
 void scrambleField(const char* source, char* destination, std::size_t capacity) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    if (capacity == 0) return;
+    // Through the scratch copy, so that source and destination may be one buffer.
     const std::size_t length = std::min(std::strlen(source), sizeof scratch - 1);
     std::memcpy(scratch, source, length);
-    const std::size_t count = std::min(length, (capacity - 1) / 2);
-    const std::uint8_t* key = settings().scrambleKey;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto value =
-            static_cast<std::uint8_t>(static_cast<unsigned char>(scratch[i]) ^ key[i % ScrambleKeySize]);
-        destination[2 * i] = Hex[value >> 4];
-        destination[2 * i + 1] = Hex[value & 15];
-    }
-    destination[2 * count] = '\0';
+    scrambleInto(settings().scrambleKey, std::string_view(scratch, length), destination, capacity);
 }

@@ -105,20 +105,20 @@ private:
             dialog.end(OkButton);
         }
         switch (scoreRecord.status) {
-            case -1:
+            case StatusHttpLibraryMissing:
                 dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openServicePage("/dll/");
                 break;
-            case 2:
+            case StatusUnknownMember:
                 dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openServicePage("/registrera/");
                 break;
-            case 3:
+            case StatusWrongPassword:
                 dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openForgottenPasswordPage(scoreRecord.email);
                 break;
-            case 0:
-            case 1:
+            case StatusRecorded:
+            case StatusNotRecorded:
                 scoreRecord.score = 0;
                 bestScore.set(0);
                 if (scoreDisplay) scoreDisplay->set(0);

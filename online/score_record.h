@@ -5,11 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr std::size_t EmailCapacity = 65;     // 64 characters and the terminator
-constexpr std::size_t PasswordCapacity = 17;  // 16 characters and the terminator
+#include "online/protocol/score_protocol.h"
+
+constexpr std::size_t EmailCapacity = MaxEmailLength + 1;  // and the terminator
+constexpr std::size_t PasswordCapacity = MaxPasswordLength + 1;
 constexpr std::size_t MessageCapacity = 260;  // at most 255 characters are kept
 constexpr std::size_t MessageLength = 255;
-constexpr std::int32_t GameId = 8;
 
 struct ScoreRecord {
     char email[EmailCapacity] = {};  // kept for the run, shown in the next login dialog

@@ -93,7 +93,7 @@ bool postScore(ScoreRecord& record) {
     const HttpLibrary* library = httpLibrary();
     if (record.tampered) record.score = -record.score;
     platform::http::Handle request =
-        library->httpOpenRequest(connectionHandle, "POST", "/r0002.asp", nullptr, nullptr, nullptr, 0, 0);
+        library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr, nullptr, nullptr, 0, 0);
     if (!request) {
         takeLastResponseInfo(record);
         return record.status == 0;

@@ -52,13 +52,7 @@ inline bool reloadSettings() {
 
 // Undoes the scramble of one field with the key in force.
 inline std::string unscramble(const std::string& hex) {
-    std::string text;
-    const auto& key = settings().scrambleKey;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const auto byte = static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-        text.push_back(static_cast<char>(byte ^ key[(i / 2) % ScrambleKeySize]));
-    }
-    return text;
+    return ::unscramble(settings().scrambleKey, hex).value_or("(not scrambled)");
 }
 
 // The body's fields in the order they came, as (name, raw value).

@@ -22,7 +22,7 @@ protected:
 };
 
 std::string keyText(const Settings& loaded) {
-    return std::string(reinterpret_cast<const char*>(loaded.scrambleKey), ScrambleKeySize);
+    return std::string(reinterpret_cast<const char*>(loaded.scrambleKey.data()), ScrambleKeySize);
 }
 
 TEST_F(SettingsTest, UnsetVariablesGiveTheBuildDefaults) {

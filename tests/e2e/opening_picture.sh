@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The opening picture on the screen: the finished game (maze, dots, three lives,
 # "GAME OVER") pixel for pixel as the game draws it, in a window of the right
-# size that cannot be resized.
+# size, at scale 1 on a screen too small for more.
 source "$(dirname "$0")/session.sh"
 game=$1
 opening_frame=$2
@@ -14,8 +14,7 @@ geometry=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p'
 height=$((FrameHeight + menu_bar_height))
 [ "$geometry" = "${FrameWidth}x$height" ] || fail "the window is $geometry"
 hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
-grep -q "minimum size: 421 by $height" <<<"$hints" && grep -q "maximum size: 421 by $height" <<<"$hints" ||
-  fail "the window can be resized: $hints"
+grep -q "minimum size: 421 by $height" <<<"$hints" || fail "the window can be made smaller than its picture: $hints"
 # On Windows the class is the system's, not an X property.
 if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
   xprop -id "$game_window" WM_CLASS | grep -q '"Frosto"' || fail "window class: $(xprop -id "$game_window" WM_CLASS)"

@@ -58,9 +58,10 @@ wait_until() {
   done
 }
 
+# A screen of $1 (WxH), 800x600 unless given.
 start_display() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -68,7 +69,7 @@ start_display() {
 }
 
 # Starts the game ($1) and waits for its window; reads the height of its menu
-# bar, above the 421 x 271 frame, off the window.
+# bar off the window, which at scale 1 is the bar and the 421 x 271 frame.
 start_game() {
   mkdir -p "$work/bin"
   cat >"$work/bin/xdg-open" <<'STANDIN'
@@ -87,7 +88,6 @@ STANDIN
   local height
   height=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: [0-9]*x//p')
   menu_bar_height=$((height - FrameHeight))
-  [ "$menu_bar_height" -gt 0 ] && [ "$menu_bar_height" -lt 60 ] || fail "the window is $height pixels high"
 }
 
 # Waits for the game to end by itself and checks its exit code.
@@ -101,7 +101,7 @@ expect_exit() {
 
 focus_game() { xdotool windowfocus --sync "$game_window"; }
 
-# The frame as the window shows it, below the menu bar.
+# The frame as the window shows it at scale 1, below the menu bar.
 shot_frame() {
   import -window "$game_window" -crop "${FrameWidth}x${FrameHeight}+0+${menu_bar_height}" +repage "$1"
 }

@@ -6,7 +6,6 @@
 #include "tools/asset_generator/banners.h"
 #include "tools/asset_generator/bmp_writer.h"
 #include "tools/asset_generator/hud_layout.h"
-#include "tools/asset_generator/icon_writer.h"
 #include "tools/asset_generator/playfield.h"
 #include "tools/asset_generator/rle_encoder.h"
 #include "tools/asset_generator/side_panel.h"
@@ -110,11 +109,6 @@ bool writeAssets(const AssetSet& assets, const std::filesystem::path& folder, st
             return false;
     }
     return true;
-}
-
-bool writeIcon(const AssetSet& assets, const std::filesystem::path& path, std::string& error) {
-    constexpr int PenguinFacingRight = 149;
-    return writeFile(path, applicationIcon(assets.pictures.at(PenguinFacingRight), assets.palette), error);
 }
 
 }  // namespace assets

@@ -25,7 +25,4 @@ AssetSet buildAssets(const std::filesystem::path& resources);
 // with the reason in `error` when a file cannot be written.
 bool writeAssets(const AssetSet& assets, const std::filesystem::path& folder, std::string& error);
 
-// The Windows program's application icon, drawn from the penguin facing right.
-bool writeIcon(const AssetSet& assets, const std::filesystem::path& path, std::string& error);
-
 }  // namespace assets

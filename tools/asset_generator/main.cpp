@@ -4,7 +4,8 @@
 //   frosto_asset_generator RESOURCES OUTPUT           the resource files for the embedder
 //   frosto_asset_generator --contact-sheet RESOURCES SHEET.png
 //   frosto_asset_generator --opening RESOURCES OPENING.png [SCALE]
-//   frosto_asset_generator --icon RESOURCES ICON.ico    the Windows program's icon
+//   frosto_asset_generator --icons RESOURCES FOLDER    FOLDER/<size>x<size>/apps/frosto.png
+//   frosto_asset_generator --windows-icon RESOURCES ICON.ico   the Windows program's icon
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "tools/asset_generator/asset_set.h"
+#include "tools/asset_generator/icon.h"
+#include "tools/asset_generator/icon_file.h"
 #include "tools/asset_generator/preview.h"
 
 namespace {
@@ -23,8 +26,9 @@ int usage(const char* program) {
                  "usage: %s RESOURCES OUTPUT\n"
                  "       %s --contact-sheet RESOURCES SHEET.png\n"
                  "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n"
-                 "       %s --icon RESOURCES ICON.ico\n",
-                 program, program, program, program);
+                 "       %s --icons RESOURCES FOLDER\n"
+                 "       %s --windows-icon RESOURCES ICON.ico\n",
+                 program, program, program, program, program);
     return 2;
 }
 
@@ -40,8 +44,10 @@ int run(int argc, char** argv) {
         const int scale = argc == 5 ? std::atoi(argv[4]) : 1;
         if (scale < 1 || scale > 8) return usage(argv[0]);
         written = writePng(argv[3], openingPicture(buildAssets(argv[2]), scale), error);
-    } else if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) {
-        written = writeIcon(buildAssets(argv[2]), argv[3], error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+        written = writeIconTheme(readIconArt(argv[2]), argv[3], error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--windows-icon") == 0) {
+        written = writeWindowsIcon(readIconArt(argv[2]), argv[3], error);
     } else {
         return usage(argv[0]);
     }

@@ -6,19 +6,32 @@
 
 namespace assets {
 
-bool writePng(const std::filesystem::path& path, const RgbImage& image, std::string& error) {
+namespace {
+
+bool write(const std::filesystem::path& path, int width, int height, png_uint_32 format,
+           const std::vector<std::uint8_t>& bytes, std::string& error) {
     png_image description;
     std::memset(&description, 0, sizeof description);
     description.version = PNG_IMAGE_VERSION;
-    description.width = static_cast<png_uint_32>(image.width);
-    description.height = static_cast<png_uint_32>(image.height);
-    description.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&description, path.c_str(), 0, image.bytes.data(), 0, nullptr) == 0) {
+    description.width = static_cast<png_uint_32>(width);
+    description.height = static_cast<png_uint_32>(height);
+    description.format = format;
+    if (png_image_write_to_file(&description, path.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
         error = path.string() + ": " + description.message;
         png_image_free(&description);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writePng(const std::filesystem::path& path, const RgbImage& image, std::string& error) {
+    return write(path, image.width, image.height, PNG_FORMAT_RGB, image.bytes, error);
+}
+
+bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+    return write(path, image.width, image.height, PNG_FORMAT_RGBA, image.bytes, error);
 }
 
 }  // namespace assets

@@ -1,0 +1,33 @@
+// What the game and the competition service agree on: where the score form goes,
+// the game's id, the fields' names and limits, and the reply's status numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr char ScoreFormPath[] = "/r0002.asp";
+
+// The number that identifies this game to the service.
+constexpr std::int32_t GameId = 8;
+
+// The form's fields in the order the game sends them: e-mail, game id, password,
+// score, playing time, speed probe, processor, fingerprint, byte count, score and
+// e-mail, byte count plus score. All but the game id are scrambled.
+constexpr std::size_t ScoreFormFieldCount = 11;
+constexpr const char* ScoreFormFieldNames[ScoreFormFieldCount] = {"f1", "f2", "f3", "f4", "f5", "f6",
+                                                                  "f7", "f8", "f9", "fa", "fb"};
+
+constexpr std::size_t MaxEmailLength = 64;
+constexpr std::size_t MaxPasswordLength = 16;
+
+// The first number of the service's reply. The game closes its login dialog on
+// Recorded and NotRecorded, and opens a page of the service on the next two; any
+// other number leaves the dialog open for another try.
+constexpr std::int32_t StatusRecorded = 0;
+constexpr std::int32_t StatusNotRecorded = 1;  // understood, but kept off the leaderboards
+constexpr std::int32_t StatusUnknownMember = 2;
+constexpr std::int32_t StatusWrongPassword = 3;
+constexpr std::int32_t StatusTryLater = 4;       // the service is busy or the client sends too fast
+constexpr std::int32_t StatusNotUnderstood = 5;  // not a score form, or a different scramble key
+// The game's own: its HTTP module could not be loaded (a reply may say it too).
+constexpr std::int32_t StatusHttpLibraryMissing = -1;

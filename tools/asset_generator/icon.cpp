@@ -1,0 +1,49 @@
+#include "tools/asset_generator/icon.h"
+
+#include "tools/asset_generator/art_context.h"
+
+namespace assets {
+
+IconArt readIconArt(const std::filesystem::path& resources) {
+    const ArtContext art{resources / "art", Palette::read(resources / "art" / "palette.txt")};
+    return {art.palette, art.readArt("penguin.txt").grid("down", 24, 24),
+            art.readArt("icon.txt").grid("small", SmallestIconSize, SmallestIconSize)};
+}
+
+RgbaImage drawIcon(const IconArt& art, int size) {
+    const Picture& picture = size >= art.sprite.width ? art.sprite : art.small;
+    const int scale = size / picture.width;
+    const int left = (size - picture.width * scale) / 2;
+    const int top = (size - picture.height * scale) / 2;
+    RgbaImage icon(size, size);
+    for (int y = 0; y < picture.height * scale; ++y) {
+        for (int x = 0; x < picture.width * scale; ++x) {
+            const std::uint8_t index = picture.at(x / scale, y / scale);
+            if (index >= PaletteSize) continue;
+            const Colour colour = art.palette.colours[index];
+            std::uint8_t* pixel = &icon.bytes[(static_cast<std::size_t>(top + y) * size + left + x) * 4];
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+            pixel[3] = 255;
+        }
+    }
+    return icon;
+}
+
+bool writeIconTheme(const IconArt& art, const std::filesystem::path& folder, std::string& error) {
+    for (const int size : IconThemeSizes) {
+        const std::filesystem::path apps =
+            folder / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code failure;
+        std::filesystem::create_directories(apps, failure);
+        if (failure) {
+            error = apps.string() + ": " + failure.message();
+            return false;
+        }
+        if (!writePng(apps / "frosto.png", drawIcon(art, size), error)) return false;
+    }
+    return true;
+}
+
+}  // namespace assets
