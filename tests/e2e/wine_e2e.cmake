@@ -18,3 +18,16 @@ foreach(name settings_refused opening_picture keys_and_score information_dialog 
     ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
     FIXTURES_REQUIRED wine TIMEOUT 180 LABELS "e2e;wine")
 endforeach()
+
+# The registration, through wine's own WinINet to a score server on 127.0.0.1.
+if(TARGET frosto_online_e2e)
+  add_executable(frosto_wine_online_e2e ${CMAKE_CURRENT_LIST_DIR}/online_registration_e2e_test.cpp)
+  target_link_libraries(frosto_wine_online_e2e PRIVATE frosto_headless GTest::gtest GTest::gtest_main)
+  target_compile_definitions(frosto_wine_online_e2e PRIVATE FROSTO_EXECUTABLE="${FROSTO_WINDOWS_EXECUTABLE}"
+    FROSTO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}" FROSTO_E2E_UNDER_WINE=1)
+  add_dependencies(frosto_wine_online_e2e frosto_windows)
+  add_test(NAME wine_e2e_registration COMMAND frosto_wine_online_e2e)
+  set_tests_properties(wine_e2e_registration PROPERTIES
+    ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+    FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
+endif()
