@@ -1,0 +1,140 @@
+// What the service's tests start for themselves: a folder of their own, a
+// database (an SQLite file, or a PostgreSQL server of their own), and the real
+// service program listening on a free loopback port.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/headless/child_process.h"
+#include "service/password_hasher.h"
+#include "service/sql_storage.h"
+
+namespace servicetest {
+
+using namespace std::chrono_literals;
+
+// The cheapest hash libsodium allows, so that the tests do not wait for it.
+inline HashCost testHashCost() {
+    return {1, 8};
+}
+
+inline std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A folder that is gone with the object, named so that tests side by side never share one.
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("frosto-service-test-" + std::to_string(std::random_device{}()) +
+                 std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A database for one test: its address for FROSTO_SERVICE_DATABASE.
+class TestDatabase {
+public:
+    virtual ~TestDatabase() = default;
+    virtual std::string address() const = 0;
+    // False when it could not be brought up (the reason is on standard error).
+    virtual bool ready() const = 0;
+};
+
+class SqliteDatabase final : public TestDatabase {
+public:
+    std::string address() const override { return (folder_.path() / "service.sqlite").string(); }
+    bool ready() const override { return true; }
+
+private:
+    TempFolder folder_;
+};
+
+// A PostgreSQL server of the test's own, from Debian's package, in a temporary
+// folder, listening only on a unix socket there, run by an unprivileged user.
+class PostgresDatabase final : public TestDatabase {
+public:
+    PostgresDatabase();
+    ~PostgresDatabase() override;
+    std::string address() const override;
+    bool ready() const override { return ready_; }
+
+private:
+    std::vector<std::string> asServerUser(std::vector<std::string> command) const;
+
+    TempFolder folder_;
+    int port_ = 0;
+    bool ready_ = false;
+    std::unique_ptr<headless::ChildProcess> server_;
+};
+
+std::unique_ptr<TestDatabase> makeDatabase(const std::string& kind);
+
+// The real service program, stopped when the object goes.
+class ServiceProcess {
+public:
+    explicit ServiceProcess(const std::map<std::string, std::string>& settings) {
+        output_ = folder_.path() / "service.log";
+        std::map<std::string, std::string> environment = settings;
+        environment.emplace("FROSTO_SERVICE_LISTEN", "127.0.0.1:0");
+        environment.emplace("FROSTO_PASSWORD_PASSES", std::to_string(testHashCost().passes));
+        environment.emplace("FROSTO_PASSWORD_MEMORY_KIB", std::to_string(testHashCost().memoryKib));
+        process_ = std::make_unique<headless::ChildProcess>(
+            std::vector<std::string>{FROSTO_SERVICE_EXECUTABLE}, headless::environmentWith(environment),
+            output_.string());
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        const std::string announcement = "listening on http://127.0.0.1:";
+        while (std::chrono::steady_clock::now() < until && process_->waitForExit(0ms) < 0) {
+            const std::string log = readWhole(output_);
+            const std::size_t at = log.find(announcement);
+            if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
+                port_ = std::stoi(log.substr(at + announcement.size()));
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    int port() const { return port_; }
+    std::string log() const { return readWhole(output_); }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    httplib::Client client() const {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_connection_timeout(5s);
+        client.set_read_timeout(20s);
+        return client;
+    }
+
+private:
+    TempFolder folder_;
+    std::filesystem::path output_;
+    std::unique_ptr<headless::ChildProcess> process_;
+    int port_ = 0;
+};
+
+}  // namespace servicetest
