@@ -7,8 +7,9 @@
 
 #include "online/protocol/score_protocol.h"
 #include "service/flood_guard.h"
-#include "service/leaderboard_page.h"
+#include "service/mailer.h"
 #include "service/score_desk.h"
+#include "service/web_pages.h"
 
 namespace {
 
@@ -25,21 +26,47 @@ void logProblem(const char* where, const std::exception& problem) {
     std::fprintf(stderr, "frosto_service: %s: %s\n", where, problem.what());
 }
 
+std::map<std::string, std::string> cookiesOf(const std::string& header) {
+    std::map<std::string, std::string> cookies;
+    std::size_t start = 0;
+    while (start < header.size()) {
+        std::size_t end = header.find(';', start);
+        if (end == std::string::npos) end = header.size();
+        std::string pair = header.substr(start, end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string::npos) cookies.emplace(pair.substr(0, equals), pair.substr(equals + 1));
+        start = end + 1;
+    }
+    return cookies;
+}
+
+WebRequest webRequest(const httplib::Request& request) {
+    WebRequest web;
+    web.method = request.method;
+    web.path = request.path;
+    web.fields.insert(request.params.begin(), request.params.end());
+    web.cookies = cookiesOf(request.get_header_value("Cookie"));
+    web.origin = request.get_header_value("Origin");
+    web.client = request.remote_addr;
+    return web;
+}
+
 }  // namespace
 
 struct ServiceServer::Parts {
     Parts(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
           const Competition& competition)
         : settings(settings),
-          storage(storage),
-          competition(competition),
           desk(storage, hasher, settings, competition),
+          mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
+          pages(storage, hasher, settings, competition, mailer.get()),
           floodGuard(settings.formsPerMinute) {}
 
     const ServiceSettings& settings;
-    Storage& storage;
-    const Competition& competition;
     ScoreDesk desk;
+    std::unique_ptr<Mailer> mailer;
+    WebPages pages;
     FloodGuard floodGuard;
     httplib::Server http;
 };
@@ -82,16 +109,25 @@ ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, 
         }
     });
 
-    p.http.Get("/", [&p](const httplib::Request&, httplib::Response& response) {
+    const auto servePage = [&p](const httplib::Request& request, httplib::Response& response) {
         try {
-            response.set_content(leaderboardPage(p.storage, p.competition, secondsNow()),
-                                 "text/html; charset=utf-8");
+            const WebResponse answer = p.pages.answer(webRequest(request), secondsNow());
+            response.status = answer.status;
+            for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+            response.set_header("X-Frame-Options", "DENY");
+            response.set_header("Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'");
+            response.set_content(answer.body, answer.contentType);
         } catch (const std::exception& problem) {
-            logProblem("the leaderboards", problem);
+            logProblem(request.path.c_str(), problem);
             response.status = 503;
-            response.set_content("Topplistorna kan inte visas just nu.", "text/plain; charset=utf-8");
+            response.set_content("Sidan kan inte visas just nu. Försök igen om en stund.",
+                                 "text/plain; charset=utf-8");
         }
-    });
+    };
+    for (const char* path : WebPagePaths) {
+        p.http.Get(path, servePage);
+        p.http.Post(path, servePage);
+    }
 }
 
 ServiceServer::~ServiceServer() = default;

@@ -14,41 +14,13 @@ namespace {
 
 using namespace servicetest;
 
-constexpr ScrambleKey Key = {0x46, 0x72, 0x6f, 0x73, 0x74, 0x6f, 0x39, 0x38};
 constexpr ScrambleKey OtherKey = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr std::int64_t Now = 20000 * SecondsPerDay + 3600;
-
-std::string scrambled(const std::string& text, const ScrambleKey& key = Key) {
-    std::vector<char> out(2 * text.size() + 1);
-    scrambleInto(key, text, out.data(), out.size());
-    return out.data();
-}
-
-// The fields of a form as the game builds them, before scrambling.
-struct GameFields {
-    std::string email = "spelare@example.se";
-    std::string password = "hemligt";
-    std::int32_t score = 250;
-    std::int32_t elapsedMs = 60000;
-    std::uint32_t byteCount = 1000;
-
-    std::string body(const ScrambleKey& key = Key) const {
-        const std::string scoreText = std::to_string(score);
-        return "f1=" + scrambled(email, key) + "&f2=8&f3=" + scrambled(password, key) +
-               "&f4=" + scrambled(scoreText, key) + "&f5=" + scrambled(std::to_string(elapsedMs), key) +
-               "&f6=" + scrambled("123456", key) + "&f7=" + scrambled("CPU UNKNOWN", key) +
-               "&f8=" + scrambled("4242", key) + "&f9=" + scrambled(std::to_string(byteCount), key) +
-               "&fa=" + scrambled(scoreText + email, key) + "&fb=" +
-               scrambled(
-                   std::to_string(static_cast<std::int32_t>(byteCount + static_cast<std::uint32_t>(score))),
-                   key);
-    }
-};
 
 class ScoreDeskTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings.scrambleKey = Key;
+        settings.scrambleKey = DefaultKey;
         ASSERT_TRUE(storage->addMember("spelare@example.se", "spelare@example.se", hasher.hash("hemligt"),
                                        std::nullopt, 0));
     }
@@ -87,7 +59,7 @@ TEST_F(ScoreDeskTest, FormsThatAreNoScoreFormsAreNotUnderstoodAndStoreNothing) {
              other.replace(other.find("&f2=8&"), 6, "&f2=9&");
              return other;
          }()},
-        {"another scramble key", GameFields().body(OtherKey)},
+        {"another scramble key", GameFields{.key = OtherKey}.body()},
         {"a web page", "<html><body>hej</body></html>"},
     };
     for (const auto& c : cases) {
@@ -121,7 +93,7 @@ TEST_F(ScoreDeskTest, TheSameGameSentTwiceIsRecordedOnce) {
 TEST_F(ScoreDeskTest, SuspectFormsAreKeptOffTheLeaderboards) {
     GameFields disagreeing;
     std::string body = disagreeing.body();
-    body = body.substr(0, body.find("&fa=")) + "&fa=" + scrambled("999spelare@example.se") +
+    body = body.substr(0, body.find("&fa=")) + "&fa=" + scrambled(DefaultKey, "999spelare@example.se") +
            body.substr(body.find("&fb="));
     const struct {
         const char* what;

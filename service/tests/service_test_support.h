@@ -14,7 +14,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "online/protocol/field_scrambler.h"
 #include "platform/headless/child_process.h"
 #include "service/password_hasher.h"
 #include "service/sql_storage.h"
@@ -34,6 +36,35 @@ inline std::string readWhole(const std::filesystem::path& path) {
     text << file.rdbuf();
     return text.str();
 }
+
+// The game's default scramble key, which the service uses unless told otherwise.
+constexpr ScrambleKey DefaultKey = {0x46, 0x72, 0x6f, 0x73, 0x74, 0x6f, 0x39, 0x38};
+
+inline std::string scrambled(const ScrambleKey& key, const std::string& text) {
+    std::vector<char> out(2 * text.size() + 1);
+    scrambleInto(key, text, out.data(), out.size());
+    return out.data();
+}
+
+// A score form as the game builds it, from the values before scrambling.
+struct GameFields {
+    std::string email = "spelare@example.se";
+    std::string password = "hemligt";
+    std::int32_t score = 250;
+    std::int32_t elapsedMs = 60000;
+    std::uint32_t byteCount = 1000;
+    ScrambleKey key = DefaultKey;
+
+    std::string body() const {
+        const std::string scoreText = std::to_string(score);
+        const auto sum = static_cast<std::int32_t>(byteCount + static_cast<std::uint32_t>(score));
+        return "f1=" + scrambled(key, email) + "&f2=8&f3=" + scrambled(key, password) +
+               "&f4=" + scrambled(key, scoreText) + "&f5=" + scrambled(key, std::to_string(elapsedMs)) +
+               "&f6=" + scrambled(key, "123456") + "&f7=" + scrambled(key, "CPU UNKNOWN") +
+               "&f8=" + scrambled(key, "4242") + "&f9=" + scrambled(key, std::to_string(byteCount)) +
+               "&fa=" + scrambled(key, scoreText + email) + "&fb=" + scrambled(key, std::to_string(sum));
+    }
+};
 
 // A folder that is gone with the object, named so that tests side by side never share one.
 class TempFolder {
