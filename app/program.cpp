@@ -2,6 +2,7 @@
 
 #include "app/game_controller.h"
 #include "app/info_dialog.h"
+#include "app/settings.h"
 #include "app/web_pages.h"
 #include "graphics/frame_surface.h"
 #include "online/registration_dialogs.h"
@@ -154,8 +155,8 @@ void runControllerPass() {
 int runProgram() {
     gameController = new GameController();
     paletteRequested = true;
-    const platform::WindowDescription description{"Frosto",   "Frosto",    GameMenu,
-                                                  FrameWidth, FrameHeight, windowProcedure};
+    const platform::WindowDescription description{"Frosto",    "Frosto",        GameMenu,        FrameWidth,
+                                                  FrameHeight, windowProcedure, settings().scale};
     if (!platform::createGameWindow(description)) {
         platform::debugText("the game window cannot be made");
         delete gameController;

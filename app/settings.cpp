@@ -54,11 +54,24 @@ constexpr bool parseHost(std::string_view text, char (&host)[HostCapacity], std:
     return true;
 }
 
+static_assert(platform::MaxScale <= 9, "a scale is one digit");
+
+constexpr bool parseScale(std::string_view text, int& scale) {
+    if (text == "auto") {
+        scale = 0;
+        return true;
+    }
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + platform::MaxScale) return false;
+    scale = text[0] - '0';
+    return true;
+}
+
 constexpr Settings buildDefaults() {
     Settings defaults;
     parseHost(FROSTO_DEFAULT_SERVICE_HOST, defaults.serviceHost, defaults.servicePort);
     parseHost(FROSTO_DEFAULT_SPONSOR_HOST, defaults.sponsorHost, defaults.sponsorPort);
     defaults.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
+    parseScale(FROSTO_DEFAULT_SCALE, defaults.scale);
     return defaults;
 }
 
@@ -72,6 +85,13 @@ static_assert(validHostDefault(FROSTO_DEFAULT_SERVICE_HOST), "FROSTO_SERVICE_HOS
 static_assert(validHostDefault(FROSTO_DEFAULT_SPONSOR_HOST), "FROSTO_SPONSOR_HOST default is malformed");
 static_assert(parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).has_value(),
               "FROSTO_SCRAMBLE_KEY default is malformed");
+
+constexpr bool validScaleDefault(std::string_view text) {
+    int scale = 0;
+    return parseScale(text, scale);
+}
+
+static_assert(validScaleDefault(FROSTO_DEFAULT_SCALE), "FROSTO_SCALE default is malformed");
 
 Settings current = buildDefaults();
 
@@ -107,6 +127,10 @@ bool loadSettings(std::string& error) {
         return false;
     }
     loaded.scrambleKey = *key;
+    if (!parseScale(valueOf("FROSTO_SCALE", FROSTO_DEFAULT_SCALE), loaded.scale)) {
+        error = "FROSTO_SCALE must be a whole number from 1 to 8, or auto";
+        return false;
+    }
     current = loaded;
     return true;
 }

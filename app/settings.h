@@ -1,10 +1,12 @@
-// The three settings an operator may give the game in the environment, read once
-// at start-up. Each default is the build option of the same name.
+// The settings an operator or player may give the game in the environment, read
+// once at start-up. Each default is the build option of the same name.
 //
 //   FROSTO_SERVICE_HOST  the competition service's web host: "host" or "host:port"
 //   FROSTO_SPONSOR_HOST  the sponsor's web host, in the same form
 //   FROSTO_SCRAMBLE_KEY  the 8-byte field scramble key as 16 hexadecimal digits;
 //                        spaces between the digits are ignored ("4672 6f73 746f 3938")
+//   FROSTO_SCALE         the whole-pixel scale of the picture, 1 to 8, or "auto": the
+//                        largest at which the window takes two thirds of the screen's height
 //
 // A host is one or more dot-separated labels of letters, digits and '-' (a label
 // neither starts nor ends with '-', at most 63 characters; at most 253 in all),
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "online/protocol/field_scrambler.h"
+#include "platform/platform.h"
 
 constexpr std::size_t HostCapacity = 254;  // 253 characters and the terminator
 
@@ -27,9 +30,10 @@ struct Settings {
     char sponsorHost[HostCapacity] = {};
     std::uint16_t sponsorPort = 80;
     ScrambleKey scrambleKey{};
+    int scale = 0;  // 1 to platform::MaxScale; 0 for the backend's choice
 };
 
-// Reads the three variables. On a malformed value it leaves the settings as they
+// Reads the variables. On a malformed value it leaves the settings as they
 // were and returns false with one line in `error` that names the variable and
 // what it expects (the value itself is not repeated: it may be the key).
 bool loadSettings(std::string& error);

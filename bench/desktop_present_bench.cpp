@@ -1,34 +1,91 @@
-// The desktop's share of presenting a frame: the 8-bit frame (424 wide in
-// memory, 421 shown) turned into the 24-bit rows the screen is drawn from.
+// The desktop's whole present at scales 1 to 4, as the game window does it: the
+// changed rows found, looked up in the screen-pixel table, scaled and handed to
+// the X server (shared memory where it offers it). Beside it, a memcpy of the
+// scaled 32-bit picture of the same size, the floor any present stands on.
+// Needs an X display: run it under Xvfb (bench/desktop_figures.sh does).
 #include <benchmark/benchmark.h>
 
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "graphics/frame_surface.h"
-#include "platform/desktop/frame_pixels.h"
+#include "platform/desktop/frame_widget.h"
 
 namespace {
 
-void convertOneFrame(benchmark::State& state) {
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(FrameStride) * FrameHeight);
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i * 7 % 236);
+struct Frames {
+    std::vector<std::uint8_t> first;
+    std::vector<std::uint8_t> second;  // differs from the first in every row
     platform::Palette palette;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                      static_cast<std::uint8_t>(i * 3)};
+};
+
+Frames makeFrames() {
+    Frames frames;
+    frames.first.resize(static_cast<std::size_t>(FrameStride) * FrameHeight);
+    for (std::size_t i = 0; i < frames.first.size(); ++i)
+        frames.first[i] = static_cast<std::uint8_t>(i * 7 % 236);
+    frames.second = frames.first;
+    for (int y = 0; y < FrameHeight; ++y)
+        frames.second[static_cast<std::size_t>(y) * FrameStride + y % FrameWidth] ^= 1;
+    for (std::size_t i = 0; i < frames.palette.size(); ++i) {
+        frames.palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                             static_cast<std::uint8_t>(i * 3)};
     }
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(FrameWidth) * FrameHeight * 3);
-    const platform::FrameView frame{indices.data(), FrameStride, FrameWidth, FrameHeight};
+    return frames;
+}
+
+// A window showing nothing but the picture at `scale`.
+struct PictureWindow {
+    explicit PictureWindow(int scale) : window(FrameWidth * scale, FrameHeight * scale) {
+        frame = new desktop::FrameWidget(0, 0, window.w(), window.h(), FrameWidth, FrameHeight);
+        window.end();
+        window.show();
+        while (!window.visible()) Fl::wait(0.1);
+        Fl::check();
+    }
+    Fl_Window window;
+    desktop::FrameWidget* frame = nullptr;
+};
+
+void presentEveryRowChanged(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const Frames frames = makeFrames();
+    PictureWindow shown(scale);
+    const platform::FrameView first{frames.first.data(), FrameStride, FrameWidth, FrameHeight};
+    const platform::FrameView second{frames.second.data(), FrameStride, FrameWidth, FrameHeight};
+    bool odd = false;
     for (auto _ : state) {
-        desktop::convertFrame(frame, palette, rgb.data());
-        benchmark::DoNotOptimize(rgb.data());
-        benchmark::ClobberMemory();
+        shown.frame->present(odd ? second : first, frames.palette);
+        odd = !odd;
     }
     state.SetItemsProcessed(state.iterations() * FrameWidth * FrameHeight);
 }
-BENCHMARK(convertOneFrame);
+
+void presentNothingChanged(benchmark::State& state) {
+    const Frames frames = makeFrames();
+    PictureWindow shown(static_cast<int>(state.range(0)));
+    const platform::FrameView first{frames.first.data(), FrameStride, FrameWidth, FrameHeight};
+    for (auto _ : state) shown.frame->present(first, frames.palette);
+}
+
+void memcpyScaledPicture(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const std::size_t bytes = static_cast<std::size_t>(FrameWidth) * scale * FrameHeight * scale * 4;
+    std::vector<std::uint8_t> from(bytes, 1);
+    std::vector<std::uint8_t> to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK(presentEveryRowChanged)->DenseRange(1, 4)->Repetitions(3);
+BENCHMARK(memcpyScaledPicture)->DenseRange(1, 4)->Repetitions(3);
+BENCHMARK(presentNothingChanged)->Arg(3);

@@ -91,12 +91,26 @@ struct WindowDescription {
     const char* className = "";
     const char* title = "";
     int menuId = 0;       // MENU resource shown as the menu bar
-    int clientWidth = 0;  // the window is sized from its client area
+    int clientWidth = 0;  // the picture, in frame pixels: the client area at scale 1
     int clientHeight = 0;
     WindowProcedure procedure = nullptr;
+    // The whole-pixel scale the window opens at, 1 to MaxScale; 0 lets the backend
+    // choose the largest at which the window, menu bar included, takes at most two
+    // thirds of the screen's height.
+    int scale = 0;
 };
 
+constexpr int MaxScale = 8;
+
 // Creates and shows the one game window; false when it cannot be made.
+//
+// The backend scales the picture itself: every frame pixel is shown as s x s
+// screen pixels, s whole, never smoothed. The window opens with a client area of
+// s times the picture below a menu bar whose text is drawn at s as well; it can
+// be resized and maximised (never below scale 1), and F11 or Alt+Enter switches
+// it to full screen and back. Whatever the client area's size, the picture takes
+// the largest whole scale that fits it, centred on black. Dialogs are laid out at
+// the scale the window opened at.
 bool createGameWindow(const WindowDescription& description);
 
 // What the system does with an event the window procedure does not handle:
@@ -139,14 +153,16 @@ struct FrameView {
     int height = 0;
 };
 
-// Size of the game window's client area; 0 x 0 while there is no window.
+// Size of the game window's client area in frame pixels: the picture's size
+// while the window exists, at whatever scale it is shown; 0 x 0 without one.
 void clientSize(int& width, int& height);
 
 // Realises `palette` on the game window.
 void realisePalette(const Palette& palette);
 
-// Shows the top-left width x height pixels of `frame` at the top left of the
-// client area, each index through `colours`.
+// Shows the top-left width x height pixels of `frame` as the window's picture,
+// each index through `colours`, scaled and centred as createGameWindow says. A
+// frame equal to the last one shown may cost nothing.
 void presentFrame(const FrameView& frame, const Palette& colours);
 
 // ---- Dialogs -------------------------------------------------------------------

@@ -45,9 +45,9 @@ void fitCaption(const ControlWidget& control) {
     int size = control.fontSize;
     const char* caption = control.widget->label();
     if (caption != nullptr) {
-        const int room = control.widget->w() - CaptionPadding;
+        const int room = control.widget->w() - CaptionPadding * control.scale;
         for (fl_font(control.widget->labelfont(), size);
-             size > SmallestCaption && fl_width(caption) > room;) {
+             size > SmallestCaption * control.scale && fl_width(caption) > room;) {
             fl_font(control.widget->labelfont(), --size);
         }
     }
@@ -59,12 +59,13 @@ Fl_Boxtype frameOf(const DialogControl& control, Fl_Boxtype plain) {
     return plain;
 }
 
-Fl_Widget* makeEdit(const DialogControl& control, int x, int y, int w, int h, ControlWidget::Role& role) {
+Fl_Widget* makeEdit(const DialogControl& control, int x, int y, int w, int h, int scale,
+                    ControlWidget::Role& role) {
     const bool readOnly = control.styles & ReadOnly;
     if ((control.styles & MultiLine) && readOnly) {
         role = ControlWidget::Role::Paragraphs;
         auto* field =
-            new WrappedTextField(x, y, w, h, control.styles & VerticalScroll, control.styles & Paper);
+            new WrappedTextField(x, y, w, h, control.styles & VerticalScroll, control.styles & Paper, scale);
         field->box(frameOf(control, FL_FLAT_BOX));
         return field;
     }
@@ -86,14 +87,15 @@ Fl_Widget* makeEdit(const DialogControl& control, int x, int y, int w, int h, Co
 
 }  // namespace
 
-ControlWidget makeControl(const DialogControl& control, int fontSize) {
-    const int x = horizontalPixels(control.x);
-    const int y = verticalPixels(control.y);
-    const int w = horizontalPixels(control.x + control.width) - x;
-    const int h = verticalPixels(control.y + control.height) - y;
+ControlWidget makeControl(const DialogControl& control, int fontSize, int scale) {
+    const int x = horizontalPixels(control.x, scale);
+    const int y = verticalPixels(control.y, scale);
+    const int w = horizontalPixels(control.x + control.width, scale) - x;
+    const int h = verticalPixels(control.y + control.height, scale) - y;
     ControlWidget made;
     made.id = control.id;
     made.fontSize = fontSize;
+    made.scale = scale;
     switch (control.kind) {
         case ControlKind::Button:
             made.button = true;
@@ -101,7 +103,7 @@ ControlWidget makeControl(const DialogControl& control, int fontSize) {
                                                          : new Fl_Button(x, y, w, h);
             break;
         case ControlKind::Edit:
-            made.widget = makeEdit(control, x, y, w, h, made.role);
+            made.widget = makeEdit(control, x, y, w, h, scale, made.role);
             if (auto* input = dynamic_cast<Fl_Input_*>(made.widget)) {
                 input->textsize(fontSize);
             }

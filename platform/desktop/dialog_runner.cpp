@@ -39,10 +39,11 @@ class Dialog final : public platform::DialogHost {
 public:
     Dialog(const DialogTemplate& layout, platform::DialogProcedure& procedure)
         : procedure_(procedure),
-          window_(horizontalPixels(layout.width), verticalPixels(layout.height), *this) {
-        const int fontSize = fontPixels(layout.fontPoints);
+          window_(horizontalPixels(layout.width, interfaceScale()),
+                  verticalPixels(layout.height, interfaceScale()), *this) {
+        const int fontSize = fontPixels(layout.fontPoints, interfaceScale());
         for (const DialogControl& control : layout.controls) {
-            const ControlWidget made = makeControl(control, fontSize);
+            const ControlWidget made = makeControl(control, fontSize, interfaceScale());
             if (made.button) made.widget->callback(buttonPressed, this);
             if (control.styles & DefaultButton) defaultCommand_ = control.id;
             controls_.push_back(made);
@@ -67,7 +68,8 @@ public:
 
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
         const ControlWidget* control = find(controlId);
-        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer, capacity);
+        return platform::copyText(control == nullptr ? std::string() : controlText(*control), buffer,
+                                  capacity);
     }
 
     void end(int result) override {

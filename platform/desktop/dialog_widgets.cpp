@@ -20,7 +20,9 @@ const Fl_Color FieldGrey = fl_rgb_color(192, 192, 192);
 void DefaultPushButton::draw() {
     Fl_Button::draw();
     fl_color(FL_BLACK);
-    fl_rect(x(), y(), w(), h());
+    // As thick as the font is large: one pixel at the window's scale 1.
+    const int thickness = std::max(1, labelsize() / 12);
+    for (int i = 0; i < thickness; ++i) fl_rect(x() + i, y() + i, w() - 2 * i, h() - 2 * i);
 }
 
 void GroupBox::draw() {
@@ -29,19 +31,22 @@ void GroupBox::draw() {
     const int top = y() + captionHeight / 2;
     draw_box(FL_ENGRAVED_FRAME, x(), top, w(), h() - captionHeight / 2, color());
     if (label() == nullptr || *label() == '\0') return;
-    const int captionWidth = static_cast<int>(fl_width(label())) + 4;
+    // The caption's place grows with its font: 6 and 8 pixels in at a 12-pixel font.
+    const int inset = labelsize() / 2;
+    const int gap = labelsize() / 6;
+    const int captionWidth = static_cast<int>(fl_width(label())) + 2 * gap;
     fl_color(parent() != nullptr ? parent()->color() : color());
-    fl_rectf(x() + 6, y(), captionWidth, captionHeight);
+    fl_rectf(x() + inset, y(), captionWidth, captionHeight);
     fl_color(labelcolor());
-    fl_draw(label(), x() + 8, y(), captionWidth, captionHeight, FL_ALIGN_LEFT);
+    fl_draw(label(), x() + inset + gap, y(), captionWidth, captionHeight, FL_ALIGN_LEFT);
 }
 
-WrappedTextField::WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper)
-    : Fl_Group(x, y, width, height), paper_(paper) {
+WrappedTextField::WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper, int scale)
+    : Fl_Group(x, y, width, height), paper_(paper), margin_(TextMargin * scale) {
     if (scrollBar) {
         const int inset = Fl::box_dx(FL_DOWN_BOX);
-        scrollBar_ = new Fl_Scrollbar(x + width - inset - ScrollBarWidth, y + inset, ScrollBarWidth,
-                                      height - 2 * inset);
+        const int barWidth = ScrollBarWidth * scale;
+        scrollBar_ = new Fl_Scrollbar(x + width - inset - barWidth, y + inset, barWidth, height - 2 * inset);
         scrollBar_->type(FL_VERTICAL);
         scrollBar_->linesize(1);
         scrollBar_->callback(scrolled, this);
@@ -99,7 +104,7 @@ void WrappedTextField::wrap() {
     lines_.clear();
     fl_font(labelfont(), labelsize());
     const int scrollWidth = scrollBar_ != nullptr ? scrollBar_->w() : 0;
-    const int room = std::max(1, w() - Fl::box_dw(box()) - 2 * TextMargin - scrollWidth);
+    const int room = std::max(1, w() - Fl::box_dw(box()) - 2 * margin_ - scrollWidth);
     for (std::size_t start = 0; start < text_.size();) {
         std::size_t end = text_.find('\n', start);
         if (end == std::string::npos) end = text_.size();
@@ -180,7 +185,7 @@ void WrappedTextField::draw() {
     fl_font(labelfont(), labelsize());
     const int lineHeight = fl_height();
     const int scrollWidth = scrollBar_ != nullptr ? scrollBar_->w() : 0;
-    const int left = x() + Fl::box_dx(box()) + TextMargin;
+    const int left = x() + Fl::box_dx(box()) + margin_;
     const int top = y() + Fl::box_dy(box()) + 1;
     fl_push_clip(x() + Fl::box_dx(box()), y() + Fl::box_dy(box()), w() - Fl::box_dw(box()) - scrollWidth,
                  h() - Fl::box_dh(box()));

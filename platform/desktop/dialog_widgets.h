@@ -35,7 +35,7 @@ protected:
 // On "paper" the characters stand on white and the rest of the field is grey.
 class WrappedTextField : public Fl_Group {
 public:
-    WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper);
+    WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper, int scale);
 
     void text(const std::string& utf8);  // lines end with '\n'
     const std::string& text() const { return text_; }
@@ -54,6 +54,7 @@ private:
 
     Fl_Scrollbar* scrollBar_ = nullptr;
     bool paper_;
+    int margin_;
     std::string text_;
     std::vector<std::pair<std::size_t, std::size_t>> lines_;  // start and length in text_
     bool wrapped_ = false;

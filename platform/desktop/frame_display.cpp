@@ -14,8 +14,8 @@ namespace platform {
 
 void clientSize(int& width, int& height) {
     const desktop::FrameWidget* frame = desktop::frameWidget();
-    width = frame == nullptr ? 0 : frame->w();
-    height = frame == nullptr ? 0 : frame->h();
+    width = frame == nullptr ? 0 : frame->pictureWidth();
+    height = frame == nullptr ? 0 : frame->pictureHeight();
 }
 
 // The screen is true colour: there is no hardware palette to realise, since

@@ -1,30 +1,50 @@
-// The client area of the game window: it keeps the last presented frame as RGB
-// and draws it whenever FLTK asks, so the picture survives being covered.
+// The client area of the game window: it shows the last presented frame at the
+// largest whole scale that fits, centred on black, and keeps it to draw again
+// whenever FLTK asks, so the picture survives being covered or resized.
 #pragma once
 
 #include <FL/Fl_Widget.H>
 
-#include <cstdint>
-#include <vector>
-
+#include "platform/desktop/screen_image.h"
+#include "platform/frame_changes.h"
+#include "platform/frame_scaler.h"
 #include "platform/platform.h"
 
 namespace desktop {
 
 class FrameWidget : public Fl_Widget {
 public:
-    FrameWidget(int x, int y, int width, int height);
+    // A widget of width x height showing a picture of pictureWidth x pictureHeight frame pixels.
+    FrameWidget(int x, int y, int width, int height, int pictureWidth, int pictureHeight);
 
-    // Converts `frame` (clipped to the widget) and draws it now.
+    // Shows `frame` (clipped to the picture): only its rows that changed since
+    // the last present are scaled and sent, and nothing when none did.
     void present(const platform::FrameView& frame, const platform::Palette& colours);
+
+    int pictureWidth() const { return pictureWidth_; }
+    int pictureHeight() const { return pictureHeight_; }
+    int scale() const { return scale_; }  // 0 while there is no room for the picture
+
+    void resize(int x, int y, int width, int height) override;
 
 protected:
     void draw() override;
 
 private:
-    std::vector<std::uint8_t> rgb_;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
+    void fitPicture();
+    void scaleBands(const std::vector<platform::FrameChanges::Band>& bands, const platform::FrameView& frame);
+    int originX() const { return x() + (w() - pictureWidth_ * scale_) / 2; }
+    int originY() const { return y() + (h() - pictureHeight_ * scale_) / 2; }
+
+    int pictureWidth_;
+    int pictureHeight_;
+    int scale_ = 0;
+    ScreenImage image_;
+    platform::FrameChanges changes_;
+    platform::PixelTable table_{};
+    platform::Palette tableColours_{};
+    bool tableMade_ = false;
+    bool pictureReady_ = false;  // the image holds the last frame
 };
 
 }  // namespace desktop

@@ -1,5 +1,7 @@
-// The one game window: a menu bar from the MENU resource above a client area of
-// the requested size. It can be moved, minimised and closed, never resized.
+// The one game window: a menu bar from the MENU resource above the picture,
+// both at the scale the window opens at. It can be resized, maximised and put in
+// full screen (F11, Alt+Enter); the picture then takes the largest whole scale
+// that fits below the menu bar.
 #include "platform/desktop/game_window.h"
 
 #include <FL/Fl.H>
@@ -14,13 +16,29 @@
 #include "platform/desktop/menu_template.h"
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/text_encoding.h"
+#include "platform/picture_scale.h"
 
 namespace desktop {
 
 namespace {
 
+// At scale 1; both grow with the scale.
 constexpr int MenuBarHeight = 22;
 constexpr int MenuTextSize = 12;
+
+// The scale asked for, or the one that suits the screen under the pointer.
+int openingScaleOf(const platform::WindowDescription& description) {
+    if (description.scale != 0) return description.scale;
+    int x = 0, y = 0, width = 0, height = 0;
+    Fl::screen_xywh(x, y, width, height);
+    return platform::openingScale(width, height, description.clientWidth,
+                                  description.clientHeight + MenuBarHeight);
+}
+
+bool isFullScreenKey() {
+    const int key = Fl::event_key();
+    return key == FL_F + 11 || ((key == FL_Enter || key == FL_KP_Enter) && Fl::event_state(FL_ALT));
+}
 
 void menuChosen(Fl_Widget*, void* command) {
     queueWindowEvent(
@@ -36,24 +54,38 @@ void closeAsked(Fl_Widget*, void*) {
 
 class GameWindow : public Fl_Window {
 public:
-    GameWindow(const platform::WindowDescription& description, const MenuTemplate& menu)
-        : Fl_Window(description.clientWidth, MenuBarHeight + description.clientHeight),
-          procedure(description.procedure) {
+    GameWindow(const platform::WindowDescription& description, const MenuTemplate& menu, int scale)
+        : Fl_Window(description.clientWidth * scale, (MenuBarHeight + description.clientHeight) * scale),
+          procedure(description.procedure),
+          scale(scale) {
         copy_label(utf8FromWindows1252(description.title).c_str());
         xclass(className_.assign(description.className).c_str());
-        menuBar_ = new Fl_Menu_Bar(0, 0, description.clientWidth, MenuBarHeight);
-        menuBar_->textsize(MenuTextSize);
+        const int menuBarHeight = MenuBarHeight * scale;
+        menuBar_ = new Fl_Menu_Bar(0, 0, w(), menuBarHeight);
+        menuBar_->textsize(MenuTextSize * scale);
         menuBar_->box(FL_FLAT_BOX);
         buildMenu(menu);
-        frame = new FrameWidget(0, MenuBarHeight, description.clientWidth, description.clientHeight);
+        frame = new FrameWidget(0, menuBarHeight, w(), h() - menuBarHeight, description.clientWidth,
+                                description.clientHeight);
         end();
-        size_range(w(), h(), w(), h());
+        // The menu bar keeps its height; the picture's area takes the rest.
+        resizable(frame);
+        size_range(description.clientWidth, menuBarHeight + description.clientHeight);
         callback(closeAsked);
     }
 
     int handle(int event) override {
         switch (event) {
             case FL_KEYDOWN:
+                if (isFullScreenKey()) {
+                    if (fullscreen_active()) {
+                        fullscreen_off();
+                    } else {
+                        fullscreen();
+                    }
+                    return 1;
+                }
+                [[fallthrough]];
             case FL_KEYUP:
                 if (noteKey(Fl::event_key(), event == FL_KEYDOWN)) return 1;
                 break;
@@ -71,6 +103,7 @@ public:
 
     platform::WindowProcedure procedure;
     FrameWidget* frame = nullptr;
+    const int scale;  // the scale the window opened at
 
 private:
     void buildMenu(const MenuTemplate& menu) {
@@ -91,13 +124,13 @@ private:
         menuBar_->menu(items_.data());
     }
 
-    static Fl_Menu_Item itemOf(const char* text, Fl_Callback* callback, int command, int flags) {
+    Fl_Menu_Item itemOf(const char* text, Fl_Callback* callback, int command, int flags) {
         Fl_Menu_Item item{};
         item.text = text;
         item.callback_ = callback;
         item.user_data_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(command));
         item.flags = flags;
-        item.labelsize_ = MenuTextSize;
+        item.labelsize_ = MenuTextSize * scale;
         return item;
     }
 
@@ -128,19 +161,25 @@ FrameWidget* frameWidget() {
     return window == nullptr ? nullptr : window->frame;
 }
 
+int interfaceScale() {
+    return window == nullptr ? 1 : window->scale;
+}
+
 }  // namespace desktop
 
 namespace platform {
 
 bool createGameWindow(const WindowDescription& description) {
-    if (desktop::window != nullptr || description.clientWidth <= 0 || description.clientHeight <= 0)
+    if (desktop::window != nullptr || description.clientWidth <= 0 || description.clientHeight <= 0 ||
+        description.scale < 0 || description.scale > MaxScale) {
         return false;
+    }
     desktop::MenuTemplate menu;
     if (!desktop::readTemplateResource(ResourceType::Menu, "MENU", description.menuId, menu,
                                        desktop::parseMenuTemplate)) {
         return false;
     }
-    desktop::window = new desktop::GameWindow(description, menu);
+    desktop::window = new desktop::GameWindow(description, menu, desktop::openingScaleOf(description));
     desktop::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
     desktop::window->show();
     desktop::prepareSound();

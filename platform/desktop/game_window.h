@@ -23,6 +23,10 @@ void queueWindowEvent(const platform::WindowEvent& event);
 class FrameWidget;
 FrameWidget* frameWidget();
 
+// The scale the game window opened at, which the menu and the dialogs are drawn
+// at; 1 while there is no window.
+int interfaceScale();
+
 // Called when the window is made, so the first sound does not stall a frame.
 void prepareSound();
 

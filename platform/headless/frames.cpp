@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/frame_scaler.h"
 #include "platform/headless/headless_state.h"
 
 using headless::detail::state;
@@ -62,6 +63,20 @@ const PresentedFrame& lastFrame() {
 }
 int paletteRealisations() {
     return detail::state().paletteRealisations;
+}
+
+ScreenPicture screenPicture() {
+    const PresentedFrame& frame = detail::state().lastFrame;
+    const int scale = detail::state().windowScale;
+    ScreenPicture picture;
+    if (!detail::state().windowExists || scale <= 0 || frame.indices.empty()) return picture;
+    picture.width = frame.width * scale;
+    picture.height = frame.height * scale;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    const platform::FrameView view{frame.indices.data(), frame.width, frame.width, frame.height};
+    platform::scaleRows(view, platform::makePixelTable(frame.colours, platform::PixelLayout{}), scale,
+                        {picture.pixels.data(), static_cast<std::size_t>(picture.width)}, 0, frame.height);
+    return picture;
 }
 
 bool writePng(const PresentedFrame& frame, const std::string& path) {

@@ -57,6 +57,18 @@ int paletteRealisations();
 // Writes the frame through its palette as an RGB PNG; false with a line on stderr on failure.
 bool writePng(const PresentedFrame& frame, const std::string& path);
 
+// ---- Screen: the window opens on it and shows the last frame at its scale.
+void setScreenSize(int width, int height);  // default 1024 x 768
+int windowScale();                          // the scale the window opened at; 0 before
+struct ScreenPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, width x height, top row first
+};
+// The last presented frame as the window's picture, each pixel windowScale() times
+// in both directions; empty without a window or a frame.
+ScreenPicture screenPicture();
+
 // ---- Window and messages
 const platform::WindowDescription& windowDescription();
 void postCommand(int commandId);  // as if chosen from the menu

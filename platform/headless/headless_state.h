@@ -49,6 +49,10 @@ struct State {
     PresentedFrame lastFrame;
     int paletteRealisations = 0;
 
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    int windowScale = 0;
+
     bool windowExists = false;
     platform::WindowDescription windowDescription;
     std::deque<QueuedMessage> messages;

@@ -1,10 +1,14 @@
 // The game window without a screen: messages are queued by the test script and
 // dispatched to the window procedure as the main loop takes them.
 #include "platform/headless/headless_state.h"
+#include "platform/picture_scale.h"
 
 using headless::detail::state;
 
 namespace {
+
+// As tall as the desktop's, so both choose the same opening scale for a screen.
+constexpr int MenuBarHeight = 22;
 
 void dispatch(const platform::WindowEvent& event) {
     if (state().windowExists && state().windowDescription.procedure)
@@ -40,7 +44,12 @@ platform::PaintContext thePaint;
 namespace platform {
 
 bool createGameWindow(const WindowDescription& description) {
+    if (description.scale < 0 || description.scale > MaxScale) return false;
     state().windowDescription = description;
+    state().windowScale = description.scale != 0 ? description.scale
+                                                 : openingScale(state().screenWidth, state().screenHeight,
+                                                                description.clientWidth,
+                                                                description.clientHeight + MenuBarHeight);
     state().windowExists = true;
     dispatch({WindowEvent::Kind::Create, 0});
     return true;
@@ -99,6 +108,14 @@ void postCloseRequest() {
 }
 void postPaletteRequest() {
     post({platform::WindowEvent::Kind::QueryNewPalette, 0});
+}
+
+void setScreenSize(int width, int height) {
+    detail::state().screenWidth = width;
+    detail::state().screenHeight = height;
+}
+int windowScale() {
+    return detail::state().windowScale;
 }
 
 void atFrame(std::size_t frame, std::function<void()> action) {

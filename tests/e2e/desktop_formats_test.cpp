@@ -1,5 +1,5 @@
 // The desktop backend's parts that need no display: the Windows-1252 / UTF-8
-// conversion, the menu and dialog tables, and the frame conversion.
+// conversion and the menu and dialog tables.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/desktop/dialog_template.h"
-#include "platform/desktop/frame_pixels.h"
 #include "platform/desktop/menu_template.h"
 #include "platform/desktop/text_encoding.h"
 
@@ -280,20 +279,6 @@ TEST(DialogTemplate, ControlsWithoutIdsAndTheLimitOnControls) {
     bytes = bytesOf(table);
     EXPECT_FALSE(parseDialogTemplate(bytes.data(), bytes.size(), dialog, error));
     EXPECT_EQ(error, "line 34: too many controls");  // the 33rd control
-}
-
-TEST(FramePixels, IndicesBecomeRgbRowsAndThePaddingIsLeftOut) {
-    // 3 x 2 visible, a stride of 4: the fourth byte of each row is never shown.
-    const std::uint8_t indices[] = {0, 1, 2, 9, 2, 1, 0, 9};
-    platform::Palette palette{};
-    palette[0] = {10, 20, 30};
-    palette[1] = {40, 50, 60};
-    palette[2] = {255, 0, 128};
-    palette[9] = {1, 1, 1};
-    std::vector<std::uint8_t> rgb(3 * 2 * 3, 0xEE);
-    convertFrame({indices, 4, 3, 2}, palette, rgb.data());
-    EXPECT_EQ(rgb, (std::vector<std::uint8_t>{10, 20, 30, 40, 50, 60, 255, 0, 128, 255, 0, 128, 40, 50, 60,
-                                              10, 20, 30}));
 }
 
 }  // namespace

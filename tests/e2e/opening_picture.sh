@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The opening picture on the screen: the finished game (maze, dots, three lives,
 # "GAME OVER") pixel for pixel as the game draws it, in a window of the right
-# size that cannot be resized.
+# size, at scale 1 on a screen too small for more.
 source "$(dirname "$0")/session.sh"
 game=$1
 opening_frame=$2
@@ -13,8 +13,7 @@ start_game "$game"
 geometry=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${FrameWidth}x$((FrameHeight + MenuBarHeight))" ] || fail "the window is $geometry"
 hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
-grep -q "minimum size: 421 by 293" <<<"$hints" && grep -q "maximum size: 421 by 293" <<<"$hints" ||
-  fail "the window can be resized: $hints"
+grep -q "minimum size: 421 by 293" <<<"$hints" || fail "the window can be made smaller than its picture: $hints"
 xprop -id "$game_window" WM_CLASS | grep -q '"Frosto"' || fail "window class: $(xprop -id "$game_window" WM_CLASS)"
 
 shows_opening() { shot_frame "$work/frame.png" && same_picture "$work/frame.png" "$work/reference.png"; }

@@ -3,7 +3,7 @@
 # standard error that names the variable, and exit status 2.
 set -euo pipefail
 game=$1
-for setting in "FROSTO_SERVICE_HOST=bad host" "FROSTO_SPONSOR_HOST=" "FROSTO_SCRAMBLE_KEY=12"; do
+for setting in "FROSTO_SERVICE_HOST=bad host" "FROSTO_SPONSOR_HOST=" "FROSTO_SCRAMBLE_KEY=12" "FROSTO_SCALE=9"; do
   name=${setting%%=*}
   code=0
   errors=$(env -u DISPLAY "$setting" timeout 10 "$game" 2>&1 >/dev/null) || code=$?
