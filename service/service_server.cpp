@@ -134,8 +134,14 @@ ServiceServer::~ServiceServer() = default;
 
 int ServiceServer::bind() {
     Parts& p = *parts_;
-    if (p.settings.listenPort == 0) return p.http.bind_to_any_port(p.settings.listenHost);
-    return p.http.bind_to_port(p.settings.listenHost, p.settings.listenPort) ? p.settings.listenPort : -1;
+    int port = p.settings.listenPort;
+    if (port == 0) {
+        port = p.http.bind_to_any_port(p.settings.listenHost);
+    } else if (!p.http.bind_to_port(p.settings.listenHost, port)) {
+        port = -1;
+    }
+    if (port > 0) p.pages.listeningOn(p.settings.listenHost, port);
+    return port;
 }
 
 bool ServiceServer::serve() {

@@ -160,8 +160,5 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
         return rate.has_value();
     });
     if (!error.empty()) return std::nullopt;
-    if (settings.publicUrl.empty()) {
-        settings.publicUrl = "http://" + settings.listenHost + ":" + std::to_string(settings.listenPort);
-    }
     return settings;
 }

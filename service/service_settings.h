@@ -41,7 +41,7 @@ struct ServiceSettings {
     ScrambleKey scrambleKey{};
     std::optional<std::int64_t> competitionStartDay;  // days since 1970-01-01
     std::vector<ReleasedBuild> releasedBuilds;
-    std::string publicUrl;
+    std::string publicUrl;  // empty: the address the service listens on
     std::string downloadUrl;
     std::string smtpUrl;
     std::string mailFrom = "frosto@localhost";

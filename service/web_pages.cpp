@@ -65,7 +65,12 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       settings_(settings),
       competition_(competition),
       mailer_(mailer),
-      guard_(storage.lastingValue("form_key", FormGuard::newKey())) {}
+      guard_(storage.lastingValue("form_key", FormGuard::newKey())),
+      publicUrl_(settings.publicUrl) {}
+
+void WebPages::listeningOn(const std::string& host, int port) {
+    if (settings_.publicUrl.empty()) publicUrl_ = "http://" + host + ":" + std::to_string(port);
+}
 
 WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
     if (request.method == "POST" && !guard_.accepts(request)) {
@@ -149,7 +154,7 @@ WebResponse WebPages::forgottenPassword(const WebRequest& request, std::int64_t 
                 member->email, "Nytt lösenord till Frosto",
                 "Hej!\r\n\r\nNågon, förhoppningsvis du, har bett om ett nytt lösenord till Frosto. Välj "
                 "ett nytt lösenord på den här sidan inom en timme:\r\n\r\n" +
-                    settings_.publicUrl + "/nyttlosenord/?token=" + token +
+                    publicUrl_ + "/nyttlosenord/?token=" + token +
                     "\r\n\r\nHar du inte bett om det kan du strunta i det här brevet.\r\n");
         }
         // The same answer either way: the page tells no one who is a member.
@@ -237,7 +242,7 @@ WebResponse WebPages::challenge(const WebRequest& request) {
                               member->email +
                                   " utmanar dig i Frosto, pingvinspelet med tävlingar varje dag och "
                                   "varje vecka.\r\n\r\nBli medlem gratis på " +
-                                  settings_.publicUrl + "/registrera/ och skriv " + member->email +
+                                  publicUrl_ + "/registrera/ och skriv " + member->email +
                                   " som tipsare.\r\n");
             }
             return page("Utmana dina vänner", "<p id=\"klart\">Utmaningen är skickad. Lycka till!</p>");

@@ -28,6 +28,8 @@ public:
              const Competition& competition, Mailer* mailer);
 
     WebResponse answer(const WebRequest& request, std::int64_t now);
+    // The address links in mail lead to, when no other was configured.
+    void listeningOn(const std::string& host, int port);
 
 private:
     WebResponse membership(const WebRequest& request, std::int64_t now);
@@ -43,6 +45,7 @@ private:
     const Competition& competition_;
     Mailer* mailer_;
     FormGuard guard_;
+    std::string publicUrl_;
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser

@@ -13,35 +13,6 @@ namespace {
 
 using namespace servicetest;
 
-// The test's own mail relay, writing each mail it takes into a folder.
-class MailCatcher {
-public:
-    MailCatcher() {
-        const auto log = folder_.path() / "catcher.log";
-        process_ = std::make_unique<headless::ChildProcess>(
-            std::vector<std::string>{FROSTO_SMTP_CATCHER, folder_.path().string()},
-            headless::environmentWith({}), log.string());
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        while (port_ == 0 && std::chrono::steady_clock::now() < until) {
-            const std::string text = readWhole(log);
-            if (text.find('\n') != std::string::npos) port_ = std::stoi(text.substr(text.rfind(':') + 1));
-            std::this_thread::sleep_for(10ms);
-        }
-    }
-    std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
-    std::vector<std::string> mails() const {
-        std::vector<std::string> found;
-        for (int i = 1; std::filesystem::exists(folder_.path() / ("mail-" + std::to_string(i) + ".txt")); ++i)
-            found.push_back(readWhole(folder_.path() / ("mail-" + std::to_string(i) + ".txt")));
-        return found;
-    }
-
-private:
-    TempFolder folder_;
-    std::unique_ptr<headless::ChildProcess> process_;
-    int port_ = 0;
-};
-
 // One visitor: keeps the form cookie and sends each form with the token of its page.
 class Visitor {
 public:
