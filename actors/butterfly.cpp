@@ -4,11 +4,11 @@
 
 #include "actors/player.h"
 #include "app/game_controller.h"
+#include "graphics/resource_ids.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
 #include "world/maze.h"
 #include "world/random_generator.h"
-#include "world/sounds.h"
 #include "world/world.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -250,6 +251,16 @@ bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t ma
 // Writes the full path of the running executable with a terminator, at most
 // capacity - 1 bytes; returns the length, 0 on failure.
 std::size_t executablePath(char* buffer, std::size_t capacity);
+
+// ---- Environment and start-up errors ----------------------------------------------
+
+// The value of the environment variable `name` in `value`; false, with `value`
+// left as it was, when the variable is not set. A variable set to the empty
+// text is set.
+bool environmentVariable(const char* name, std::string& value);
+
+// Tells whoever started the game, in one line, why it cannot start.
+void startupError(const char* line);
 
 // ---- Processor and debug text ------------------------------------------------------
 

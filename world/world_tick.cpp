@@ -5,8 +5,8 @@
 
 #include "actors/butterfly.h"
 #include "actors/player.h"
+#include "graphics/resource_ids.h"
 #include "world/counter_display.h"
-#include "world/sounds.h"
 #include "world/world.h"
 
 namespace {
