@@ -8,40 +8,20 @@
 
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
-#include "service/tests/service_test_support.h"
+#include "service/tests/pages_fixture.h"
 #include "service/tests/web_driver.h"
 
 namespace {
 
 using namespace servicetest;
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public PagesFixture {
 protected:
     void SetUp() override {
-        const auto storage = openStorage(database.address());
-        ASSERT_TRUE(storage->addMember("Tipsare@Example.se", "tipsare@example.se", hasher.hash("gammalt"),
-                                       std::nullopt, 0));
-        service = std::make_unique<ServiceProcess>(std::map<std::string, std::string>{
-            {"FROSTO_SERVICE_DATABASE", database.address()}, {"FROSTO_SMTP_URL", mail.url()}});
-        ASSERT_NE(service->port(), 0) << service->log();
+        startService();
         ASSERT_TRUE(browser.ready());
     }
 
-    std::string page(const std::string& path) const { return "http://" + service->host() + path; }
-    bool isMember(const std::string& email) {
-        return openStorage(database.address())->findMember(emailKey(email)).has_value();
-    }
-    std::string scoreReply(const std::string& email, const std::string& password) {
-        auto client = service->client();
-        const auto reply = client.Post(ScoreFormPath, GameFields{.email = email, .password = password}.body(),
-                                       "application/x-www-form-urlencoded");
-        return reply ? reply->body : "(no reply)";
-    }
-
-    SqliteDatabase database;
-    PasswordHasher hasher{testHashCost()};
-    MailCatcher mail;
-    std::unique_ptr<ServiceProcess> service;
     WebDriver browser;
 };
 

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace servicetest;
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
 
 constexpr const char* MemberEmail = "spelare@example.se";
@@ -70,7 +71,7 @@ protected:
         settings.emplace("FROSTO_COMPETITION_START", today(-3));
         service = std::make_unique<ServiceProcess>(settings);
         ASSERT_NE(service->port(), 0) << service->log();
-        serviceHost = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST", service->host().c_str());
+        serviceHost = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", service->host().c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
@@ -112,7 +113,7 @@ protected:
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServiceProcess> service;
-    std::unique_ptr<ScopedVariable> serviceHost;
+    std::unique_ptr<ScopedSetting> serviceHost;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::string gameFile = onlinetest::writeFile("frosto-game", GameBytes);
 };
