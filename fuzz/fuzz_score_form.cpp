@@ -9,8 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr ScrambleKey Key = {0x46, 0x72, 0x6f, 0x73, 0x74, 0x6f, 0x39, 0x38};
     std::string problem;
-    const auto form = readScoreForm(std::string_view(reinterpret_cast<const char*>(data), size), Key, problem);
+    const auto form =
+        readScoreForm(std::string_view(reinterpret_cast<const char*>(data), size), Key, problem);
     if (!form && problem.empty()) __builtin_trap();
-    if (form && (form->email.size() > MaxEmailLength || form->password.size() > MaxPasswordLength)) __builtin_trap();
+    if (form && (form->email.size() > MaxEmailLength || form->password.size() > MaxPasswordLength))
+        __builtin_trap();
     return 0;
 }
