@@ -2,6 +2,10 @@
 // test's own on 127.0.0.1: menu, login dialog, typed fields, the form on the
 // wire, what the program does with the answers "0" and "3", and how it behaves
 // while a slow server keeps it waiting.
+//
+// Built twice: for the Linux program, and with FROSTO_E2E_UNDER_WINE for the
+// Windows program, which wine runs in a copy of the wine prefix named by
+// FROSTO_E2E_WINE_PREFIX, so that the form goes through wine's own WinINet.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,6 +81,22 @@ std::uint32_t fingerprintOf(const std::string& bytes) {
     return hash;
 }
 
+constexpr bool UnderWine = FROSTO_E2E_UNDER_WINE;
+
+// A wine prefix of the test's own: the DLLs hard-linked to the fixture's prefix,
+// the registry files, which wine rewrites, copied.
+void copyWinePrefix(const fs::path& from, const fs::path& to) {
+    fs::copy(
+        from, to,
+        fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (entry.path().extension() != ".reg") continue;
+        const fs::path copy = to / entry.path().filename();
+        fs::remove(copy);
+        fs::copy_file(entry.path(), copy);
+    }
+}
+
 class OnlineRegistrationE2e : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,12 +108,26 @@ protected:
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (folder / "pages.txt").string()
                               << "'\n";
         fs::permissions(opener, fs::perms::owner_all);
+        if (UnderWine) {
+            const char* prefix = std::getenv("FROSTO_E2E_WINE_PREFIX");
+            ASSERT_TRUE(prefix != nullptr && fs::is_directory(fs::path(prefix) / "drive_c"))
+                << "FROSTO_E2E_WINE_PREFIX names no wine prefix";
+            copyWinePrefix(prefix, folder / "wine");
+        }
         startDisplay();
     }
     void TearDown() override {
         game.reset();
+        if (UnderWine) headless::runAndCapture({"wineserver", "-k"}, wineEnvironment({}), 10s);
         display.reset();
         fs::remove_all(folder);
+    }
+
+    std::vector<std::string> wineEnvironment(std::map<std::string, std::string> changes) {
+        changes.insert({{"WINEPREFIX", (folder / "wine").string()},
+                        {"WINEDEBUG", "-all"},
+                        {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+        return headless::environmentWith(changes, {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
     }
 
     void startDisplay() {
@@ -107,17 +141,18 @@ protected:
         const std::string searched = withBrowser
                                          ? (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")
                                          : (folder / "nothing").string();
+        std::vector<std::string> command{FROSTO_EXECUTABLE};
+        if (UnderWine) command.insert(command.begin(), "wine");
         game = std::make_unique<headless::ChildProcess>(
-            std::vector<std::string>{FROSTO_EXECUTABLE},
-            headless::environmentWith(
+            command,
+            wineEnvironment(
                 {{"DISPLAY", displayName},
                  {"PATH", searched},
                  {"SDL_AUDIODRIVER", "dummy"},
                  {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
                  {"FROSTO_SCRAMBLE_KEY", KeySetting},
                  {"no_proxy", "127.0.0.1"},
-                 {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}},
-                {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}),
+                 {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}}),
             (folder / "game.log").string());
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(waitUntil([&] { return !(gameWindow = findWindow("^Frosto$")).empty(); }, 30s));
@@ -134,19 +169,29 @@ protected:
         return found.substr(0, found.find('\n'));
     }
 
-    // Menu "Koppla upp", first item "Registrera high-score".
-    void chooseRegisterScore() {
-        xdotool({"mousemove", "--window", gameWindow, "145", "10", "click", "1"});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Down", "Return"});
+    // Opens the menu at x (window pixels), the menuIndex-th from 0, and chooses
+    // its item (from 1) by the keyboard. Windows menus open by the keyboard
+    // alone: F10, then Right to the menu.
+    void chooseMenuItem(int x, int menuIndex, int item) {
+        std::vector<std::string> keys{"key", "--delay", "200"};
+        if (UnderWine) {
+            xdotool({"windowfocus", "--sync", gameWindow});
+            keys.push_back("F10");
+            for (int i = 0; i < menuIndex; ++i) keys.push_back("Right");
+        } else {
+            xdotool({"mousemove", "--window", gameWindow, std::to_string(x), "10", "click", "1"});
+            std::this_thread::sleep_for(500ms);
+        }
+        for (int i = 0; i < item; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        xdotool(keys);
     }
 
+    // Menu "Koppla upp", first item "Registrera high-score".
+    void chooseRegisterScore() { chooseMenuItem(145, 2, 1); }
+
     // Menu "Spel", third item "Avsluta (Alt-F4)".
-    void chooseQuit() {
-        xdotool({"mousemove", "--window", gameWindow, "22", "10", "click", "1"});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Down", "Down", "Down", "Return"});
-    }
+    void chooseQuit() { chooseMenuItem(22, 0, 3); }
 
     std::string pages() { return readText(folder / "pages.txt"); }
 
@@ -161,22 +206,27 @@ protected:
         xdotool({"key", "Return"});
     }
 
-    // Whether the parts of the game's frame beside the centred dialog show the
-    // opening picture pixel for pixel.
-    bool besideTheDialogShowsTheGame() {
-        const std::string shot = (folder / "shot.png").string();
-        const std::string reference = (folder / "reference.png").string();
-        headless::runAndCapture({"import", "-window", gameWindow, "-crop", "421x271+0+22", "+repage", shot},
+    // A picture of the game window as the screen shows it, the dialog over it included.
+    std::string shotOfTheGameWindow(const std::string& name) {
+        const std::string path = (folder / name).string();
+        headless::runAndCapture({"import", "-window", gameWindow, path},
                                 headless::environmentWith({{"DISPLAY", displayName}}), 10s);
-        for (const char* part : {"421x34+0+0", "60x271+0+0", "60x271+361+0"}) {
-            const std::string compared = headless::runAndCapture(
-                {"sh", "-c",
-                 "compare -metric AE \"$1\"[" + std::string(part) + "] \"$2\"[" + part + "] null: 2>&1", "sh",
-                 shot, reference},
-                headless::environmentWith({}), 10s);
-            if (compared != "0") return false;
-        }
-        return true;
+        return path;
+    }
+
+    // How many pixels of two pictures differ, as ImageMagick counts them ("" when it cannot).
+    std::string pixelsDiffering(const std::string& one, const std::string& other) {
+        return headless::runAndCapture({"compare", "-metric", "AE", one, other, "null:"},
+                                       headless::environmentWith({}), 10s);
+    }
+
+    // Pixels of about the maze walls' blue in a picture.
+    int wallPixels(const std::string& picture) {
+        const std::string count = headless::runAndCapture(
+            {"convert", picture, "-fuzz", "12%", "-fill", "black", "+opaque", "rgb(50,90,180)", "-fill",
+             "white", "-opaque", "rgb(50,90,180)", "-format", "%[fx:round(mean*w*h)]", "info:"},
+            headless::environmentWith({}), 10s);
+        return count.empty() ? 0 : std::atoi(count.c_str());
     }
 
     headless::ScoreServer server;
@@ -249,9 +299,6 @@ TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
 }
 
 TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSendsOneForm) {
-    const std::string reference = (folder / "reference.png").string();
-    ASSERT_EQ(headless::runAndCapture({FROSTO_OPENING_FRAME, reference}, headless::environmentWith({}), 30s),
-              "");
     server.setReply("7");
     server.setDelay(8000);
     startGame();
@@ -261,15 +308,22 @@ TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSend
 
     // The answer is eight seconds away. Return twice more, and the game window
     // covered and uncovered: it must paint itself again at once.
+    const std::string before = shotOfTheGameWindow("before.png");
+    ASSERT_GT(wallPixels(before), 10000) << "the maze is not on the screen to begin with";
     xdotool({"key", "Return", "Return"});
     xdotool({"windowunmap", "--sync", gameWindow});
     xdotool({"windowmap", "--sync", gameWindow});
-    EXPECT_TRUE(waitUntil([&] { return besideTheDialogShowsTheGame(); }, 4s))
-        << "the game window stayed unpainted during the attempt";
+    std::string after;
+    EXPECT_TRUE(waitUntil(
+        [&] { return pixelsDiffering(before, after = shotOfTheGameWindow("after.png")) == "0"; }, 4s))
+        << "the game window stayed unpainted during the attempt: " << wallPixels(after) << " wall pixels";
 
     std::this_thread::sleep_for(9s);  // the answer has come and gone
     EXPECT_EQ(server.requests().size(), 1u) << "presses made during the attempt were sent later";
-    EXPECT_FALSE(findWindow("^Registrera din po").empty()) << "the answer 7 closed the dialog";
+    const std::string dialog = findWindow("^Registrera din po");
+    ASSERT_FALSE(dialog.empty()) << "the answer 7 closed the dialog";
+    // The game window, mapped again, may have taken the keyboard, as a click on it would.
+    xdotool({"windowfocus", "--sync", dialog});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
     chooseQuit();
@@ -277,6 +331,7 @@ TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSend
 }
 
 TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {
+    if (UnderWine) GTEST_SKIP() << "the Windows program hands pages to the shell, which has no such line";
     server.setReply("3");
     startGame(false);
     std::this_thread::sleep_for(1s);
