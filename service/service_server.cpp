@@ -13,7 +13,8 @@
 
 namespace {
 
-// The game's form is under a kilobyte and the pages' forms are small.
+// The game's form is under a kilobyte and the pages' forms are small (the HTTP library
+// holds form bodies to 8 KiB of its own accord).
 constexpr std::size_t MaxRequestBody = 16384;
 
 std::int64_t secondsNow() {
@@ -81,6 +82,17 @@ ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, 
     p.http.set_read_timeout(std::chrono::seconds(10));
     p.http.set_write_timeout(std::chrono::seconds(10));
     p.http.set_keep_alive_max_count(100);
+
+    // What the HTTP library refuses by itself (a body too long, a path unknown) still gets
+    // a reply the game or the visitor can read.
+    p.http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty()) return;
+        if (request.path == ScoreFormPath) {
+            response.set_content(std::to_string(StatusNotUnderstood), "text/plain");
+        } else {
+            response.set_content("Sidan finns inte.", "text/plain; charset=utf-8");
+        }
+    });
 
     // Every form, the game's and the pages', passes the flood guard first.
     p.http.set_pre_routing_handler([&p](const httplib::Request& request, httplib::Response& response) {
