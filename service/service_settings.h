@@ -15,6 +15,8 @@
 //   FROSTO_PASSWORD_MEMORY_KIB  Argon2id memory per hash in KiB (65536)
 //   FROSTO_SERVICE_THREADS    requests served at once (8)
 //   FROSTO_SERVICE_RATE       forms one client may send per minute before it is slowed down (30)
+//   FROSTO_SERVICE_PROXIES    addresses of the proxies in front (a load balancer), comma-separated;
+//                             for their requests the client is the last X-Forwarded-For address (none)
 //
 // A malformed value stops the service with one line naming the variable.
 #pragma once
@@ -48,6 +50,7 @@ struct ServiceSettings {
     HashCost hashCost;
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
+    std::vector<std::string> proxies;
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

@@ -55,6 +55,21 @@ TEST_F(ScoreFormHttpTest, AClientThatFloodsIsToldToTryLater) {
     EXPECT_EQ(client.Get("/")->status, 200);
 }
 
+TEST_F(ScoreFormHttpTest, BehindAProxyEachPlayerIsCountedByTheAddressItForwardsFor) {
+    start({{"FROSTO_SERVICE_RATE", "2"}, {"FROSTO_SERVICE_PROXIES", "127.0.0.1"}});
+    auto client = service->client();
+    const auto from = [&](const char* address, int score) {
+        return client
+            .Post(ScoreFormPath, {{"X-Forwarded-For", address}}, GameFields{.score = score}.body(),
+                  "application/x-www-form-urlencoded")
+            ->status;
+    };
+    EXPECT_EQ(from("10.0.0.1", 100), 200);
+    EXPECT_EQ(from("192.0.2.9, 10.0.0.1", 105), 200);
+    EXPECT_EQ(from("10.0.0.1", 110), 429);
+    EXPECT_EQ(from("10.0.0.2", 115), 200);
+}
+
 TEST_F(ScoreFormHttpTest, AGetOfTheFormIsAnswered) {
     start({});
     auto client = service->client();
