@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "service/member_rules.h"
 
@@ -182,4 +183,8 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
     });
     if (!error.empty()) return std::nullopt;
     return settings;
+}
+
+std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& error) {
+    return readServiceSettings([](const char* name) { return std::getenv(name); }, error);
 }

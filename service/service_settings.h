@@ -59,6 +59,9 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // it expects (never repeating the value: it may be a key or a password).
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error);
 
+// The settings from this process's environment.
+std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& error);
+
 // "YYYY-MM-DD" as days since 1970-01-01.
 std::optional<std::int64_t> parseDay(const std::string& text);
 std::string dayText(std::int64_t day);

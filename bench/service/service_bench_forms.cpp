@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -104,7 +103,7 @@ int count(const ServiceSettings& settings) {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
-    const auto settings = readServiceSettings([](const char* name) { return std::getenv(name); }, error);
+    const auto settings = readServiceSettingsFromEnvironment(error);
     if (!settings) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
