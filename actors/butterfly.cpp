@@ -3,7 +3,6 @@
 #include <array>
 
 #include "actors/player.h"
-#include "app/game_controller.h"
 #include "graphics/resource_ids.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
@@ -71,7 +70,7 @@ void Butterfly::touchPenguin() {
     player->caught = true;
     // The whole game waits for the death sound; the ticks it held up are not run afterwards.
     platform::playSound(DeathSound, platform::SoundMode::ToEnd);
-    if (gameController != nullptr) gameController->clock.resyncClock();
+    if (clock != nullptr) clock->resyncClock();
 }
 
 bool Butterfly::steer() {

@@ -231,7 +231,7 @@ TEST_F(ProgramTest, AQuitThatFindsAFrameRunningEndsTheProgramWithoutPullingTheCo
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(gameController, nullptr);  // destroyed once, at the end of the program
     const auto& lines = headless::debugLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "quit during a frame: the game ends after it\n"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "quit during a frame: the game ends after it"),
               lines.end());
 }
 

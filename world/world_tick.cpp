@@ -62,6 +62,7 @@ void World::releaseButterfly() {
                                                    frameSurface);
     if (butterfly == nullptr) return;
     butterfly->maze = &maze;
+    butterfly->clock = clock;
     registerObject(ObjectCategory::Butterfly, butterfly);
 }
 

@@ -7,6 +7,7 @@
 namespace platform {
 
 bool environmentVariable(const char* name, std::string& value) {
+    if (name == nullptr) return false;
     const char* text = std::getenv(name);
     if (text == nullptr) return false;
     value = text;
@@ -14,7 +15,7 @@ bool environmentVariable(const char* name, std::string& value) {
 }
 
 void startupError(const char* line) {
-    std::fprintf(stderr, "%s\n", line);
+    std::fprintf(stderr, "%s\n", line == nullptr ? "" : line);
 }
 
 }  // namespace platform

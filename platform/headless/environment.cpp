@@ -6,6 +6,7 @@ using headless::detail::state;
 namespace platform {
 
 bool environmentVariable(const char* name, std::string& value) {
+    if (name == nullptr) return false;
     const auto found = state().environment.find(name);
     if (found == state().environment.end()) return false;
     value = found->second;
@@ -13,7 +14,7 @@ bool environmentVariable(const char* name, std::string& value) {
 }
 
 void startupError(const char* line) {
-    state().startupErrors.emplace_back(line);
+    state().startupErrors.emplace_back(line == nullptr ? "" : line);
 }
 
 }  // namespace platform
