@@ -23,18 +23,8 @@
 #include "world/random_generator.h"
 #include "world/world.h"
 
-class GameTest : public ::testing::Test {
-protected:
-    void SetUp() override { headless::reset(); }
-    void TearDown() override { clearLists(); }
-
-    static void clearLists() {
-        allObjects.clear();
-        butterflies.clear();
-        dots.clear();
-        pills.clear();
-    }
-};
+// Every test starts on a fresh program (tests/fresh_start.cpp).
+class GameTest : public ::testing::Test {};
 
 // What a memory editor does: find the value's bytes inside the counter and overwrite them.
 inline int overwriteInMemory(GuardedCounter& counter, std::int32_t from, std::int32_t to) {

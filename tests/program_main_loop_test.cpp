@@ -8,6 +8,7 @@
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
+#include "tests/fresh_start.h"
 #include "tests/game_test_support.h"
 #include "tests/program_test_support.h"
 
@@ -173,7 +174,7 @@ TEST_F(ProgramTest, AMenuHeldForFiveSecondsPausesTheGameAndItGoesOnWithTheNextFr
         std::uint32_t stateLater = 0;
     };
     const auto play = [this](bool holdMenu) {
-        headless::reset();
+        startFresh();
         Run seen;
         ProgramScript script;
         script.then(3, startGame)
@@ -195,7 +196,6 @@ TEST_F(ProgramTest, AMenuHeldForFiveSecondsPausesTheGameAndItGoesOnWithTheNextFr
                 headless::postCloseRequest();
             });
         EXPECT_EQ(run(script), 0);
-        allObjects.clear();
         return seen;
     };
     const Run held = play(true);
@@ -219,7 +219,7 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        headless::reset();
+        startFresh();
         ProgramScript script;
         script.then(3, startGame).then(5, [&] {
             c.close();
@@ -233,7 +233,6 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
         EXPECT_EQ(gameController, nullptr);
         EXPECT_EQ(frameSurface, nullptr);
         EXPECT_TRUE(headless::dialogs().empty());
-        allObjects.clear();
     }
 }
 

@@ -3,18 +3,13 @@
 #include <cstring>
 
 #include "game_test_support.h"
+#include "tests/fresh_start.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
 
 namespace {
 
-class CounterTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        tamperDetected = false;
-    }
-};
+class CounterTest : public GameTest {};
 
 TEST_F(CounterTest, CountsByValueAndDelta) {
     GuardedCounter counter;
@@ -28,7 +23,7 @@ TEST_F(CounterTest, CountsByValueAndDelta) {
 TEST_F(CounterTest, AChangeInMemoryThatBypassesSetIsNoticedByValueAndByAdd) {
     for (const bool readFirst : {true, false}) {
         SCOPED_TRACE(readFirst ? "value" : "add");
-        tamperDetected = false;
+        startFresh();
         GuardedCounter score;
         score.set(12345);
         ASSERT_EQ(overwriteInMemory(score, 12345, 99999), 1);
@@ -193,7 +188,6 @@ TEST_F(CounterDisplayTest, ADisplayWithoutSurfaceDrawsNothingButCountsAndDrawing
     bestScore.add(50);
     EXPECT_EQ(bestScore.value(), 750);
     bestScore.draw();
-    bestScore.set(0);
 
     CounterDisplay score(digitPointers, surface.get());
     score.set(5);

@@ -3,8 +3,10 @@
 #include <bit>
 #include <cstdint>
 
+inline namespace game {
 bool tamperDetected = false;
 bool tamperSeenInRun = false;
+}  // namespace game
 
 namespace {
 constexpr std::uint32_t GuardKey = 0xA5C3961Eu;
