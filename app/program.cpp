@@ -12,7 +12,9 @@
 #include "world/guarded_counter.h"
 #include "world/world.h"
 
+inline namespace game {
 std::int32_t lastOfferedBest = 0;
+}  // namespace game
 
 namespace {
 
@@ -150,10 +152,6 @@ int runProgram() {
         gameController = nullptr;
         return 1;
     }
-    bestScore.set(0);
-    bestElapsedMs = 0;
-    lastOfferedBest = 0;
-    bestTamperSnapshot = false;
     platform::repaintWindow();
 
     int result = 1;
