@@ -13,6 +13,7 @@
 #include "platform/headless/score_server.h"
 #include "tests/game_test_support.h"
 #include "tests/online_test_support.h"
+#include "tests/process_environment.h"
 #include "tests/program_test_support.h"
 
 namespace {
