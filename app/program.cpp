@@ -163,6 +163,9 @@ int runProgram() {
         gameController = nullptr;
         return 1;
     }
+    // The cadence starts with the window: the time it took to appear is not owed,
+    // so the first frames are not late and the first picture comes one slot later.
+    gameController->clock.restartClock();
     bestScore.set(0);
     bestElapsedMs = 0;
     lastOfferedBest = 0;
