@@ -3,12 +3,11 @@
 #include <array>
 
 #include "actors/player.h"
-#include "app/game_controller.h"
+#include "graphics/resource_ids.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
 #include "world/maze.h"
 #include "world/random_generator.h"
-#include "world/sounds.h"
 #include "world/world.h"
 
 namespace {
@@ -71,7 +70,7 @@ void Butterfly::touchPenguin() {
     player->caught = true;
     // The whole game waits for the death sound; the ticks it held up are not run afterwards.
     platform::playSound(DeathSound, platform::SoundMode::ToEnd);
-    if (gameController != nullptr) gameController->clock.resyncClock();
+    if (clock != nullptr) clock->resyncClock();
 }
 
 bool Butterfly::steer() {

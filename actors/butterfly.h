@@ -8,6 +8,7 @@
 #include "actors/maze_walk.h"
 #include "world/actor.h"
 #include "world/geometry.h"
+#include "world/resyncable_clock.h"
 
 class Maze;
 
@@ -24,6 +25,7 @@ public:
     void chooseWander();
 
     Maze* maze = nullptr;
+    ResyncableClock* clock = nullptr;  // the game's, resynced after the death sound; may be null
     std::int32_t turnTimer = 0;
     std::int32_t waitTimer = 0;
     Step direction;  // already scaled by the speed it was set with

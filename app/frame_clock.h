@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-class FrameClock {
+#include "world/resyncable_clock.h"
+
+class FrameClock final : public ResyncableClock {
 public:
     static constexpr std::uint32_t FrameSlot = 40;
 
@@ -13,7 +15,7 @@ public:
     bool frameOnTime() const;
     void endFrame();
     // After the blocking death sound: the frame due next is the one the wall clock has reached.
-    void resyncClock();
+    void resyncClock() override;
     // After a modal dialog: the time it stood open does not count.
     void resumeClock();
     // Milliseconds since the current game began, without dialog time.

@@ -15,7 +15,10 @@ bool GameController::replaceWorld() {
     // Two Worlds never exist at once: the old one goes before the new one is built.
     world.reset();
     world.reset(new (std::nothrow) World);
-    if (world && world->assembled) return true;
+    if (world && world->assembled) {
+        world->clock = &clock;
+        return true;
+    }
     // Out of memory: nothing half-built is played. Without a World the frames do
     // nothing and each one tries again.
     world.reset();

@@ -3,13 +3,13 @@
 #include "app/dialog_repaint.h"
 #include "app/game_controller.h"
 #include "app/info_texts.h"
+#include "graphics/resource_ids.h"
 #include "platform/platform.h"
 
 std::int32_t infoTextSelector = 0;
 
 namespace {
 
-constexpr int InfoDialogTemplate = 129;
 constexpr int TextField = 1000;
 constexpr int OkButton = 1;
 

@@ -1,14 +1,14 @@
 // Frosto: the settings from the environment, then the game.
-#include <cstdio>
 #include <string>
 
 #include "app/program.h"
 #include "app/settings.h"
+#include "platform/platform.h"
 
 int main() {
     std::string error;
     if (!loadSettings(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        platform::startupError(error.c_str());
         return 2;
     }
     return runProgram();

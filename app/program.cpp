@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/web_pages.h"
 #include "graphics/frame_surface.h"
+#include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
@@ -14,20 +15,6 @@
 std::int32_t lastOfferedBest = 0;
 
 namespace {
-
-constexpr int GameMenu = 128;
-
-enum MenuCommand : int {
-    NewGame = 40001,
-    GameRules = 40002,
-    Exit = 40003,
-    CompetitionRules = 40004,
-    AboutVimmla = 40005,
-    RegisterScore = 40006,
-    ChallengeFriends = 40007,
-    SponsorSite = 40008,
-    VimmlaSite = 40009,
-};
 
 constexpr std::int32_t GameRulesPage = 0;
 constexpr std::int32_t CompetitionRulesPage = 1;

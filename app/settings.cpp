@@ -1,7 +1,8 @@
 #include "app/settings.h"
 
-#include <cstdlib>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -96,9 +97,10 @@ static_assert(validScaleDefault(FROSTO_DEFAULT_SCALE), "FROSTO_SCALE default is 
 Settings current = buildDefaults();
 
 // The variable's value, or the build default when it is not set at all.
-std::string_view valueOf(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value ? std::string_view(value) : std::string_view(fallback);
+std::string valueOf(const char* variable, const char* fallback) {
+    std::string value;
+    if (!platform::environmentVariable(variable, value)) value = fallback;
+    return value;
 }
 
 constexpr const char* HostExpectation =

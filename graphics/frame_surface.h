@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "graphics/image.h"
+#include "graphics/resource_ids.h"
 
 constexpr int FrameWidth = 421;
 constexpr int FrameHeight = 271;
 constexpr int FrameStride = 424;  // 421 rounded up to a multiple of 4
-constexpr int PaletteBitmapId = 139;
 
 struct BitmapHeader {
     std::uint32_t size = 0;

@@ -5,6 +5,7 @@
 #include "app/dialog_repaint.h"
 #include "app/game_controller.h"
 #include "app/web_pages.h"
+#include "graphics/resource_ids.h"
 #include "online/score_record.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
@@ -16,8 +17,6 @@ bool bestTamperSnapshot = false;
 
 namespace {
 
-constexpr int RegisterPromptTemplate = 135;
-constexpr int LoginTemplate = 131;
 constexpr int PromptText = 1000;
 constexpr int EmailField = 1003;
 constexpr int PasswordField = 1004;

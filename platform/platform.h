@@ -2,11 +2,19 @@
 // this header and the C++ standard library, nothing else; each backend defines
 // every service declared here. Texts crossing the seam are Windows-1252 bytes,
 // ended by a zero byte; the backends convert to and from their own encodings.
+//
+// What every backend keeps to, beyond each declaration's own words:
+// - A null text counts as the empty text; a null name (of a file, a library, a
+//   variable) finds nothing.
+// - The window, its messages, the dialogs and the frame belong to the thread
+//   that made the window.
+// - Nothing here throws; failures are the return values given.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -17,7 +25,8 @@ namespace platform {
 // taken in unsigned 32-bit arithmetic stay correct across the wrap.
 std::uint32_t milliseconds();
 
-// Gives up the processor for about `ms` milliseconds.
+// Gives up the processor for about `ms` milliseconds. (The headless backend moves
+// its virtual clock instead; so does reading the clock, one step per read.)
 void sleepMilliseconds(std::uint32_t ms);
 
 // Gives up the processor until milliseconds() reads `due`, waking as close to
@@ -45,7 +54,8 @@ enum class SoundMode {
 };
 
 // Plays the WAVE resource `waveId`. Without an audio device nothing is heard
-// and the call still behaves as its mode says.
+// and the call still behaves as its mode says. An id with no WAVE resource plays
+// nothing and returns at once.
 void playSound(int waveId, SoundMode mode);
 
 // ---- Resources ---------------------------------------------------------------
@@ -53,7 +63,10 @@ void playSound(int waveId, SoundMode mode);
 enum class ResourceType { RcData, Bitmap, Wave, Menu, Dialog };
 
 // A resource is named by number or by text; only a text name can also serve as
-// a file path for the picture loader's fallbacks.
+// a file path for the picture loader's fallbacks. The executable's own resources
+// are numbered, so a text name is Missing unless a backend holds one by that
+// name (the headless backend's test resources). Debt: the text name mixes
+// resources and files, kept because the picture loader's fallbacks rely on it.
 struct ResourceName {
     int id = 0;
     const char* text = nullptr;  // when set, the name is this text, not `id`
@@ -128,7 +141,8 @@ bool messageWaiting();
 
 // Takes one message and dispatches it to the window procedure. Returns 1 for an
 // ordinary message, 0 for the quit message (its exit code in `exitCode`) and
-// -1 on an error. Waits for a message when none is queued.
+// -1 on an error. Waits for a message when none is queued: the main loop asks
+// messageWaiting first, so that it never blocks.
 int takeMessage(int& exitCode);
 
 // Queues the quit message with `exitCode`.
@@ -138,7 +152,9 @@ void postQuit(int exitCode);
 // updated at once: the procedure receives Paint before this returns.
 void repaintWindow();
 
-// A paint of the game window, between beginPaint and endPaint.
+// A paint of the game window, between beginPaint and endPaint. Debt: the core
+// only hands the context on (presentFrame draws through the window itself); it
+// stays so that a paint is begun and ended where the game expects one.
 struct PaintContext;
 PaintContext* beginPaint();
 void endPaint(PaintContext* paint);
@@ -150,6 +166,8 @@ struct Rgb {
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
 };
+// Always 256 entries: a colour table of more entries is cut to its first 256 by
+// the core before it crosses the seam, one of fewer is filled up with black.
 using Palette = std::array<Rgb, 256>;
 
 struct FrameView {
@@ -163,12 +181,15 @@ struct FrameView {
 // while the window exists, at whatever scale it is shown; 0 x 0 without one.
 void clientSize(int& width, int& height);
 
-// Realises `palette` on the game window.
+// Realises `palette` on the game window: what a paletted display shows for the
+// indices. A true-colour display has nothing to realise; the colours given to
+// presentFrame are what it shows.
 void realisePalette(const Palette& palette);
 
 // Shows the top-left width x height pixels of `frame` as the window's picture,
 // each index through `colours`, scaled and centred as createGameWindow says. A
-// frame equal to the last one shown may cost nothing.
+// frame equal to the last one shown may cost nothing. A frame without pixels,
+// or with no width or height, shows nothing; without a window nothing is shown.
 void presentFrame(const FrameView& frame, const Palette& colours);
 
 // ---- Dialogs -------------------------------------------------------------------
@@ -179,7 +200,8 @@ public:
     virtual void setTitle(const char* text) = 0;
     virtual void setItemText(int controlId, const char* text) = 0;
     // Copies at most capacity - 1 bytes of the control's text and a terminator;
-    // returns the number of bytes copied.
+    // returns the number of bytes copied (0, with nothing written, for capacity 0).
+    // A control the template does not have reads as the empty text.
     virtual std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) = 0;
     virtual void end(int result) = 0;
 
@@ -205,12 +227,13 @@ public:
 
 // Runs DIALOG resource `templateId` modally over the game window until the
 // procedure ends it. Returns the result given to end(), or -1 when the dialog
-// cannot be run.
+// cannot be run (no such template, no window).
 int runDialog(int templateId, DialogProcedure& procedure);
 
 // ---- Web page ------------------------------------------------------------------
 
-// Shows `url` in the user's browser and returns at once.
+// Shows `url` in the user's browser and returns at once, never waiting for the
+// browser. An empty address opens nothing.
 void openWebPage(const char* url);
 
 // ---- Run-time library ------------------------------------------------------------
@@ -223,7 +246,9 @@ void* findFunction(void* library, const char* name);
 
 // The HTTP module that the score submission loads by the name "WinINet": the
 // seven functions it looks up by name, with these signatures. A handle is null
-// on failure; the BOOL-like results are 1 on success and 0 on failure.
+// on failure; the BOOL-like results are 1 on success and 0 on failure. Debt: the
+// signatures are the Windows library's own, so that the real one can be loaded
+// on Windows; the Linux backends provide them on libcurl.
 namespace http {
 using Handle = void*;
 constexpr std::uint32_t OpenTypePreconfig = 0;  // the system's proxy settings
@@ -249,20 +274,35 @@ using InternetCloseHandleFn = int (*)(Handle handle);
 
 // ---- Files -----------------------------------------------------------------------
 
-// Reads a whole file of at most `maxBytes` bytes. False when it cannot be
-// opened or read, or is larger.
+// Reads a whole file of at most `maxBytes` bytes. False, with `bytes` in no
+// particular state, when it cannot be opened or read, or is larger.
 bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 
-// Writes the full path of the running executable with a terminator, at most
-// capacity - 1 bytes; returns the length, 0 on failure.
+// Writes the full path of the running executable with a terminator and returns
+// its length. A path that does not fit into capacity - 1 bytes is never cut
+// short: the result is 0, as for any other failure.
 std::size_t executablePath(char* buffer, std::size_t capacity);
+
+// ---- Environment and start-up errors ----------------------------------------------
+
+// The value of the environment variable `name` in `value`; false, with `value`
+// left as it was, when the variable is not set. A variable set to the empty
+// text is set.
+bool environmentVariable(const char* name, std::string& value);
+
+// Tells whoever started the game, in one line, why it cannot start: standard
+// error, or where a program without a console has its messages. The backend
+// ends the line.
+void startupError(const char* line);
 
 // ---- Processor and debug text ------------------------------------------------------
 
 // The processor type number in the Windows numbering (386, 486, 586, 8664, ...).
 int processorType();
 
-// One line for a debugger.
+// One line for a debugger (standard error on Linux). The backend ends the line:
+// a text that already ends in a newline gets no second one. An empty text
+// writes nothing.
 void debugText(const char* text);
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "actor_stage.h"
+#include "graphics/resource_ids.h"
 #include "world/random_generator.h"
-#include "world/sounds.h"
 
 namespace {
 

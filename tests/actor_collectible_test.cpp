@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actor_stage.h"
-#include "world/sounds.h"
+#include "graphics/resource_ids.h"
 
 namespace {
 

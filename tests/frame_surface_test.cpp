@@ -105,7 +105,7 @@ TEST_F(FrameSurfaceTest, AnUnreadablePaletteBitmapIsReportedAndLeavesTheColoursB
     FrameSurface surface(FrameStride, FrameHeight);
     surface.initialise();
     ASSERT_EQ(headless::debugLines().size(), 1u);
-    EXPECT_EQ(headless::debugLines()[0], "lock resource failed\n");
+    EXPECT_EQ(headless::debugLines()[0], "lock resource failed");
     EXPECT_EQ(surface.bitmapInfo.colours[5][2], 0);
 }
 

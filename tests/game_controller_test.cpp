@@ -2,7 +2,7 @@
 
 #include "app/game_controller.h"
 #include "game_test_support.h"
-#include "world/sounds.h"
+#include "graphics/resource_ids.h"
 
 namespace {
 

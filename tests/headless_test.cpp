@@ -70,4 +70,48 @@ TEST(HeadlessTest, ADialogWithoutAScriptOrLeftOpenByItReturnsInsteadOfHanging) {
     EXPECT_EQ(procedure.events.front(), platform::DialogEvent::Kind::Open);
 }
 
+TEST(HeadlessTest, KeepsTheSeamsPromisesForNullAndEmptyTexts) {
+    headless::reset();
+    platform::debugText(nullptr);
+    platform::debugText("");
+    platform::debugText("ended\n");
+    platform::debugText("not ended");
+    EXPECT_EQ(headless::debugLines(), (std::vector<std::string>{"ended", "not ended"}));
+
+    platform::openWebPage(nullptr);
+    platform::openWebPage("");
+    EXPECT_TRUE(headless::openedPages().empty());
+
+    std::string value = "untouched";
+    EXPECT_FALSE(platform::environmentVariable(nullptr, value));
+    EXPECT_EQ(value, "untouched");
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(platform::readFile(nullptr, bytes, 10));
+    EXPECT_EQ(platform::loadLibrary(nullptr), nullptr);
+
+    char path[4] = "old";
+    EXPECT_EQ(platform::executablePath(path, sizeof path), 0u);  // never a path cut short
+}
+
+TEST(HeadlessTest, ANullTextInADialogIsTheEmptyText) {
+    struct Titling : platform::DialogProcedure {
+        void handle(platform::DialogHost& host, const platform::DialogEvent& event) override {
+            if (event.kind != platform::DialogEvent::Kind::Open) return;
+            host.setItemText(5, "typed");
+            host.setItemText(5, nullptr);
+            host.setTitle(nullptr);
+        }
+    };
+    headless::reset();
+    headless::addResource(platform::ResourceType::Dialog, platform::ResourceName::number(900), {'x'});
+    std::string shown = "not run";
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        shown = dialog.title() + "|" + dialog.text(5);
+        dialog.press(2);
+    });
+    Titling procedure;
+    platform::runDialog(900, procedure);
+    EXPECT_EQ(shown, "|");
+}
+
 }  // namespace

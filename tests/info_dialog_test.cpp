@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/info_texts.h"
+#include "graphics/resource_ids.h"
 #include "tests/program_test_support.h"
 
 namespace {
 
-constexpr int InfoDialog = 129;
 constexpr int TextField = 1000;
 
 TEST_F(ProgramTest, EachInformationCommandShowsItsPage) {
@@ -15,7 +15,7 @@ TEST_F(ProgramTest, EachInformationCommandShowsItsPage) {
         int command;
         int selector;
     };
-    const Case cases[] = {{40002, 0}, {40004, 1}, {40005, 2}};
+    const Case cases[] = {{GameRules, 0}, {CompetitionRules, 1}, {AboutVimmla, 2}};
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
@@ -31,7 +31,7 @@ TEST_F(ProgramTest, EachInformationCommandShowsItsPage) {
     ASSERT_EQ(shown.size(), std::size(cases));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i], infoText(cases[i].selector)) << "command " << cases[i].command;
-        EXPECT_EQ(headless::dialogs()[i].templateId, InfoDialog);
+        EXPECT_EQ(headless::dialogs()[i].templateId, InfoDialogTemplate);
         EXPECT_EQ(headless::dialogs()[i].result, 1);
     }
 }
@@ -46,7 +46,7 @@ TEST_F(ProgramTest, OnlyOkClosesTheInformationDialog) {
         closedAfterOk = dialog.ended();
     });
     ProgramScript script;
-    script.then(3, [] { headless::postCommand(40002); }).then(3, [] { headless::postCloseRequest(); });
+    script.then(3, [] { headless::postCommand(GameRules); }).then(3, [] { headless::postCloseRequest(); });
     EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(openAfterEscape);
     EXPECT_TRUE(closedAfterOk);
@@ -70,7 +70,7 @@ TEST_F(ProgramTest, GameContinuesWhereItStoppedAfterAMinuteOnAnInformationPage) 
         });
     });
     ProgramScript script;
-    script.then(3, startGame).then(10, [] { headless::postCommand(40004); });
+    script.then(3, startGame).then(10, [] { headless::postCommand(CompetitionRules); });
     EXPECT_EQ(run(script), 0);
     // The frame it stopped at falls due the moment the dialog closes, so it runs
     // undrawn; no other frame is caught up, and the minute does not count.

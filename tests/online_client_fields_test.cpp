@@ -50,10 +50,10 @@ TEST_F(ClientFieldsTest, WritesOnlyWholeBytesThatFit) {
 }
 
 TEST_F(ClientFieldsTest, UsesTheKeyFromTheSetting) {
-    onlinetest::ScopedVariable key("FROSTO_SCRAMBLE_KEY", "0000 0000 0000 00FF");
+    onlinetest::ScopedSetting key("FROSTO_SCRAMBLE_KEY", "0000 0000 0000 00FF");
     ASSERT_TRUE(onlinetest::reloadSettings());
     EXPECT_EQ(scrambled("abcdefgh"), "6162636465666797");  // only the eighth byte changes
-    onlinetest::ScopedVariable back("FROSTO_SCRAMBLE_KEY", nullptr);
+    onlinetest::ScopedSetting back("FROSTO_SCRAMBLE_KEY", nullptr);
     ASSERT_TRUE(onlinetest::reloadSettings());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_controller.h"
+#include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
 
 const std::string Retry = "F\xF6rs\xF6k igen";
@@ -32,7 +34,7 @@ protected:
         headless::reset();
         forgetHttpLibrary();
         scoreRecord = ScoreRecord{};
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST", host().c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", host().c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
         controller = std::make_unique<GameController>();
@@ -79,7 +81,7 @@ protected:
 
     headless::ScoreServer server;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::unique_ptr<ScopedVariable> service;
+    std::unique_ptr<ScopedSetting> service;
     std::unique_ptr<GameController> controller;
     CounterDisplay shownScore;
     bool standInDisplay = false;
@@ -93,7 +95,7 @@ TEST_F(RegistrationDialogsTest, RegisterPromptAsksAndJaRequestsTheLogin) {
         dialog.press(1);
     });
     runRegisterPrompt();
-    EXPECT_EQ(headless::dialogs().back().templateId, 135);
+    EXPECT_EQ(headless::dialogs().back().templateId, RegisterPromptTemplate);
     EXPECT_EQ(title, "Registrera");
     EXPECT_EQ(text, "Vill du skicka din highscore till Internet?");
     EXPECT_TRUE(controller->loginRequested);
@@ -112,7 +114,7 @@ TEST_F(RegistrationDialogsTest, LoginTitleShowsTheBestScore) {
     std::string title;
     headless::scriptDialog([&](headless::ScriptedDialog& dialog) { title = dialog.title(); });
     runLoginDialog();
-    EXPECT_EQ(headless::dialogs().back().templateId, 131);
+    EXPECT_EQ(headless::dialogs().back().templateId, LoginTemplate);
     EXPECT_EQ(title, "Registrera din po\xE4ng (1234)");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
@@ -15,10 +16,8 @@
 
 namespace {
 
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
-
-constexpr int RegisterPrompt = 135;
-constexpr int LoginDialog = 131;
 
 class OnlineProgramTest : public ProgramTest {
 protected:
@@ -27,8 +26,8 @@ protected:
         ASSERT_NE(server.port(), 0);
         forgetHttpLibrary();
         scoreRecord = ScoreRecord{};
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST",
-                                                   ("127.0.0.1:" + std::to_string(server.port())).c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
+                                                  ("127.0.0.1:" + std::to_string(server.port())).c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
     }
@@ -40,7 +39,7 @@ protected:
 
     headless::ScoreServer server;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::unique_ptr<ScopedVariable> service;
+    std::unique_ptr<ScopedSetting> service;
 };
 
 TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
@@ -71,7 +70,7 @@ TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
                   startGame();
               })
         .then(10, [] { endGameWithScore(200); })
-        .then(10, [] { headless::postCommand(40006); })
+        .then(10, [] { headless::postCommand(RegisterScore); })
         .then(5, [] { headless::postCloseRequest(); });
     EXPECT_EQ(run(script), 0);
 
@@ -84,8 +83,8 @@ TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
     EXPECT_EQ(bestAfterRegistration, 0);
     EXPECT_EQ(shownAfterRegistration, 0);
     EXPECT_EQ(lastOfferedBest, 250);
-    EXPECT_EQ(dialogsOf(RegisterPrompt), 1u);
-    EXPECT_EQ(dialogsOf(LoginDialog), 2u);
+    EXPECT_EQ(dialogsOf(RegisterPromptTemplate), 1u);
+    EXPECT_EQ(dialogsOf(LoginTemplate), 2u);
     EXPECT_EQ(laterTitle, "Registrera din po\xE4ng (200)");
 }
 

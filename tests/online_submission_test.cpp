@@ -15,6 +15,7 @@
 
 namespace {
 
+using onlinetest::ScopedSetting;
 using onlinetest::ScopedVariable;
 
 const std::string ExecutableBytes = "stand-in for the game's executable";
@@ -44,8 +45,8 @@ protected:
 
     void pointAt(std::uint16_t port) {
         service.reset();
-        service = std::make_unique<ScopedVariable>("FROSTO_SERVICE_HOST",
-                                                   ("127.0.0.1:" + std::to_string(port)).c_str());
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
+                                                  ("127.0.0.1:" + std::to_string(port)).c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
@@ -71,7 +72,7 @@ protected:
 
     headless::ScoreServer server;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::unique_ptr<ScopedVariable> service;
+    std::unique_ptr<ScopedSetting> service;
 };
 
 TEST_F(SubmissionTest, PostsTheFormFieldByFieldInItsOrder) {

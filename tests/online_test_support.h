@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/settings.h"
+#include "platform/headless/headless.h"
 
 namespace onlinetest {
 
@@ -39,6 +41,30 @@ public:
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
+    std::string name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// Sets or clears a variable of the game's (scripted) environment for the life of the object.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, const char* value) : name_(name) {
+        hadOld_ = platform::environmentVariable(name, old_);
+        set(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ~ScopedSetting() { set(hadOld_ ? std::optional<std::string>(old_) : std::nullopt); }
+    ScopedSetting(const ScopedSetting&) = delete;
+    ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+private:
+    void set(const std::optional<std::string>& value) {
+        if (value) {
+            headless::setEnvironmentVariable(name_, *value);
+        } else {
+            headless::unsetEnvironmentVariable(name_);
+        }
+    }
     std::string name_;
     std::string old_;
     bool hadOld_ = false;

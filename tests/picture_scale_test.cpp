@@ -136,7 +136,7 @@ TEST(FrameChanges, OnlyChangedRowsAreSentAndNothingWhenNothingChanged) {
 class ScaledWindowTest : public ProgramTest {
 protected:
     void TearDown() override {
-        onlinetest::ScopedVariable scale("FROSTO_SCALE", nullptr);
+        onlinetest::ScopedSetting scale("FROSTO_SCALE", nullptr);
         ASSERT_TRUE(onlinetest::reloadSettings());
         ProgramTest::TearDown();
     }
@@ -144,7 +144,7 @@ protected:
     // Runs the program to its third frame with FROSTO_SCALE set to `scale` and
     // returns the window's picture then, beside the frame it shows.
     headless::ScreenPicture pictureWith(const char* scale, headless::PresentedFrame& frame) {
-        onlinetest::ScopedVariable variable("FROSTO_SCALE", scale);
+        onlinetest::ScopedSetting variable("FROSTO_SCALE", scale);
         EXPECT_TRUE(onlinetest::reloadSettings());
         headless::ScreenPicture picture;
         ProgramScript script;
@@ -198,7 +198,7 @@ TEST(ScaleSetting, WholeScalesFromOneToEightOrAuto) {
         {"10", -1},  {"2x", -1}, {" 2", -1}, {"AUTO", -1}, {"-1", -1}, {"1.5", -1},
     };
     for (const Case& c : cases) {
-        onlinetest::ScopedVariable variable("FROSTO_SCALE", c.value);
+        onlinetest::ScopedSetting variable("FROSTO_SCALE", c.value);
         std::string error;
         const bool loaded = loadSettings(error);
         if (c.scale >= 0) {
@@ -209,7 +209,7 @@ TEST(ScaleSetting, WholeScalesFromOneToEightOrAuto) {
             EXPECT_EQ(error, "FROSTO_SCALE must be a whole number from 1 to 8, or auto") << c.value;
         }
     }
-    onlinetest::ScopedVariable unset("FROSTO_SCALE", nullptr);
+    onlinetest::ScopedSetting unset("FROSTO_SCALE", nullptr);
     ASSERT_TRUE(onlinetest::reloadSettings());
     EXPECT_EQ(settings().scale, 0);
 }

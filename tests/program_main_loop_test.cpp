@@ -6,13 +6,11 @@
 
 #include "app/settings.h"
 #include "graphics/frame_surface.h"
+#include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
 #include "tests/program_test_support.h"
 
 namespace {
-
-constexpr int RegisterPrompt = 135;
-constexpr int LoginDialog = 131;
 
 TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
     bool overAtStart = false;
@@ -65,21 +63,21 @@ TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
         headless::scriptDialog([](headless::ScriptedDialog& dialog) { dialog.press(2); });
     ProgramScript script;
     script
-        .then(2, [] { headless::postCommand(40006); })  // the finished game at start, best score 0
+        .then(2, [] { headless::postCommand(RegisterScore); })  // the finished game at start, best score 0
         .then(3,
               [&] {
-                  atStart = dialogsOf(LoginDialog);
+                  atStart = dialogsOf(LoginTemplate);
                   startGame();
               })
-        .then(10, [] { headless::postCommand(40006); })
+        .then(10, [] { headless::postCommand(RegisterScore); })
         .then(10,
               [&] {
-                  duringPlay = dialogsOf(LoginDialog);
+                  duringPlay = dialogsOf(LoginTemplate);
                   endGameWithScore(0);
               })
-        .then(5, [] { headless::postCommand(40006); })
+        .then(5, [] { headless::postCommand(RegisterScore); })
         .then(5, [&] {
-            afterTheGame = dialogsOf(LoginDialog);
+            afterTheGame = dialogsOf(LoginTemplate);
             headless::postCloseRequest();
         });
     EXPECT_EQ(run(script), 0);
@@ -99,7 +97,7 @@ TEST_F(ProgramTest, RegisterPromptComesOncePerNewBestAndAgainOnlyForAHigherOne) 
     ProgramScript script;
     for (const Game& game : games) {
         script.then(5, startGame).then(10, [score = game.score] { endGameWithScore(score); }).then(30, [&] {
-            prompts.push_back(dialogsOf(RegisterPrompt));
+            prompts.push_back(dialogsOf(RegisterPromptTemplate));
             offered.push_back(lastOfferedBest);
         });
     }
@@ -131,8 +129,8 @@ TEST_F(ProgramTest, YesInTheRegisterPromptOpensTheLoginDialogInTheSamePass) {
     });
     EXPECT_EQ(run(script), 0);
     ASSERT_EQ(headless::dialogs().size(), 2u);
-    EXPECT_EQ(headless::dialogs()[0].templateId, RegisterPrompt);
-    EXPECT_EQ(headless::dialogs()[1].templateId, LoginDialog);
+    EXPECT_EQ(headless::dialogs()[0].templateId, RegisterPromptTemplate);
+    EXPECT_EQ(headless::dialogs()[1].templateId, LoginTemplate);
     EXPECT_EQ(framesBetween, 0u);
 }
 
@@ -150,7 +148,7 @@ TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithThat
     script.then(3, startGame)
         .then(5, [] { scoreDisplay->set(700); })
         .then(200, startGame)  // abandoned, eight seconds in
-        .then(5, [&] { promptsAfterAbandoning = dialogsOf(RegisterPrompt); })
+        .then(5, [&] { promptsAfterAbandoning = dialogsOf(RegisterPromptTemplate); })
         .then(45,
               [&] {
                   secondGameEnded = gameController->clock.gameClockTime();
@@ -160,7 +158,7 @@ TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithThat
     EXPECT_EQ(run(script), 0);
 
     EXPECT_EQ(promptsAfterAbandoning, 0u);
-    EXPECT_EQ(dialogsOf(RegisterPrompt), 1u);
+    EXPECT_EQ(dialogsOf(RegisterPromptTemplate), 1u);
     EXPECT_EQ(offeredBest, 700);
     // The playing time of the second game (about two seconds), not of the first.
     EXPECT_GE(offeredElapsed, secondGameEnded);
@@ -201,7 +199,7 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
     };
     const Case cases[] = {
         {"close box", [] { headless::postCloseRequest(); }},
-        {"Avsluta", [] { headless::postCommand(40003); }},
+        {"Avsluta", [] { headless::postCommand(Exit); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,9 +208,9 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
         script.then(3, startGame).then(5, [&] {
             c.close();
             // Queued behind the close: they find no controller.
-            headless::postCommand(40001);
-            headless::postCommand(40002);
-            headless::postCommand(40003);
+            headless::postCommand(NewGame);
+            headless::postCommand(GameRules);
+            headless::postCommand(Exit);
             headless::postCloseRequest();
         });
         EXPECT_EQ(run(script), 0);
@@ -228,12 +226,12 @@ TEST_F(ProgramTest, AQuitThatFindsAFrameRunningEndsTheProgramWithoutPullingTheCo
     script.then(3, [] {
         // As if the quit arrived from inside a frame: the controller is marked busy.
         gameController->busy = true;
-        headless::postCommand(40003);
+        headless::postCommand(Exit);
     });
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(gameController, nullptr);  // destroyed once, at the end of the program
     const auto& lines = headless::debugLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "quit during a frame: the game ends after it\n"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "quit during a frame: the game ends after it"),
               lines.end());
 }
 
@@ -255,7 +253,7 @@ TEST_F(ProgramTest, WindowIsTheGamesAndPaletteRequestsRealiseThePaletteAgain) {
     const platform::WindowDescription& description = headless::windowDescription();
     EXPECT_STREQ(description.className, "Frosto");
     EXPECT_STREQ(description.title, "Frosto");
-    EXPECT_EQ(description.menuId, 128);
+    EXPECT_EQ(description.menuId, GameMenu);
     EXPECT_EQ(description.clientWidth, 421);
     EXPECT_EQ(description.clientHeight, 271);
     EXPECT_GE(realisedBefore, 1);
@@ -272,7 +270,8 @@ TEST_F(ProgramTest, MenuOpensTheWebPagesAndTheGameGoesOn) {
         .then(5,
               [&] {
                   framesAtCommands = gameController->clock.frameCount;
-                  for (const int command : {40007, 40009, 40008}) headless::postCommand(command);
+                  for (const int command : {ChallengeFriends, VimmlaSite, SponsorSite})
+                      headless::postCommand(command);
               })
         .then(5, [&] {
             framesLater = gameController->clock.frameCount;

@@ -8,12 +8,15 @@
 // only the frame checksums: their test skips, naming this command, until re-recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "game_test_support.h"
+#include "graphics/resource_ids.h"
 
 namespace {
 
@@ -81,9 +84,13 @@ std::uint32_t artFingerprint() {
     StateHash h;
     std::vector<std::pair<platform::ResourceType, int>> names = {
         {platform::ResourceType::Bitmap, PaletteBitmapId}};
-    for (const int id : {102, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 147, 148, 149, 150, 151,
-                         152, 153, 154, 155, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169})
-        names.emplace_back(platform::ResourceType::RcData, id);
+    std::vector<int> pictures = {BackgroundPicture, DotPicture, PillPicture, GameOverPicture};
+    for (const auto& set :
+         {std::span<const int>(DigitPictures), std::span<const int>(PenguinPictures),
+          std::span<const int>(ButterflyPictures), std::span<const int>(CourseBannerPictures)})
+        pictures.insert(pictures.end(), set.begin(), set.end());
+    std::sort(pictures.begin(), pictures.end());  // the fingerprint reads them in number order
+    for (const int id : pictures) names.emplace_back(platform::ResourceType::RcData, id);
     for (const auto& [type, id] : names) {
         platform::ResourceBytes bytes;
         if (platform::findResource(type, platform::ResourceName::number(id), bytes) !=

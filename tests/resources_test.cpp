@@ -13,6 +13,7 @@
 
 #include "graphics/frame_surface.h"
 #include "graphics/image.h"
+#include "graphics/resource_ids.h"
 #include "platform/embedded_resources.h"
 #include "platform/headless/headless.h"
 #include "tools/asset_generator/playfield_colours.h"
@@ -31,12 +32,37 @@ struct PictureSize {
 };
 
 constexpr PictureSize Pictures[] = {
-    {102, 421, 271}, {111, 6, 8},    {112, 6, 8},    {113, 6, 8},    {114, 6, 8},    {115, 7, 9},
-    {116, 6, 8},     {117, 6, 8},    {118, 6, 8},    {119, 6, 8},    {120, 6, 8},    {147, 6, 6},
-    {148, 24, 24},   {149, 24, 24},  {150, 24, 24},  {151, 18, 18},  {152, 17, 11},  {153, 17, 11},
-    {154, 17, 11},   {155, 17, 11},  {159, 24, 24},  {160, 156, 14}, {161, 265, 10}, {162, 265, 10},
-    {163, 265, 10},  {164, 265, 10}, {165, 265, 10}, {166, 265, 10}, {167, 265, 10}, {168, 265, 10},
-    {169, 265, 10},
+    {BackgroundPicture, 421, 271},
+    {DigitPictures[0], 6, 8},
+    {DigitPictures[1], 6, 8},
+    {DigitPictures[2], 6, 8},
+    {DigitPictures[3], 6, 8},
+    {DigitPictures[4], 7, 9},
+    {DigitPictures[5], 6, 8},
+    {DigitPictures[6], 6, 8},
+    {DigitPictures[7], 6, 8},
+    {DigitPictures[8], 6, 8},
+    {DigitPictures[9], 6, 8},
+    {DotPicture, 6, 6},
+    {PillPicture, 18, 18},
+    {PenguinPictures[0], 24, 24},
+    {PenguinPictures[1], 24, 24},
+    {PenguinPictures[2], 24, 24},
+    {PenguinPictures[3], 24, 24},
+    {ButterflyPictures[0], 17, 11},
+    {ButterflyPictures[1], 17, 11},
+    {ButterflyPictures[2], 17, 11},
+    {ButterflyPictures[3], 17, 11},
+    {GameOverPicture, 156, 14},
+    {CourseBannerPictures[0], 265, 10},
+    {CourseBannerPictures[1], 265, 10},
+    {CourseBannerPictures[2], 265, 10},
+    {CourseBannerPictures[3], 265, 10},
+    {CourseBannerPictures[4], 265, 10},
+    {CourseBannerPictures[5], 265, 10},
+    {CourseBannerPictures[6], 265, 10},
+    {CourseBannerPictures[7], 265, 10},
+    {CourseBannerPictures[8], 265, 10},
 };
 
 platform::ResourceBytes resource(ResourceType type, int id) {
@@ -117,10 +143,10 @@ TEST(GeneratedResources, AreExactlyThePicturesPaletteAndSoundsOfTheGame) {
             found.emplace(entry.type, entry.id);
         }
     }
-    std::set<std::pair<ResourceType, int>> expected = {{ResourceType::Bitmap, 139},
-                                                       {ResourceType::Wave, 142},
-                                                       {ResourceType::Wave, 143},
-                                                       {ResourceType::Wave, 145}};
+    std::set<std::pair<ResourceType, int>> expected = {{ResourceType::Bitmap, PaletteBitmapId},
+                                                       {ResourceType::Wave, DeathSound},
+                                                       {ResourceType::Wave, EatSound},
+                                                       {ResourceType::Wave, StartJingle}};
     for (const PictureSize& picture : Pictures) expected.emplace(ResourceType::RcData, picture.id);
     EXPECT_EQ(found, expected);
 }
@@ -149,9 +175,9 @@ TEST(GeneratedResources, EveryPictureDecodesToItsSizeWithNothingLeftOver) {
         EXPECT_TRUE(std::equal(stream.pixels.begin(), stream.pixels.end(), image.pixels));
 
         // Only palette colours and, outside the playfield, the transparent background.
-        const std::uint8_t highest = size.id == 102 ? TransparentIndex - 1 : TransparentIndex;
+        const std::uint8_t highest = size.id == BackgroundPicture ? TransparentIndex - 1 : TransparentIndex;
         EXPECT_LE(*std::max_element(stream.pixels.begin(), stream.pixels.end()), highest);
-        if (size.id != 102) {
+        if (size.id != BackgroundPicture) {
             EXPECT_NE(std::count(stream.pixels.begin(), stream.pixels.end(), TransparentIndex), 0)
                 << "sprites, digits and banners stand on the transparent index";
         }
@@ -162,7 +188,7 @@ class PlayfieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::reset();
-        ASSERT_TRUE(background.load(ResourceName::number(102)));
+        ASSERT_TRUE(background.load(ResourceName::number(BackgroundPicture)));
         ASSERT_TRUE(maze.built());
     }
     bool isWall(int x, int y) const { return assets::isWallIndex(background.pixel(x, y)); }
@@ -264,7 +290,7 @@ TEST(Sounds, AreEightKilohertzEightBitMonoRiffFilesOfTheirLengthsAndNeverClipped
     const struct {
         int id;
         double seconds;
-    } sounds[] = {{145, 1.25}, {143, 0.44}, {142, 1.36}};
+    } sounds[] = {{StartJingle, 1.25}, {EatSound, 0.44}, {DeathSound, 1.36}};
     std::set<std::vector<std::uint8_t>> distinct;
     for (const auto& sound : sounds) {
         SCOPED_TRACE("WAVE " + std::to_string(sound.id));

@@ -8,15 +8,15 @@
 
 namespace {
 
-using onlinetest::ScopedVariable;
+using onlinetest::ScopedSetting;
 
 class SettingsTest : public ::testing::Test {
 protected:
     void TearDown() override {
         // Back to the defaults for whatever runs next in this process.
-        ScopedVariable service("FROSTO_SERVICE_HOST", nullptr);
-        ScopedVariable sponsor("FROSTO_SPONSOR_HOST", nullptr);
-        ScopedVariable key("FROSTO_SCRAMBLE_KEY", nullptr);
+        ScopedSetting service("FROSTO_SERVICE_HOST", nullptr);
+        ScopedSetting sponsor("FROSTO_SPONSOR_HOST", nullptr);
+        ScopedSetting key("FROSTO_SCRAMBLE_KEY", nullptr);
         ASSERT_TRUE(onlinetest::reloadSettings());
     }
 };
@@ -26,9 +26,9 @@ std::string keyText(const Settings& loaded) {
 }
 
 TEST_F(SettingsTest, UnsetVariablesGiveTheBuildDefaults) {
-    ScopedVariable service("FROSTO_SERVICE_HOST", nullptr);
-    ScopedVariable sponsor("FROSTO_SPONSOR_HOST", nullptr);
-    ScopedVariable key("FROSTO_SCRAMBLE_KEY", nullptr);
+    ScopedSetting service("FROSTO_SERVICE_HOST", nullptr);
+    ScopedSetting sponsor("FROSTO_SPONSOR_HOST", nullptr);
+    ScopedSetting key("FROSTO_SCRAMBLE_KEY", nullptr);
     std::string error;
     ASSERT_TRUE(loadSettings(error));
     EXPECT_STREQ(settings().serviceHost, "www.vimmla.example");
@@ -51,8 +51,8 @@ TEST_F(SettingsTest, AcceptsHostsWithAndWithoutPort) {
         {"x1.y2", "x1.y2", 80},
     };
     for (const auto& c : cases) {
-        ScopedVariable service("FROSTO_SERVICE_HOST", c.value);
-        ScopedVariable sponsor("FROSTO_SPONSOR_HOST", c.value);
+        ScopedSetting service("FROSTO_SERVICE_HOST", c.value);
+        ScopedSetting sponsor("FROSTO_SPONSOR_HOST", c.value);
         std::string error;
         ASSERT_TRUE(loadSettings(error)) << c.value << ": " << error;
         EXPECT_STREQ(settings().serviceHost, c.host) << c.value;
@@ -93,13 +93,13 @@ TEST_F(SettingsTest, RefusesAnyHostThatCouldChangeAnAddress) {
         "[::1]:80",
     };
     for (const auto& value : values) {
-        ScopedVariable service("FROSTO_SERVICE_HOST", value.c_str());
+        ScopedSetting service("FROSTO_SERVICE_HOST", value.c_str());
         std::string error;
         EXPECT_FALSE(loadSettings(error)) << '"' << value << '"';
         EXPECT_EQ(error.rfind("FROSTO_SERVICE_HOST ", 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
-    ScopedVariable sponsor("FROSTO_SPONSOR_HOST", "evil.example/phish");
+    ScopedSetting sponsor("FROSTO_SPONSOR_HOST", "evil.example/phish");
     std::string error;
     EXPECT_FALSE(loadSettings(error));
     EXPECT_EQ(error.rfind("FROSTO_SPONSOR_HOST ", 0), 0u) << error;
@@ -107,11 +107,11 @@ TEST_F(SettingsTest, RefusesAnyHostThatCouldChangeAnAddress) {
 
 TEST_F(SettingsTest, AMalformedValueLeavesTheSettingsAsTheyWere) {
     {
-        ScopedVariable service("FROSTO_SERVICE_HOST", "good.example:81");
+        ScopedSetting service("FROSTO_SERVICE_HOST", "good.example:81");
         ASSERT_TRUE(onlinetest::reloadSettings());
     }
-    ScopedVariable service("FROSTO_SERVICE_HOST", "other.example");
-    ScopedVariable key("FROSTO_SCRAMBLE_KEY", "not a key");
+    ScopedSetting service("FROSTO_SERVICE_HOST", "other.example");
+    ScopedSetting key("FROSTO_SCRAMBLE_KEY", "not a key");
     std::string error;
     EXPECT_FALSE(loadSettings(error));
     EXPECT_STREQ(settings().serviceHost, "good.example");
@@ -137,7 +137,7 @@ TEST_F(SettingsTest, ReadsTheScrambleKeyAsSixteenHexDigits) {
         {"0123456789abcdef0", nullptr},
     };
     for (const auto& c : cases) {
-        ScopedVariable key("FROSTO_SCRAMBLE_KEY", c.value);
+        ScopedSetting key("FROSTO_SCRAMBLE_KEY", c.value);
         std::string error;
         const bool loaded = loadSettings(error);
         if (c.key) {
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, ReadsTheScrambleKeyAsSixteenHexDigits) {
 
 TEST_F(SettingsTest, TheMessageNeverRepeatsTheValue) {
     // A nearly right key is nearly the real key: it stays off the screen and the logs.
-    ScopedVariable key("FROSTO_SCRAMBLE_KEY", "0123456789abcdef0");
+    ScopedSetting key("FROSTO_SCRAMBLE_KEY", "0123456789abcdef0");
     std::string error;
     ASSERT_FALSE(loadSettings(error));
     EXPECT_EQ(error.find("0123456789abcdef"), std::string::npos) << error;

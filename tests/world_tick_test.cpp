@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game_test_support.h"
+#include "graphics/resource_ids.h"
 #include "world/level_layout_table.h"
-#include "world/sounds.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "actors/player.h"
+#include "graphics/resource_ids.h"
 #include "world/counter_display.h"
+#include "world/panel_layout.h"
 #include "world/random_generator.h"
 
 FrameSurface* frameSurface = nullptr;
@@ -63,15 +65,14 @@ bool World::assemble() {
 }
 
 bool World::loadPictures() {
-    background = loadPicture(102);
-    gameOverBanner = loadPicture(160);
-    dotImage = loadPicture(147);
-    pillImage = loadPicture(151);
+    background = loadPicture(BackgroundPicture);
+    gameOverBanner = loadPicture(GameOverPicture);
+    dotImage = loadPicture(DotPicture);
+    pillImage = loadPicture(PillPicture);
     if (!background || !gameOverBanner || !dotImage || !pillImage) return false;
-    return loadPictureSet(digitImages, {111, 112, 113, 114, 115, 116, 117, 118, 119, 120}) &&
-           loadPictureSet(playerSprites, {150, 149, 159, 148}) &&
-           loadPictureSet(butterflySprites, {155, 154, 152, 153}) &&
-           loadPictureSet(courseBanners, {167, 165, 161, 163, 169, 168, 164, 162, 166});
+    return loadPictureSet(digitImages, DigitPictures) && loadPictureSet(playerSprites, PenguinPictures) &&
+           loadPictureSet(butterflySprites, ButterflyPictures) &&
+           loadPictureSet(courseBanners, CourseBannerPictures);
 }
 
 bool World::createCounters() {
@@ -84,12 +85,12 @@ bool World::createCounters() {
         display->spacing = 1;
         display->alignment = CounterDisplay::Centre;
     }
-    scoreDisplay->setPosition(389, 95);
-    levelDisplay->setPosition(389, 145);
+    scoreDisplay->setPosition(ScorePlace.x, ScorePlace.y);
+    levelDisplay->setPosition(LevelPlace.x, LevelPlace.y);
     levelDisplay->set(1);
     livesDisplay->spacing = 0;
     livesDisplay->alignment = CounterDisplay::Left;
-    livesDisplay->setPosition(348, 190);
+    livesDisplay->setPosition(LivesPlace.x, LivesPlace.y);
     livesDisplay->set(StartLives);
     extraLifeCount.set(0);
     return true;

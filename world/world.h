@@ -12,6 +12,7 @@
 #include "world/guarded_counter.h"
 #include "world/maze.h"
 #include "world/object_list.h"
+#include "world/resyncable_clock.h"
 
 class CounterDisplay;
 class Player;
@@ -55,6 +56,8 @@ public:
     bool startSoundPending = false;
     std::unique_ptr<Image> background;
     bool assembled = false;
+    // The clock that runs the frames, given by whoever plays this World; null when none does.
+    ResyncableClock* clock = nullptr;
 
 private:
     bool assemble();

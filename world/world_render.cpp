@@ -4,6 +4,7 @@
 
 #include "world/counter_display.h"
 #include "world/entity.h"
+#include "world/panel_layout.h"
 #include "world/world.h"
 
 void World::render(platform::PaintContext* /*paint: present draws through the window itself*/) {
@@ -21,6 +22,8 @@ void World::compose() {
     livesDisplay->draw();
     // Reaching level n shows the course n - 1 just completed; from level 10 on it stays the last.
     const std::int32_t level = levelDisplay->value();
-    if (level >= 2) frameSurface->blit(*courseBanners[std::min(level, LastCourseLevel) - 2], 58, 260);
-    if (gameOver) frameSurface->blit(*gameOverBanner, 100, 63);
+    if (level >= 2)
+        frameSurface->blit(*courseBanners[std::min(level, LastCourseLevel) - 2], CourseBannerPlace.x,
+                           CourseBannerPlace.y);
+    if (gameOver) frameSurface->blit(*gameOverBanner, GameOverPlace.x, GameOverPlace.y);
 }

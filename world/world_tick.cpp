@@ -5,8 +5,8 @@
 
 #include "actors/butterfly.h"
 #include "actors/player.h"
+#include "graphics/resource_ids.h"
 #include "world/counter_display.h"
-#include "world/sounds.h"
 #include "world/world.h"
 
 namespace {
@@ -62,6 +62,7 @@ void World::releaseButterfly() {
                                                    frameSurface);
     if (butterfly == nullptr) return;
     butterfly->maze = &maze;
+    butterfly->clock = clock;
     registerObject(ObjectCategory::Butterfly, butterfly);
 }
 

@@ -40,10 +40,13 @@ std::size_t executablePath(char* buffer, std::size_t capacity) {
         buffer[0] = '\0';
         return 0;
     }
-    const std::size_t copied = std::min(static_cast<std::size_t>(length), capacity - 1);
-    std::memcpy(buffer, path, copied);
-    buffer[copied] = '\0';
-    return copied;
+    if (static_cast<std::size_t>(length) >= capacity) {  // never a path cut short
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, path, static_cast<std::size_t>(length));
+    buffer[length] = '\0';
+    return static_cast<std::size_t>(length);
 }
 
 }  // namespace platform

@@ -33,9 +33,9 @@ int processorType() {
 }
 
 void debugText(const char* text) {
-    if (text == nullptr) return;
+    if (text == nullptr || *text == '\0') return;
     const std::size_t length = std::strlen(text);
-    std::fprintf(stderr, "%s%s", text, length > 0 && text[length - 1] == '\n' ? "" : "\n");
+    std::fprintf(stderr, "%s%s", text, text[length - 1] == '\n' ? "" : "\n");
 }
 
 }  // namespace platform

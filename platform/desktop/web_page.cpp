@@ -11,7 +11,7 @@
 namespace platform {
 
 void openWebPage(const char* url) {
-    if (url == nullptr) return;
+    if (url == nullptr || *url == '\0') return;
     char problem[256] = {};
     if (!fl_open_uri(desktop::utf8FromWindows1252(url).c_str(), problem, sizeof problem)) {
         debugText((std::string("cannot open the web page: ") + problem).c_str());

@@ -15,8 +15,10 @@ public:
         : templateId_(templateId), procedure_(procedure) {}
 
     // DialogHost
-    void setTitle(const char* text) override { title_ = text; }
-    void setItemText(int controlId, const char* text) override { texts_[controlId] = text; }
+    void setTitle(const char* text) override { title_ = text == nullptr ? "" : text; }
+    void setItemText(int controlId, const char* text) override {
+        texts_[controlId] = text == nullptr ? "" : text;
+    }
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
         return platform::copyText(texts_[controlId], buffer, capacity);
     }

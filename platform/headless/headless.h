@@ -111,6 +111,11 @@ void setExecutablePath(const std::string& path);  // default: the test executabl
 void setProcessorType(int type);                  // default 8664
 const std::vector<std::string>& debugLines();
 
+// ---- Environment: empty after reset(); the process's own environment is not read.
+void setEnvironmentVariable(const std::string& name, const std::string& value);
+void unsetEnvironmentVariable(const std::string& name);
+const std::vector<std::string>& startupErrors();
+
 // ---- Run-time libraries: by default "WinINet" is the curl-backed HTTP module.
 // A test may put a library of its own under a name, with its function table.
 void addLibrary(const std::string& name, std::function<void*(const char* function)> find);

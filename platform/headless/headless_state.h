@@ -65,6 +65,9 @@ struct State {
     std::string executablePath;
     int processorType = 8664;
     std::vector<std::string> debugLines;
+
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> startupErrors;
 };
 
 State& state();

@@ -36,7 +36,7 @@ namespace platform {
 
 void* loadLibrary(const char* name) {
     ++libraries().loads;
-    if (isHidden(name)) return nullptr;
+    if (name == nullptr || isHidden(name)) return nullptr;
     for (auto& library : libraries().added) {
         if (library.name == name) return &library;
     }

@@ -11,10 +11,12 @@ using headless::detail::state;
 namespace platform {
 
 void openWebPage(const char* url) {
+    if (url == nullptr || *url == '\0') return;
     state().openedPages.emplace_back(url);
 }
 
 bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+    if (path == nullptr) return false;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
@@ -41,7 +43,11 @@ int processorType() {
 }
 
 void debugText(const char* text) {
-    state().debugLines.emplace_back(text);
+    // Recorded as the line a debugger shows, without its end.
+    if (text == nullptr || *text == '\0') return;
+    std::string line = text;
+    if (line.back() == '\n') line.pop_back();
+    state().debugLines.push_back(std::move(line));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "graphics/resource_ids.h"
 #include "tools/asset_generator/banners.h"
 #include "tools/asset_generator/bmp_writer.h"
 #include "tools/asset_generator/hud_layout.h"
@@ -18,27 +19,31 @@ namespace assets {
 
 namespace {
 
-constexpr int PaletteBitmapId = 139;
-
 struct Size {
     int width;
     int height;
 };
 
 // The game's pictures and nothing else, at exactly these sizes.
-const std::map<int, Size> PictureSizes = {
-    {102, {421, 271}}, {111, {6, 8}},    {112, {6, 8}},    {113, {6, 8}},    {114, {6, 8}},
-    {115, {7, 9}},     {116, {6, 8}},    {117, {6, 8}},    {118, {6, 8}},    {119, {6, 8}},
-    {120, {6, 8}},     {147, {6, 6}},    {148, {24, 24}},  {149, {24, 24}},  {150, {24, 24}},
-    {151, {18, 18}},   {152, {17, 11}},  {153, {17, 11}},  {154, {17, 11}},  {155, {17, 11}},
-    {159, {24, 24}},   {160, {156, 14}}, {161, {265, 10}}, {162, {265, 10}}, {163, {265, 10}},
-    {164, {265, 10}},  {165, {265, 10}}, {166, {265, 10}}, {167, {265, 10}}, {168, {265, 10}},
-    {169, {265, 10}},
-};
+const std::map<int, Size> PictureSizes = [] {
+    std::map<int, Size> sizes = {
+        {BackgroundPicture, {421, 271}},
+        {DotPicture, {6, 6}},
+        {PillPicture, {18, 18}},
+        {GameOverPicture, {156, 14}},
+    };
+    for (std::size_t digit = 0; digit < DigitPictures.size(); ++digit)
+        sizes[DigitPictures[digit]] = digit == 4 ? Size{7, 9} : Size{6, 8};  // the 4 is a size larger
+    for (const int id : PenguinPictures) sizes[id] = {24, 24};
+    for (const int id : ButterflyPictures) sizes[id] = {17, 11};
+    for (const int id : CourseBannerPictures) sizes[id] = {265, 10};
+    return sizes;
+}();
 
 // The three sounds: the start jingle, the power pill (and an eaten butterfly), the penguin caught.
-const std::map<int, const char*> SoundRecipes = {
-    {145, "sounds/start_jingle.txt"}, {143, "sounds/power.txt"}, {142, "sounds/caught.txt"}};
+const std::map<int, const char*> SoundRecipes = {{StartJingle, "sounds/start_jingle.txt"},
+                                                 {EatSound, "sounds/power.txt"},
+                                                 {DeathSound, "sounds/caught.txt"}};
 
 void checkPictures(const PictureSet& pictures) {
     for (const auto& [id, size] : PictureSizes) {
@@ -49,7 +54,7 @@ void checkPictures(const PictureSet& pictures) {
                               " x " + std::to_string(size.height));
         }
         for (const std::uint8_t index : found->second.pixels) {
-            if (index > TransparentIndex || (id == 102 && index == TransparentIndex)) {
+            if (index > TransparentIndex || (id == BackgroundPicture && index == TransparentIndex)) {
                 throw SourceError("picture " + std::to_string(id) + " uses index " + std::to_string(index) +
                                   ", outside the palette");
             }
@@ -77,7 +82,7 @@ AssetSet buildAssets(const std::filesystem::path& resources) {
 
     Picture background = drawMaze(art);
     drawSidePanel(art, background);
-    assets.pictures[102] = std::move(background);
+    assets.pictures[BackgroundPicture] = std::move(background);
     drawSprites(art, assets.pictures);
     drawBanners(art, assets.pictures);
     checkPictures(assets.pictures);

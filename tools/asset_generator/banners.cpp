@@ -1,7 +1,9 @@
 #include "tools/asset_generator/banners.h"
 
+#include <algorithm>
 #include <string>
 
+#include "graphics/resource_ids.h"
 #include "tools/asset_generator/font.h"
 #include "tools/asset_generator/source_text.h"
 
@@ -13,7 +15,6 @@ constexpr int GameOverWidth = 156;
 constexpr int GameOverHeight = 14;
 constexpr int CourseBannerWidth = 265;
 constexpr int CourseBannerHeight = 10;
-constexpr int CourseBannerIds[] = {161, 162, 163, 164, 165, 166, 167, 168, 169};
 
 // Big letters shaded from light at the top to deep orange at the bottom, with a
 // dark outline so they read over the white floor and the walls alike.
@@ -54,7 +55,8 @@ void drawCourseBanners(const ArtContext& art, PictureSet& pictures) {
         if (isBlankOrComment(line.text)) continue;
         const auto space = line.text.find(' ');
         if (space == std::string::npos) courses.fail(line, "expected: NUMBER TEXT");
-        const int id = courses.number(line, line.text.substr(0, space), 161, 169);
+        const auto [lowest, highest] = std::ranges::minmax(CourseBannerPictures);
+        const int id = courses.number(line, line.text.substr(0, space), lowest, highest);
         if (pictures.count(id) != 0) courses.fail(line, "banner " + std::to_string(id) + " is given twice");
         const std::string text = line.text.substr(space + 1);
         if (font.textWidth(text) > CourseBannerWidth) courses.fail(line, "the text is wider than 265 pixels");
@@ -62,7 +64,7 @@ void drawCourseBanners(const ArtContext& art, PictureSet& pictures) {
         banner.blit(font.draw(text, orange), 0, 0);
         pictures[id] = std::move(banner);
     }
-    for (const int id : CourseBannerIds) {
+    for (const int id : CourseBannerPictures) {
         if (pictures.count(id) == 0)
             throw SourceError(courses.name + ": banner " + std::to_string(id) + " is missing");
     }
@@ -71,7 +73,7 @@ void drawCourseBanners(const ArtContext& art, PictureSet& pictures) {
 }  // namespace
 
 void drawBanners(const ArtContext& art, PictureSet& pictures) {
-    pictures[160] = drawGameOver(art);
+    pictures[GameOverPicture] = drawGameOver(art);
     drawCourseBanners(art, pictures);
 }
 

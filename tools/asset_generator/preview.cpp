@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/resource_ids.h"
 #include "tools/asset_generator/hud_layout.h"
 #include "world/level_layout_table.h"
+#include "world/panel_layout.h"
 
 namespace assets {
 
@@ -93,23 +95,25 @@ RgbImage contactSheet(const AssetSet& assets, const Font& labelFont) {
 
 RgbImage openingPicture(const AssetSet& assets, int scale) {
     const auto& pictures = assets.pictures;
-    Picture frame = pictures.at(102);
+    Picture frame = pictures.at(BackgroundPicture);
     // Objects are placed by their centre, truncated as the game does.
     auto placeCentred = [&](int id, int x, int y) {
         const Picture& sprite = pictures.at(id);
         frame.blit(sprite, static_cast<int>(x - sprite.width * 0.5f),
                    static_cast<int>(y - sprite.height * 0.5f));
     };
-    for (const LayoutPoint& pill : PillPlaces) placeCentred(151, pill.x, pill.y);
-    for (const LayoutPoint& dot : DotPlaces) placeCentred(147, dot.x, dot.y);
-    placeCentred(149, PlayerStart.x, PlayerStart.y);
+    for (const LayoutPoint& pill : PillPlaces) placeCentred(PillPicture, pill.x, pill.y);
+    for (const LayoutPoint& dot : DotPlaces) placeCentred(DotPicture, dot.x, dot.y);
+    placeCentred(PenguinPictures[1], PlayerStart.x, PlayerStart.y);  // facing right
 
-    // Score 0 and level 1, one digit each, centred on x = 389 with a step of the 0's width + 1.
-    const int step = pictures.at(111).width + 1;
-    frame.blit(pictures.at(111), 389 - step / 2, 95);
-    frame.blit(pictures.at(112), 389 - step / 2, 145);
-    for (int life = 0; life < 3; ++life) frame.blit(pictures.at(149), 348 + life * 24, 190);
-    frame.blit(pictures.at(160), 100, 63);
+    // Score 0 and level 1, one digit each, centred with a step of the 0's width + 1.
+    const Picture& zero = pictures.at(DigitPictures[0]);
+    const int step = zero.width + 1;
+    frame.blit(zero, ScorePlace.x - step / 2, ScorePlace.y);
+    frame.blit(pictures.at(DigitPictures[1]), LevelPlace.x - step / 2, LevelPlace.y);
+    const Picture& life = pictures.at(PenguinPictures[1]);
+    for (int spare = 0; spare < 3; ++spare) frame.blit(life, LivesPlace.x + spare * life.width, LivesPlace.y);
+    frame.blit(pictures.at(GameOverPicture), GameOverPlace.x, GameOverPlace.y);
 
     RgbImage image(PlayfieldWidth * scale, PlayfieldHeight * scale);
     paintPicture(image, frame, assets.palette, 0, 0, scale, false);

@@ -2,21 +2,16 @@
 
 #include "tools/asset_generator/font.h"
 #include "tools/asset_generator/hud_layout.h"
+#include "world/panel_layout.h"
 
 namespace assets {
 
 namespace {
 
-// The displays the game draws over the panel: the score and the level are
-// centred on x = 389 with their digits' tops at y = 95 and 145; the lives
-// icons start at (348, 190).
-constexpr int DisplayCentre = 389;
-constexpr int ScoreTop = 95;
-constexpr int LevelTop = 145;
-constexpr int LivesTop = 190;
+// The panel's column is the one the game centres the score and the level on.
+constexpr int DisplayCentre = ScorePlace.x;
+static_assert(LevelPlace.x == DisplayCentre, "the score and the level share one column");
 constexpr int DigitHeight = 9;  // the 4 is one row taller than the others
-constexpr int CourseBannerX = 58;
-constexpr int CourseBannerY = 260;
 
 void fill(Picture& picture, const Area& area, std::uint8_t colour) {
     picture.fillRect(area.x, area.y, area.width, area.height, colour);
@@ -61,16 +56,16 @@ void drawSidePanel(const ArtContext& art, Picture& background) {
 
     const Picture& sponsor = logos.grid("bildax");
     drawCentred(background, sponsor, DisplayCentre, 5);
-    drawDisplay(art, font, background, "poäng", ScoreTop);
-    drawDisplay(art, font, background, "bana", LevelTop);
+    drawDisplay(art, font, background, "poäng", ScorePlace.y);
+    drawDisplay(art, font, background, "bana", LevelPlace.y);
     drawCentred(background, font.draw("liv", art.palette.index("navy1")), DisplayCentre,
-                LivesTop - font.height() - 2);
+                LivesPlace.y - font.height() - 2);
     const Picture& service = logos.grid("vimmla");
     drawCentred(background, service, DisplayCentre, PlayfieldHeight - 5 - service.height);
 
     // "kurs:" ends two pixels before the course banner begins.
     const Picture course = font.draw("kurs:", art.palette.index("navy1"));
-    background.blit(course, CourseBannerX - 3 - course.width, CourseBannerY);
+    background.blit(course, CourseBannerPlace.x - 3 - course.width, CourseBannerPlace.y);
 }
 
 }  // namespace assets

@@ -1,41 +1,38 @@
 #include "tools/asset_generator/sprites.h"
 
+#include <array>
 #include <string>
+
+#include "graphics/resource_ids.h"
 
 namespace assets {
 
 namespace {
 
-struct GridPicture {
-    int id;
-    const char* grid;
-    int width;
-    int height;
-};
+// The grids' names in the order of PenguinPictures and ButterflyPictures.
+constexpr const char* Directions[] = {"up", "right", "down", "left"};
 
-void take(const ArtContext& art, const char* fileName, std::initializer_list<GridPicture> wanted,
-          PictureSet& pictures) {
+void takeFacings(const ArtContext& art, const char* fileName, const std::array<int, 4>& ids, int width,
+                 int height, PictureSet& pictures) {
     const ArtFile file = art.readArt(fileName);
-    for (const GridPicture& picture : wanted)
-        pictures[picture.id] = file.grid(picture.grid, picture.width, picture.height);
+    for (std::size_t facing = 0; facing < ids.size(); ++facing)
+        pictures[ids[facing]] = file.grid(Directions[facing], width, height);
 }
 
 }  // namespace
 
 void drawSprites(const ArtContext& art, PictureSet& pictures) {
-    take(art, "penguin.txt",
-         {{150, "up", 24, 24}, {149, "right", 24, 24}, {159, "down", 24, 24}, {148, "left", 24, 24}},
-         pictures);
-    take(art, "butterfly.txt",
-         {{155, "up", 17, 11}, {154, "right", 17, 11}, {152, "down", 17, 11}, {153, "left", 17, 11}},
-         pictures);
-    take(art, "pickups.txt", {{147, "dot", 6, 6}, {151, "badge", 18, 18}}, pictures);
+    takeFacings(art, "penguin.txt", PenguinPictures, 24, 24, pictures);
+    takeFacings(art, "butterfly.txt", ButterflyPictures, 17, 11, pictures);
+    const ArtFile pickups = art.readArt("pickups.txt");
+    pictures[DotPicture] = pickups.grid("dot", 6, 6);
+    pictures[PillPicture] = pickups.grid("badge", 18, 18);
 
-    // The digits 0 to 9 are RCDATA 111 to 120; the 4 is a size larger than the rest.
+    // The 4 is a size larger than the other digits.
     const ArtFile digits = art.readArt("digits.txt");
-    for (int digit = 0; digit <= 9; ++digit) {
+    for (std::size_t digit = 0; digit < DigitPictures.size(); ++digit) {
         const bool four = digit == 4;
-        pictures[111 + digit] = digits.grid(std::to_string(digit), four ? 7 : 6, four ? 9 : 8);
+        pictures[DigitPictures[digit]] = digits.grid(std::to_string(digit), four ? 7 : 6, four ? 9 : 8);
     }
 }
 

@@ -1,0 +1,25 @@
+#include "service/competition.h"
+
+std::optional<int> Competition::dayNumber(std::int64_t now) const {
+    const std::int64_t first = startDay_ * SecondsPerDay;
+    if (now < first) return std::nullopt;
+    const std::int64_t number = (now - first) / SecondsPerDay + 1;
+    if (number > CompetitionDays) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+std::optional<TimeSpan> Competition::day(int number) const {
+    if (number < 1 || number > DailyCompetitionDays) return std::nullopt;
+    const std::int64_t from = (startDay_ + number - 1) * SecondsPerDay;
+    return TimeSpan{from, from + SecondsPerDay};
+}
+
+std::optional<TimeSpan> Competition::week(int number) const {
+    if (number < 1 || number > WeeklyCompetitionWeeks) return std::nullopt;
+    const std::int64_t from = (startDay_ + 7 * (number - 1)) * SecondsPerDay;
+    return TimeSpan{from, from + 7 * SecondsPerDay};
+}
+
+TimeSpan Competition::period() const {
+    return {startDay_ * SecondsPerDay, (startDay_ + CompetitionDays) * SecondsPerDay};
+}

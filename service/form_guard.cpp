@@ -1,0 +1,78 @@
+#include "service/form_guard.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::string hex(const unsigned char* bytes, std::size_t size) {
+    std::string text(2 * size + 1, '\0');
+    sodium_bin2hex(text.data(), text.size(), bytes, size);
+    text.pop_back();
+    return text;
+}
+
+bool isCookieValue(const std::string& value) {
+    if (value.size() != 64) return false;
+    for (const char c : value) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string randomHex(std::size_t bytes) {
+    std::vector<unsigned char> random(bytes);
+    randombytes_buf(random.data(), random.size());
+    return hex(random.data(), random.size());
+}
+
+std::string tokenHash(const std::string& token) {
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                       nullptr, 0);
+    return hex(hash, sizeof hash);
+}
+
+FormGuard::FormGuard(const std::string& keyHex) {
+    key_.resize(crypto_auth_KEYBYTES);
+    std::size_t length = 0;
+    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key_.data()), key_.size(), keyHex.c_str(),
+                       keyHex.size(), nullptr, &length, nullptr) != 0 ||
+        length != key_.size()) {
+        throw std::runtime_error("the database keeps a form key that is not one");
+    }
+}
+
+std::string FormGuard::newKey() {
+    return randomHex(crypto_auth_KEYBYTES);
+}
+
+std::string FormGuard::token(const std::string& cookie) const {
+    unsigned char mac[crypto_auth_BYTES];
+    crypto_auth(mac, reinterpret_cast<const unsigned char*>(cookie.data()), cookie.size(),
+                reinterpret_cast<const unsigned char*>(key_.data()));
+    return hex(mac, sizeof mac);
+}
+
+std::string FormGuard::hiddenField(const WebRequest& request, WebResponse& response) const {
+    const auto found = request.cookies.find(FormCookie);
+    std::string cookie = found != request.cookies.end() && isCookieValue(found->second) ? found->second : "";
+    if (cookie.empty()) {
+        cookie = randomHex(32);
+        response.headers.emplace_back(
+            "Set-Cookie", std::string(FormCookie) + "=" + cookie + "; Path=/; HttpOnly; SameSite=Strict");
+    }
+    return "<input type=\"hidden\" name=\"formtoken\" value=\"" + token(cookie) + "\">";
+}
+
+bool FormGuard::accepts(const WebRequest& request) const {
+    const auto found = request.cookies.find(FormCookie);
+    if (found == request.cookies.end() || !isCookieValue(found->second)) return false;
+    const std::string sent = request.field("formtoken");
+    const std::string expected = token(found->second);
+    return sent.size() == expected.size() && sodium_memcmp(sent.data(), expected.data(), sent.size()) == 0;
+}

@@ -1,0 +1,34 @@
+// Keeps other web sites from posting the service's forms in a visitor's name:
+// each visitor gets a random cookie, and every form carries a token made from that
+// cookie with the service's own key. A post whose token does not fit its cookie
+// (or that has no cookie, as a cross-site post under SameSite=Strict has not) is refused.
+#pragma once
+
+#include <string>
+
+#include "service/web_exchange.h"
+
+constexpr char FormCookie[] = "frosto_form";
+
+class FormGuard {
+public:
+    // `key` is the service's lasting secret, the same for every server process.
+    explicit FormGuard(const std::string& keyHex);
+
+    // The hidden field for a form on `request`'s page; sets the cookie on `response` when it has none.
+    std::string hiddenField(const WebRequest& request, WebResponse& response) const;
+    bool accepts(const WebRequest& request) const;
+
+    // A new random key, in hexadecimal, for the first start of a database.
+    static std::string newKey();
+
+private:
+    std::string token(const std::string& cookie) const;
+
+    std::string key_;
+};
+
+// Random bytes in hexadecimal, for cookies and one-time links.
+std::string randomHex(std::size_t bytes);
+// The hexadecimal hash of a one-time token, as it is kept: the token itself is never stored.
+std::string tokenHash(const std::string& token);

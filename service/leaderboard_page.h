@@ -1,0 +1,16 @@
+// The front page: today's and this week's leaderboards and the bonus table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "service/competition.h"
+#include "service/storage.h"
+
+constexpr std::size_t LeaderboardLength = 10;
+
+std::string leaderboardPage(Storage& storage, const Competition& competition, std::int64_t now);
+
+// An address as the leaderboards show it, so that they give no one's address away:
+// the first letters of the name, then the domain ("spe…@example.se").
+std::string maskedEmail(const std::string& email);

@@ -1,0 +1,75 @@
+// The competition service: receives the game's scores, keeps the members and
+// shows the leaderboards. Commands for the operator:
+//
+//   frosto_service                      serve (also: frosto_service serve)
+//   frosto_service winners day N        the winner of day N (1-14) of the daily competition
+//   frosto_service winners week N       the winner of week N (1-4) of the weekly competition
+//   frosto_service winners bonus        the members who recruited the most
+//   frosto_service suspects             the forms kept off the leaderboards, and why
+//   frosto_service fingerprint FILE...  FINGERPRINT:BYTES of game builds, for FROSTO_RELEASED_BUILDS
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "service/operator_commands.h"
+#include "service/service_server.h"
+#include "service/sql_storage.h"
+
+namespace {
+
+int serve(const ServiceSettings& settings, Storage& storage, const Competition& competition) {
+    const PasswordHasher hasher(settings.hashCost);
+    // The signals that end the service are taken by a watcher thread, not by whatever thread they hit.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    ServiceServer server(settings, storage, hasher, competition);
+    const int port = server.bind();
+    if (port < 0) {
+        std::fprintf(stderr, "frosto_service: cannot listen on %s:%u\n", settings.listenHost.c_str(),
+                     settings.listenPort);
+        return 1;
+    }
+    std::printf("frosto_service: listening on http://%s:%d\n", settings.listenHost.c_str(), port);
+    std::fflush(stdout);
+    std::thread watcher([&] {
+        int signal = 0;
+        sigwait(&endSignals, &signal);
+        server.stop();
+    });
+    const bool served = server.serve();
+    // Wakes the watcher when serving ended by itself.
+    pthread_kill(watcher.native_handle(), SIGTERM);
+    watcher.join();
+    return served ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    const auto settings = readServiceSettings([](const char* name) { return std::getenv(name); }, error);
+    if (!settings) {
+        std::fprintf(stderr, "frosto_service: %s\n", error.c_str());
+        return 2;
+    }
+    try {
+        if (!arguments.empty() && arguments[0] == "fingerprint") return printFingerprints(arguments);
+        const auto storage = openStorage(settings->database);
+        const Competition competition(competitionStartDay(*settings, *storage));
+        if (arguments.empty() || arguments == std::vector<std::string>{"serve"})
+            return serve(*settings, *storage, competition);
+        return runOperatorCommand(arguments, *storage, competition);
+    } catch (const std::exception& problem) {
+        std::fprintf(stderr, "frosto_service: %s\n", problem.what());
+        return 1;
+    }
+}

@@ -1,0 +1,13 @@
+// What a member's e-mail address and password may be: what the game can type
+// and send (at most 64 and 16 characters), and nothing that needs escaping in mail.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A plain address: one "@", a local part of letters, digits and . _ + -, a domain of
+// dot-separated labels; at most 64 characters.
+bool isPlainEmail(std::string_view email);
+
+// The address as members are told apart: in lower case.
+std::string emailKey(std::string_view email);

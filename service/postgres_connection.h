@@ -1,0 +1,9 @@
+// A connection to a PostgreSQL server, given by a postgresql:// address.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "service/sql_connection.h"
+
+std::unique_ptr<SqlConnection> openPostgresConnection(const std::string& address);

@@ -1,0 +1,65 @@
+#include "service/score_desk.h"
+
+#include <algorithm>
+
+#include "online/protocol/score_protocol.h"
+#include "service/member_rules.h"
+#include "service/score_form_reader.h"
+
+namespace {
+
+ScoreReply reply(std::int32_t status, bool oldBuild = false, int httpStatus = 200) {
+    std::string body = std::to_string(status);
+    if (oldBuild) body += "\r\n" + std::to_string(GameId);
+    return {httpStatus, body};
+}
+
+bool isReleased(const GameReport& report, const std::vector<ReleasedBuild>& builds) {
+    return std::find(builds.begin(), builds.end(), ReleasedBuild{report.fingerprint, report.byteCount}) !=
+           builds.end();
+}
+
+bool isLatest(const GameReport& report, const std::vector<ReleasedBuild>& builds) {
+    return builds.empty() || builds.back() == ReleasedBuild{report.fingerprint, report.byteCount};
+}
+
+}  // namespace
+
+std::string suspicion(const GameReport& report, std::string_view disagreement,
+                      const std::vector<ReleasedBuild>& releasedBuilds) {
+    if (report.score < 0) return "tampered: the game saw its counters changed";
+    if (!disagreement.empty()) return "inconsistent: " + std::string(disagreement);
+    if (report.elapsedMs < 0) return "implausible: negative playing time";
+    // Every point in the game comes in fives.
+    if (report.score % 5 != 0) return "implausible: not a score the game gives";
+    if (report.score > PointsAllowance + MaxPointsPerSecond * report.elapsedMs / 1000)
+        return "implausible: more points than the playing time allows";
+    if (!releasedBuilds.empty() && !isReleased(report, releasedBuilds)) return "unknown build";
+    return "";
+}
+
+ScoreDesk::ScoreDesk(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
+                     const Competition& competition)
+    : storage_(storage), hasher_(hasher), settings_(settings), competition_(competition) {}
+
+ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, std::int64_t now) {
+    std::string problem;
+    const auto form = readScoreForm(body, settings_.scrambleKey, problem);
+    if (!form) return reply(StatusNotUnderstood, false, 400);
+
+    // Only plain addresses are members; anything else is nobody, and never reaches the database.
+    const auto member = isPlainEmail(form->email) ? storage_.findMember(emailKey(form->email)) : std::nullopt;
+    if (!member) return reply(StatusUnknownMember);
+    if (!hasher_.verify(form->password, member->passwordHash)) return reply(StatusWrongPassword);
+
+    const bool oldBuild = !isLatest(form->report, settings_.releasedBuilds);
+    const std::string reason = suspicion(form->report, form->disagreement, settings_.releasedBuilds);
+    if (!reason.empty()) {
+        storage_.keepSuspectForm({member->id, member->email, reason, form->report, client, now});
+        return reply(StatusNotRecorded, oldBuild);
+    }
+    if (form->report.score == 0 || !competition_.running(now)) return reply(StatusNotRecorded, oldBuild);
+    // A form sent again (the game retries after a lost reply) is the same game: recorded once.
+    storage_.recordScore({member->id, form->report, now});
+    return reply(StatusRecorded, oldBuild);
+}

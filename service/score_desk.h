@@ -1,0 +1,42 @@
+// Receives the game's score forms: reads the form, checks the member and the
+// password, decides whether the score goes on the leaderboards, and gives the
+// reply the game acts on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "service/competition.h"
+#include "service/password_hasher.h"
+#include "service/service_settings.h"
+#include "service/storage.h"
+
+struct ScoreReply {
+    int httpStatus = 200;
+    std::string body;  // the status number, then on a second line the current game id when the build is old
+};
+
+// The most points a game can have made in its playing time, with room to spare:
+// a butterfly is 100 points, a dot 5, and the fastest player gets nowhere near this.
+constexpr std::int64_t PointsAllowance = 1000;
+constexpr std::int64_t MaxPointsPerSecond = 200;
+
+class ScoreDesk {
+public:
+    ScoreDesk(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
+              const Competition& competition);
+
+    ScoreReply receive(std::string_view body, const std::string& client, std::int64_t now);
+
+private:
+    Storage& storage_;
+    const PasswordHasher& hasher_;
+    const ServiceSettings& settings_;
+    const Competition& competition_;
+};
+
+// Why a form from a logged-in member stays off the leaderboards, or empty when it may go on.
+std::string suspicion(const GameReport& report, std::string_view disagreement,
+                      const std::vector<ReleasedBuild>& releasedBuilds);

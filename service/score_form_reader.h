@@ -1,0 +1,27 @@
+// Reads a score form as the game sends it: the fields f1 to fb, each once, every
+// value but the game id in its scrambled form. Any bytes may arrive here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "online/protocol/field_scrambler.h"
+#include "service/storage.h"
+
+// The largest body a score form can be; the game's are under a kilobyte.
+constexpr std::size_t MaxScoreFormBody = 4096;
+
+struct ScoreForm {
+    std::string email;     // the bytes typed into the game, Windows-1252
+    std::string password;  // likewise
+    GameReport report;
+    // Empty when the fields agree with each other, otherwise what disagrees.
+    std::string disagreement;
+};
+
+// The form, or nothing with `problem` saying why it is not a score form (a field
+// missing, repeated, unknown, too long or not hexadecimal; a value that is not a
+// number where one belongs; a different game or scramble key).
+std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey& key, std::string& problem);

@@ -1,0 +1,30 @@
+// The service on HTTP: the score form, the web pages, and the flood guard in
+// front of every form.
+#pragma once
+
+#include <memory>
+
+#include "service/competition.h"
+#include "service/password_hasher.h"
+#include "service/service_settings.h"
+#include "service/storage.h"
+
+class ServiceServer {
+public:
+    ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
+                  const Competition& competition);
+    ~ServiceServer();
+    ServiceServer(const ServiceServer&) = delete;
+    ServiceServer& operator=(const ServiceServer&) = delete;
+
+    // Binds the listening socket; the port (the one chosen when 0 was asked), or -1.
+    int bind();
+    // Serves until stop(); false when serving could not start.
+    bool serve();
+    // Safe from any thread, also from a signal's watcher.
+    void stop();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};

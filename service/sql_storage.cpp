@@ -1,0 +1,255 @@
+#include "service/sql_storage.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "service/postgres_connection.h"
+#include "service/sqlite_connection.h"
+
+namespace {
+
+// Each step takes the schema from the version before it to its own number.
+struct SchemaStep {
+    const char* sqlite;
+    const char* postgres;
+};
+
+constexpr SchemaStep SchemaSteps[] = {
+    {"CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,"
+     " password_hash TEXT NOT NULL, recruiter_id INTEGER REFERENCES members(id), joined_at BIGINT NOT NULL)",
+     "CREATE TABLE members (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, email TEXT NOT NULL,"
+     " email_key TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, recruiter_id BIGINT REFERENCES "
+     "members(id),"
+     " joined_at BIGINT NOT NULL)"},
+    {"CREATE INDEX members_by_recruiter ON members (recruiter_id, joined_at)", nullptr},
+    {"CREATE TABLE scores (id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id),"
+     " score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL,"
+     " fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, recorded_at BIGINT NOT NULL,"
+     " UNIQUE (member_id, score, elapsed_ms))",
+     "CREATE TABLE scores (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+     " member_id BIGINT NOT NULL REFERENCES members(id), score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL,"
+     " speed INTEGER NOT NULL, processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT "
+     "NULL,"
+     " recorded_at BIGINT NOT NULL, UNIQUE (member_id, score, elapsed_ms))"},
+    {"CREATE INDEX scores_by_time ON scores (recorded_at)", nullptr},
+    {"CREATE TABLE suspect_forms (id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id),"
+     " reason TEXT NOT NULL, score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL,"
+     " processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, client TEXT NOT "
+     "NULL,"
+     " received_at BIGINT NOT NULL)",
+     "CREATE TABLE suspect_forms (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+     " member_id BIGINT NOT NULL REFERENCES members(id), reason TEXT NOT NULL, score INTEGER NOT NULL,"
+     " elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL, fingerprint BIGINT NOT "
+     "NULL,"
+     " byte_count BIGINT NOT NULL, client TEXT NOT NULL, received_at BIGINT NOT NULL)"},
+    {"CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES "
+     "members(id),"
+     " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)",
+     "CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY, member_id BIGINT NOT NULL REFERENCES "
+     "members(id),"
+     " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)"},
+    {"CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)", nullptr},
+};
+
+std::string text(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::int64_t number(const SqlValue& value) {
+    if (!value) throw std::runtime_error("the database gave no value where a number belongs");
+    return std::stoll(*value);
+}
+
+std::string textOf(const SqlValue& value) {
+    return value.value_or("");
+}
+
+}  // namespace
+
+// A connection taken from the pool for one statement, and given back after it.
+class SqlStorage::Lease {
+public:
+    explicit Lease(SqlStorage& storage) : storage_(storage) {
+        {
+            const std::lock_guard lock(storage_.mutex_);
+            if (!storage_.idle_.empty()) {
+                connection_ = std::move(storage_.idle_.back());
+                storage_.idle_.pop_back();
+            }
+        }
+        if (!connection_) connection_ = storage_.connect_();
+    }
+    ~Lease() {
+        if (!connection_->usable()) return;
+        const std::lock_guard lock(storage_.mutex_);
+        storage_.idle_.push_back(std::move(connection_));
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    SqlConnection& operator*() { return *connection_; }
+
+private:
+    SqlStorage& storage_;
+    std::unique_ptr<SqlConnection> connection_;
+};
+
+SqlStorage::SqlStorage(SqlConnector connect) : connect_(std::move(connect)) {
+    Lease connection(*this);
+    upgradeSchema(*connection);
+}
+
+void SqlStorage::upgradeSchema(SqlConnection& connection) {
+    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    // Several servers may start at once on one database: one upgrades, the others wait.
+    if (postgres) {
+        connection.run("BEGIN");
+        connection.run("SELECT pg_advisory_xact_lock(725001)");
+    } else {
+        connection.run("BEGIN IMMEDIATE");
+    }
+    try {
+        connection.run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        const auto rows = connection.run("SELECT version FROM schema_version");
+        std::size_t version = rows.empty() ? 0 : static_cast<std::size_t>(number(rows[0][0]));
+        if (rows.empty()) connection.run("INSERT INTO schema_version (version) VALUES (0)");
+        constexpr std::size_t Latest = std::size(SchemaSteps);
+        if (version > Latest)
+            throw std::runtime_error("the database was made by a newer version of the service");
+        for (; version < Latest; ++version) {
+            const SchemaStep& step = SchemaSteps[version];
+            connection.run(postgres && step.postgres ? step.postgres : step.sqlite);
+        }
+        connection.run("UPDATE schema_version SET version = $1", {text(static_cast<std::int64_t>(Latest))});
+        connection.run("COMMIT");
+    } catch (...) {
+        connection.run("ROLLBACK");
+        throw;
+    }
+}
+
+std::vector<SqlRow> SqlStorage::run(const std::string& sql, const std::vector<SqlValue>& parameters) {
+    Lease connection(*this);
+    return (*connection).run(sql, parameters);
+}
+
+std::optional<Member> SqlStorage::findMember(std::string_view emailKey) {
+    const auto rows =
+        run("SELECT id, email, password_hash FROM members WHERE email_key = $1", {std::string(emailKey)});
+    if (rows.empty()) return std::nullopt;
+    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2])};
+}
+
+std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::string_view emailKey,
+                                                  std::string_view passwordHash,
+                                                  std::optional<std::int64_t> recruiterId,
+                                                  std::int64_t joinedAt) {
+    const auto rows =
+        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at) VALUES ($1, $2, "
+            "$3, $4, $5)"
+            " ON CONFLICT (email_key) DO NOTHING RETURNING id",
+            {std::string(email), std::string(emailKey), std::string(passwordHash),
+             recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
+    if (rows.empty()) return std::nullopt;
+    return number(rows[0][0]);
+}
+
+void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwordHash) {
+    run("UPDATE members SET password_hash = $1 WHERE id = $2", {std::string(passwordHash), text(memberId)});
+}
+
+bool SqlStorage::recordScore(const RecordedScore& score) {
+    const GameReport& r = score.report;
+    const auto rows =
+        run("INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count, "
+            "recorded_at)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING "
+            "RETURNING id",
+            {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
+             text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
+    return !rows.empty();
+}
+
+void SqlStorage::keepSuspectForm(const SuspectForm& form) {
+    const GameReport& r = form.report;
+    run("INSERT INTO suspect_forms (member_id, reason, score, elapsed_ms, speed, processor, fingerprint, "
+        "byte_count,"
+        " client, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+        {text(form.memberId), form.reason, text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
+         text(r.fingerprint), text(r.byteCount), form.client, text(form.receivedAt)});
+}
+
+std::vector<SuspectForm> SqlStorage::suspectForms(std::size_t limit) {
+    const auto rows = run(
+        "SELECT f.member_id, m.email, f.reason, f.score, f.elapsed_ms, f.speed, f.processor, f.fingerprint,"
+        " f.byte_count, f.client, f.received_at FROM suspect_forms f JOIN members m ON m.id = f.member_id"
+        " ORDER BY f.id LIMIT $1",
+        {text(static_cast<std::int64_t>(limit))});
+    std::vector<SuspectForm> forms;
+    for (const auto& row : rows) {
+        SuspectForm form;
+        form.memberId = number(row[0]);
+        form.email = textOf(row[1]);
+        form.reason = textOf(row[2]);
+        form.report = {
+            static_cast<std::int32_t>(number(row[3])),  static_cast<std::int32_t>(number(row[4])),
+            static_cast<std::int32_t>(number(row[5])),  textOf(row[6]),
+            static_cast<std::uint32_t>(number(row[7])), static_cast<std::uint32_t>(number(row[8]))};
+        form.client = textOf(row[9]);
+        form.receivedAt = number(row[10]);
+        forms.push_back(std::move(form));
+    }
+    return forms;
+}
+
+void SqlStorage::addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) {
+    run("INSERT INTO password_resets (token_hash, member_id, expires_at) VALUES ($1, $2, $3)",
+        {std::string(tokenHash), text(memberId), text(expiresAt)});
+}
+
+std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenHash, std::int64_t now) {
+    const auto rows =
+        run("UPDATE password_resets SET used = 1 WHERE token_hash = $1 AND used = 0 AND expires_at > $2"
+            " RETURNING member_id",
+            {std::string(tokenHash), text(now)});
+    if (rows.empty()) return std::nullopt;
+    return number(rows[0][0]);
+}
+
+std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to, std::size_t limit) {
+    const auto rows =
+        run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
+            " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
+            " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) best"
+            " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
+            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+    std::vector<Standing> standings;
+    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
+    return standings;
+}
+
+std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
+    const auto rows =
+        run("SELECT r.email, COUNT(*) AS recruits, MAX(n.joined_at) AS latest FROM members n"
+            " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
+            " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
+            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+    std::vector<Standing> standings;
+    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
+    return standings;
+}
+
+std::string SqlStorage::lastingValue(std::string_view name, std::string_view initial) {
+    run("INSERT INTO lasting_values (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING",
+        {std::string(name), std::string(initial)});
+    const auto rows = run("SELECT value FROM lasting_values WHERE name = $1", {std::string(name)});
+    if (rows.empty()) throw std::runtime_error("a lasting value of the service is missing");
+    return textOf(rows[0][0]);
+}
+
+std::unique_ptr<Storage> openStorage(const std::string& database) {
+    if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
+        return std::make_unique<SqlStorage>([database] { return openPostgresConnection(database); });
+    }
+    return std::make_unique<SqlStorage>([database] { return openSqliteConnection(database); });
+}

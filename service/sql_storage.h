@@ -1,0 +1,47 @@
+// The storage on an SQL database (SQLite or PostgreSQL), with a pool of
+// connections so that requests served side by side do not wait for each other.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "service/sql_connection.h"
+#include "service/storage.h"
+
+using SqlConnector = std::function<std::unique_ptr<SqlConnection>()>;
+
+class SqlStorage final : public Storage {
+public:
+    // Connects once and creates or upgrades the schema; throws when it cannot.
+    explicit SqlStorage(SqlConnector connect);
+
+    std::optional<Member> findMember(std::string_view emailKey) override;
+    std::optional<std::int64_t> addMember(std::string_view email, std::string_view emailKey,
+                                          std::string_view passwordHash,
+                                          std::optional<std::int64_t> recruiterId,
+                                          std::int64_t joinedAt) override;
+    void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) override;
+    bool recordScore(const RecordedScore& score) override;
+    void keepSuspectForm(const SuspectForm& form) override;
+    std::vector<SuspectForm> suspectForms(std::size_t limit) override;
+    void addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
+    std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::string lastingValue(std::string_view name, std::string_view initial) override;
+
+private:
+    class Lease;
+    std::vector<SqlRow> run(const std::string& sql, const std::vector<SqlValue>& parameters = {});
+    void upgradeSchema(SqlConnection& connection);
+
+    SqlConnector connect_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<SqlConnection>> idle_;
+};
+
+// The storage named by FROSTO_SERVICE_DATABASE: a postgresql:// address, or the
+// path of an SQLite file.
+std::unique_ptr<Storage> openStorage(const std::string& database);

@@ -1,0 +1,9 @@
+// A connection to an SQLite database file, created when it does not exist.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "service/sql_connection.h"
+
+std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path);

@@ -1,0 +1,79 @@
+// Everything the service keeps: members, recorded scores, the forms kept back for
+// the operator, password resets and the service's own lasting values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Member {
+    std::int64_t id = 0;
+    std::string email;  // as the member gave it
+    std::string passwordHash;
+};
+
+// What a score form said about the game that sent it.
+struct GameReport {
+    std::int32_t score = 0;
+    std::int32_t elapsedMs = 0;
+    std::int32_t speed = 0;
+    std::string processor;
+    std::uint32_t fingerprint = 0;
+    std::uint32_t byteCount = 0;
+};
+
+struct RecordedScore {
+    std::int64_t memberId = 0;
+    GameReport report;
+    std::int64_t recordedAt = 0;  // seconds since 1970, UTC
+};
+
+// A form that was understood but not put on a leaderboard, with the reason.
+struct SuspectForm {
+    std::int64_t memberId = 0;
+    std::string email;  // filled when read back
+    std::string reason;
+    GameReport report;
+    std::string client;  // the sender's address
+    std::int64_t receivedAt = 0;
+};
+
+// One line of a leaderboard: a member and a score or a number of recruits.
+struct Standing {
+    std::string email;
+    std::int64_t value = 0;
+};
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    // `emailKey` is the address in lower case, as members are told apart.
+    virtual std::optional<Member> findMember(std::string_view emailKey) = 0;
+    // The new member's id, or nothing when the address is taken.
+    virtual std::optional<std::int64_t> addMember(std::string_view email, std::string_view emailKey,
+                                                  std::string_view passwordHash,
+                                                  std::optional<std::int64_t> recruiterId,
+                                                  std::int64_t joinedAt) = 0;
+    virtual void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) = 0;
+
+    // False when the same game (member, score and playing time) was recorded before.
+    virtual bool recordScore(const RecordedScore& score) = 0;
+    virtual void keepSuspectForm(const SuspectForm& form) = 0;
+    virtual std::vector<SuspectForm> suspectForms(std::size_t limit) = 0;
+
+    virtual void addPasswordReset(std::int64_t memberId, std::string_view tokenHash,
+                                  std::int64_t expiresAt) = 0;
+    // The member whose reset this is, once: the reset is used up by the call.
+    virtual std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) = 0;
+
+    // Each member's best score recorded in [from, to), best first; ties go to the earlier.
+    virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
+    // Members by the number of members who joined in [from, to) naming them as recruiter.
+    virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
+
+    // A lasting value of the service; the first caller's `initial` is kept for all.
+    virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;
+};

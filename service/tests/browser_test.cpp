@@ -1,0 +1,86 @@
+// The pages in a real browser: Debian's Chromium, headless, driven through
+// chromedriver. A visitor becomes a member naming a recruiter, a member sets a new
+// password through the link in a mail, and another site's form post is refused.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+
+#include "online/protocol/score_protocol.h"
+#include "service/member_rules.h"
+#include "service/tests/pages_fixture.h"
+#include "service/tests/web_driver.h"
+
+namespace {
+
+using namespace servicetest;
+
+class BrowserTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        startService();
+        ASSERT_TRUE(browser.ready());
+    }
+
+    WebDriver browser;
+};
+
+TEST_F(BrowserTest, ANewMemberNamingARecruiterRaisesTheRecruitersBonusCount) {
+    browser.open(page("/"));
+    ASSERT_TRUE(browser.waitForText("Ingen har värvat någon medlem ännu."));
+    browser.open(page("/registrera/"));
+    browser.type("#email", "ny@example.se");
+    browser.type("#password", "pingvinö");
+    browser.type("#password2", "pingvinö");
+    browser.type("#tipsare", "tipsare@example.se");
+    browser.click("#skicka");
+    ASSERT_TRUE(browser.waitForText("Välkommen, ny@example.se!")) << browser.text();
+    browser.open(page("/"));
+    EXPECT_TRUE(
+        browser.waitForText("Bonustävlingen\nPlats\tMedlem\tVärvade medlemmar\n1\tTip…@Example.se\t1"))
+        << browser.text();
+    EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xF6"), "0");
+}
+
+TEST_F(BrowserTest, AResetLinkFromTheMailSetsThePasswordTheNextRegistrationIsAcceptedWith) {
+    browser.open(page("/getpass.asp?mail=tipsare@example.se"));
+    browser.click("#skicka");
+    ASSERT_TRUE(browser.waitForText("Om adressen hör till en medlem")) << browser.text();
+    const auto mails = mail.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    std::smatch link;
+    ASSERT_TRUE(
+        std::regex_search(mails[0], link, std::regex("http://[^\\s]+/nyttlosenord/\\?token=[0-9a-f]+")));
+    browser.open(link[0]);
+    browser.type("#password", "isflak12");
+    browser.type("#password2", "isflak12");
+    browser.click("#skicka");
+    ASSERT_TRUE(browser.waitForText("Ditt nya lösenord gäller från och med nu.")) << browser.text();
+    EXPECT_EQ(scoreReply("tipsare@example.se", "isflak12"), "0");
+    EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), std::to_string(StatusWrongPassword));
+}
+
+TEST_F(BrowserTest, AFormPostedFromAnotherSiteIsRefused) {
+    // The visitor has been on the service's pages, so the browser holds its cookie.
+    browser.open(page("/registrera/"));
+    ASSERT_TRUE(browser.waitForText("Bli medlem"));
+    httplib::Server elsewhere;
+    elsewhere.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            "<form method=\"post\" action=\"" + page("/registrera/") +
+                "\"><input name=\"email\" value=\"lurad@example.se\"><input name=\"password\" "
+                "value=\"pingvin1\"><input name=\"password2\" value=\"pingvin1\"></form>"
+                "<script>document.forms[0].submit()</script>",
+            "text/html");
+    });
+    const int port = elsewhere.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { elsewhere.listen_after_bind(); });
+    // "localhost" is another site than the service's 127.0.0.1.
+    browser.open("http://localhost:" + std::to_string(port) + "/");
+    EXPECT_TRUE(browser.waitForText("Formuläret kan inte tas emot")) << browser.text();
+    elsewhere.stop();
+    serving.join();
+    EXPECT_FALSE(isMember("lurad@example.se"));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The real game against the real service: a headless run plays, ends with a new
+// best score and registers it through the game's own submission code, on SQLite
+// and on PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "online/http_library.h"
+#include "online/protocol/fingerprint.h"
+#include "online/score_record.h"
+#include "service/member_rules.h"
+#include "service/service_settings.h"
+#include "service/tests/service_test_support.h"
+#include "tests/online_test_support.h"
+#include "tests/program_test_support.h"
+#include "world/guarded_counter.h"
+
+namespace {
+
+using namespace servicetest;
+using onlinetest::ScopedSetting;
+using onlinetest::ScopedVariable;
+
+constexpr const char* MemberEmail = "spelare@example.se";
+constexpr const char* MemberPassword = "h\xE4mligt";  // "hämligt" as the game sends it, in Windows-1252
+constexpr const char* GameBytes = "the game as released";
+
+std::string today(int offset) {
+    const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return dayText(now.time_since_epoch().count() + offset);
+}
+
+std::string buildOf(const std::string& bytes) {
+    Fingerprint fingerprint;
+    fingerprint.add(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return std::to_string(fingerprint.hash()) + ":" + std::to_string(fingerprint.byteCount());
+}
+
+// What the player saw of one registration.
+struct Registration {
+    std::int32_t status = -100;
+    std::int32_t bestScore = 0;  // the best score of the run as the login dialog opened
+    std::vector<std::string> pages;
+};
+
+class GameRegistrationTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        database = makeDatabase(GetParam());
+        ASSERT_TRUE(database->ready());
+        const PasswordHasher hasher(testHashCost());
+        const auto storage = openStorage(database->address());
+        ASSERT_TRUE(storage->addMember(MemberEmail, emailKey(MemberEmail), hasher.hash(MemberPassword),
+                                       std::nullopt, 0));
+        forgetHttpLibrary();
+        scoreRecord = ScoreRecord{};
+        tamperDetected = false;
+        headless::setExecutablePath(gameFile);
+    }
+    void TearDown() override {
+        tamperDetected = false;
+        serviceHost.reset();
+        ASSERT_TRUE(onlinetest::reloadSettings());
+        std::filesystem::remove(gameFile);
+        ProgramTest::TearDown();
+    }
+
+    void startService(std::map<std::string, std::string> settings = {}) {
+        settings["FROSTO_SERVICE_DATABASE"] = database->address();
+        settings.emplace("FROSTO_COMPETITION_START", today(-3));
+        service = std::make_unique<ServiceProcess>(settings);
+        ASSERT_NE(service->port(), 0) << service->log();
+        serviceHost = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", service->host().c_str());
+        ASSERT_TRUE(onlinetest::reloadSettings());
+    }
+
+    // Plays a game to its end (the penguin goes left along its corridor, eating dots),
+    // says "Ja" to the register prompt and logs in.
+    Registration playAndRegister(const std::string& email, const std::string& password, bool tamper = false) {
+        Registration result;
+        headless::scriptDialog([](headless::ScriptedDialog& prompt) { prompt.press(1); });
+        headless::scriptDialog([&](headless::ScriptedDialog& login) {
+            login.type(1003, email);
+            login.type(1004, password);
+            result.bestScore = bestScore.value();
+            login.press(1);
+            result.status = scoreRecord.status;
+            if (!login.ended()) login.press(2);
+        });
+        ProgramScript script;
+        script.then(3, startGame)
+            .then(5, [] { headless::setKeyHeld(platform::Key::Left, true); })
+            .then(60,
+                  [tamper] {
+                      headless::releaseAllKeys();
+                      if (tamper) tamperDetected = true;
+                      gameController->world->gameOver = true;
+                  })
+            .then(20, [] { headless::postCloseRequest(); });
+        run(script);
+        result.pages = headless::openedPages();
+        return result;
+    }
+
+    std::string page(const std::string& path) const { return "http://" + service->host() + path; }
+
+    std::string leaderboards() const {
+        auto client = service->client();
+        const auto response = client.Get("/");
+        return response && response->status == 200 ? response->body : "(no page)";
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<ServiceProcess> service;
+    std::unique_ptr<ScopedSetting> serviceHost;
+    ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
+    std::string gameFile = onlinetest::writeFile("frosto-game", GameBytes);
+};
+
+TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboards) {
+    startService();
+    const Registration registration = playAndRegister(MemberEmail, MemberPassword);
+    EXPECT_EQ(registration.status, StatusRecorded) << service->log();
+    ASSERT_GT(registration.bestScore, 0);  // the penguin ate something on its way
+    EXPECT_TRUE(registration.pages.empty());
+    EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
+    const std::string board = leaderboards();
+    const std::string row =
+        "<td>1</td><td>spe…@example.se</td><td>" + std::to_string(registration.bestScore) + "</td>";
+    EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
+    EXPECT_NE(board.find(row), std::string::npos) << board;
+    EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";
+}
+
+TEST_P(GameRegistrationTest, AnUnknownMemberIsSentToTheMembershipPage) {
+    startService();
+    const Registration registration = playAndRegister("okand@example.se", MemberPassword);
+    EXPECT_EQ(registration.status, StatusUnknownMember);
+    EXPECT_EQ(registration.pages, std::vector<std::string>{page("/registrera/")});
+    EXPECT_NE(leaderboards().find("Inga poäng registrerade i dag ännu."), std::string::npos);
+}
+
+TEST_P(GameRegistrationTest, AWrongPasswordIsSentToTheForgottenPasswordPage) {
+    startService();
+    const Registration registration = playAndRegister("Spelare@Example.se", "fel");
+    EXPECT_EQ(registration.status, StatusWrongPassword);
+    EXPECT_EQ(registration.pages, std::vector<std::string>{page("/getpass.asp?mail=Spelare%40Example.se")});
+}
+
+TEST_P(GameRegistrationTest, AnOlderBuildIsRecordedAndToldOfTheNewVersion) {
+    startService({{"FROSTO_RELEASED_BUILDS", buildOf(GameBytes) + "," + buildOf("the next release")}});
+    const Registration registration = playAndRegister(MemberEmail, MemberPassword);
+    EXPECT_EQ(registration.status, StatusRecorded);
+    EXPECT_EQ(registration.pages, std::vector<std::string>{page("/version.asp?gameid=8")});
+    EXPECT_NE(leaderboards().find("<td>spe…@example.se</td><td>" + std::to_string(registration.bestScore)),
+              std::string::npos);
+}
+
+TEST_P(GameRegistrationTest, ATamperedGameNeverReachesALeaderboardButIsKeptForTheOperator) {
+    startService();
+    const Registration registration = playAndRegister(MemberEmail, MemberPassword, true);
+    EXPECT_EQ(registration.status, StatusNotRecorded);
+    ASSERT_GT(registration.bestScore, 0);
+    EXPECT_NE(leaderboards().find("Inga poäng registrerade i dag ännu."), std::string::npos);
+    const auto kept = openStorage(database->address())->suspectForms(10);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].email, MemberEmail);
+    EXPECT_EQ(kept[0].report.score, -registration.bestScore);
+    EXPECT_NE(kept[0].reason.find("tampered"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, GameRegistrationTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

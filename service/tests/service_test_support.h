@@ -1,0 +1,200 @@
+// What the service's tests start for themselves: a folder of their own, a
+// database (an SQLite file, or a PostgreSQL server of their own), and the real
+// service program listening on a free loopback port.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/protocol/field_scrambler.h"
+#include "platform/headless/child_process.h"
+#include "service/password_hasher.h"
+#include "service/sql_storage.h"
+
+namespace servicetest {
+
+using namespace std::chrono_literals;
+
+// The cheapest hash libsodium allows, so that the tests do not wait for it.
+inline HashCost testHashCost() {
+    return {1, 8};
+}
+
+inline std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The game's default scramble key, which the service uses unless told otherwise.
+constexpr ScrambleKey DefaultKey = {0x46, 0x72, 0x6f, 0x73, 0x74, 0x6f, 0x39, 0x38};
+
+inline std::string scrambled(const ScrambleKey& key, const std::string& text) {
+    std::vector<char> out(2 * text.size() + 1);
+    scrambleInto(key, text, out.data(), out.size());
+    return out.data();
+}
+
+// A score form as the game builds it, from the values before scrambling.
+struct GameFields {
+    std::string email = "spelare@example.se";
+    std::string password = "hemligt";
+    std::int32_t score = 250;
+    std::int32_t elapsedMs = 60000;
+    std::uint32_t byteCount = 1000;
+    ScrambleKey key = DefaultKey;
+
+    std::string body() const {
+        const std::string scoreText = std::to_string(score);
+        const auto sum = static_cast<std::int32_t>(byteCount + static_cast<std::uint32_t>(score));
+        return "f1=" + scrambled(key, email) + "&f2=8&f3=" + scrambled(key, password) +
+               "&f4=" + scrambled(key, scoreText) + "&f5=" + scrambled(key, std::to_string(elapsedMs)) +
+               "&f6=" + scrambled(key, "123456") + "&f7=" + scrambled(key, "CPU UNKNOWN") +
+               "&f8=" + scrambled(key, "4242") + "&f9=" + scrambled(key, std::to_string(byteCount)) +
+               "&fa=" + scrambled(key, scoreText + email) + "&fb=" + scrambled(key, std::to_string(sum));
+    }
+};
+
+// A folder that is gone with the object, named so that tests side by side never share one.
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("frosto-service-test-" + std::to_string(std::random_device{}()) +
+                 std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A database for one test: its address for FROSTO_SERVICE_DATABASE.
+class TestDatabase {
+public:
+    virtual ~TestDatabase() = default;
+    virtual std::string address() const = 0;
+    // False when it could not be brought up (the reason is on standard error).
+    virtual bool ready() const = 0;
+};
+
+class SqliteDatabase final : public TestDatabase {
+public:
+    std::string address() const override { return (folder_.path() / "service.sqlite").string(); }
+    bool ready() const override { return true; }
+
+private:
+    TempFolder folder_;
+};
+
+// A PostgreSQL server of the test's own, from Debian's package, in a temporary
+// folder, listening only on a unix socket there, run by an unprivileged user.
+class PostgresDatabase final : public TestDatabase {
+public:
+    PostgresDatabase();
+    ~PostgresDatabase() override;
+    std::string address() const override;
+    bool ready() const override { return ready_; }
+
+private:
+    std::vector<std::string> asServerUser(std::vector<std::string> command) const;
+
+    TempFolder folder_;
+    int port_ = 0;
+    bool ready_ = false;
+    std::unique_ptr<headless::ChildProcess> server_;
+};
+
+std::unique_ptr<TestDatabase> makeDatabase(const std::string& kind);
+
+// The test's own mail relay, writing each mail it takes into a folder.
+class MailCatcher {
+public:
+    MailCatcher() {
+        const auto log = folder_.path() / "catcher.log";
+        process_ = std::make_unique<headless::ChildProcess>(
+            std::vector<std::string>{FROSTO_SMTP_CATCHER, folder_.path().string()},
+            headless::environmentWith({}), log.string());
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (port_ == 0 && std::chrono::steady_clock::now() < until) {
+            const std::string text = readWhole(log);
+            if (text.find('\n') != std::string::npos) port_ = std::stoi(text.substr(text.rfind(':') + 1));
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> mails() const {
+        std::vector<std::string> found;
+        for (int i = 1; std::filesystem::exists(folder_.path() / ("mail-" + std::to_string(i) + ".txt")); ++i)
+            found.push_back(readWhole(folder_.path() / ("mail-" + std::to_string(i) + ".txt")));
+        return found;
+    }
+
+private:
+    TempFolder folder_;
+    std::unique_ptr<headless::ChildProcess> process_;
+    int port_ = 0;
+};
+
+// The real service program, stopped when the object goes.
+class ServiceProcess {
+public:
+    explicit ServiceProcess(const std::map<std::string, std::string>& settings) {
+        output_ = folder_.path() / "service.log";
+        std::map<std::string, std::string> environment = settings;
+        environment.emplace("FROSTO_SERVICE_LISTEN", "127.0.0.1:0");
+        environment.emplace("FROSTO_PASSWORD_PASSES", std::to_string(testHashCost().passes));
+        environment.emplace("FROSTO_PASSWORD_MEMORY_KIB", std::to_string(testHashCost().memoryKib));
+        process_ = std::make_unique<headless::ChildProcess>(
+            std::vector<std::string>{FROSTO_SERVICE_EXECUTABLE}, headless::environmentWith(environment),
+            output_.string());
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        const std::string announcement = "listening on http://127.0.0.1:";
+        while (std::chrono::steady_clock::now() < until && process_->waitForExit(0ms) < 0) {
+            const std::string log = readWhole(output_);
+            const std::size_t at = log.find(announcement);
+            if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
+                port_ = std::stoi(log.substr(at + announcement.size()));
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    int port() const { return port_; }
+    std::string log() const { return readWhole(output_); }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    httplib::Client client() const {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_connection_timeout(5s);
+        client.set_read_timeout(20s);
+        return client;
+    }
+
+private:
+    TempFolder folder_;
+    std::filesystem::path output_;
+    std::unique_ptr<headless::ChildProcess> process_;
+    int port_ = 0;
+};
+
+}  // namespace servicetest

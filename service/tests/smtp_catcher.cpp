@@ -1,0 +1,80 @@
+// A mail relay for the tests: listens on a free loopback port, prints it, and
+// writes every mail it is given into the folder named on its command line as
+// mail-1.txt, mail-2.txt, ... It speaks just enough SMTP for libcurl.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool sendLine(int connection, const std::string& line) {
+    const std::string text = line + "\r\n";
+    return write(connection, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+// One line without its line end, or false when the client has gone.
+bool readLine(int connection, std::string& pending, std::string& line) {
+    for (;;) {
+        const std::size_t end = pending.find("\r\n");
+        if (end != std::string::npos) {
+            line = pending.substr(0, end);
+            pending.erase(0, end + 2);
+            return true;
+        }
+        char buffer[4096];
+        const ssize_t got = read(connection, buffer, sizeof buffer);
+        if (got <= 0 || pending.size() > 1000000) return false;
+        pending.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void serve(int connection, const std::string& folder, int& mails) {
+    std::string pending;
+    std::string line;
+    sendLine(connection, "220 catcher");
+    while (readLine(connection, pending, line)) {
+        const std::string verb = line.substr(0, 4);
+        if (verb == "EHLO" || verb == "HELO") {
+            sendLine(connection, "250 catcher");
+        } else if (verb == "DATA") {
+            sendLine(connection, "354 go on");
+            std::string mail;
+            while (readLine(connection, pending, line) && line != ".") mail += line + "\n";
+            std::ofstream(folder + "/mail-" + std::to_string(++mails) + ".txt") << mail;
+            sendLine(connection, "250 kept");
+        } else if (verb == "QUIT") {
+            sendLine(connection, "221 bye");
+            return;
+        } else {
+            sendLine(connection, "250 ok");
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 8) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 1;
+    std::printf("listening on 127.0.0.1:%d\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+    int mails = 0;
+    for (;;) {
+        const int connection = accept(listener, nullptr, nullptr);
+        if (connection < 0) continue;
+        serve(connection, argv[1], mails);
+        close(connection);
+    }
+}

@@ -1,0 +1,190 @@
+// The service's pages over HTTP, as a browser uses them: forms with their cookie
+// and token, membership with a recruiter, a password reset by mail (caught by a
+// mail relay of the test's own), challenges, and posts from other sites refused.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "online/protocol/score_protocol.h"
+#include "service/member_rules.h"
+#include "service/tests/pages_fixture.h"
+
+namespace {
+
+using namespace servicetest;
+
+// One visitor: keeps the form cookie and sends each form with the token of its page.
+class Visitor {
+public:
+    explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
+
+    httplib::Result get(const std::string& path) {
+        auto result = client_.Get(path.c_str(), headers());
+        if (result) {
+            const std::string cookie = result->get_header_value("Set-Cookie");
+            if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
+            std::smatch token;
+            if (std::regex_search(result->body, token,
+                                  std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
+                token_ = token[1];
+        }
+        return result;
+    }
+    // Opens the page of the form, then posts it.
+    httplib::Result post(const std::string& path, httplib::Params fields) {
+        get(path);
+        fields.emplace("formtoken", token_);
+        return client_.Post(path.c_str(), headers(), fields);
+    }
+
+private:
+    httplib::Headers headers() const {
+        if (cookie_.empty()) return {};
+        return {{"Cookie", cookie_}};
+    }
+
+    httplib::Client client_;
+    std::string cookie_;
+    std::string token_;
+};
+
+class WebPagesTest : public PagesFixture {
+protected:
+    void SetUp() override { startService({{"FROSTO_SERVICE_URL", "http://frosto.example"}}); }
+};
+
+httplib::Params membership(const std::string& email, const std::string& password,
+                           const std::string& recruiter) {
+    return {{"email", email}, {"password", password}, {"password2", password}, {"tipsare", recruiter}};
+}
+
+TEST_F(WebPagesTest, ANewMemberNamingARecruiterRaisesTheRecruitersBonusCount) {
+    Visitor visitor(*service);
+    const auto joined =
+        visitor.post("/registrera/", membership("ny@example.se", "pingvin\xC3\xA5", "tipsare@example.se"));
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->status, 200);
+    EXPECT_NE(joined->body.find("Välkommen, ny@example.se!"), std::string::npos) << joined->body;
+    const auto board = visitor.get("/");
+    EXPECT_NE(board->body.find("<h2>Bonustävlingen</h2>\n<table>"), std::string::npos);
+    EXPECT_NE(board->body.find("<td>1</td><td>Tip…@Example.se</td><td>1</td>"), std::string::npos)
+        << board->body;
+    // The password typed on the page is the one the game sends, in its own code page.
+    EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xE5"), "0");
+}
+
+TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
+    const struct {
+        httplib::Params fields;
+        const char* message;
+    } cases[] = {
+        {membership("inte en adress", "pingvin1", ""), "Skriv en e-postadress"},
+        {membership("a@example.se", "kort", ""), "Lösenordet ska vara 6 till 16 tecken"},
+        {membership("a@example.se", "alldeles-för-långt-lösenord", ""),
+         "Lösenordet ska vara 6 till 16 tecken"},
+        {membership("a@example.se", "euro\xE2\x82\xAC\xE2\x82\xAC", ""),
+         "Lösenordet ska vara 6 till 16 tecken"},
+        {{{"email", "a@example.se"}, {"password", "pingvin1"}, {"password2", "pingvin2"}}, "inte lika"},
+        {membership("a@example.se", "pingvin1", "okand@example.se"), "Tipsaren är inte medlem"},
+        {membership("TIPSARE@example.se", "pingvin1", ""), "Det finns redan en medlem"},
+        {membership("tipsare@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
+    };
+    for (const auto& c : cases) {
+        Visitor visitor(*service);
+        const auto answer = visitor.post("/registrera/", c.fields);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 400) << c.message;
+        EXPECT_NE(answer->body.find(c.message), std::string::npos) << answer->body;
+    }
+    EXPECT_FALSE(isMember("a@example.se"));
+}
+
+TEST_F(WebPagesTest, WhatAVisitorTypedComesBackEscaped) {
+    Visitor visitor(*service);
+    const auto answer =
+        visitor.post("/registrera/", membership("\"><script>alert(1)</script>", "pingvin1", ""));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body.find("<script>"), std::string::npos);
+    EXPECT_NE(answer->body.find("value=\"&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\""),
+              std::string::npos);
+    const auto reset = visitor.get("/getpass.asp?mail=%22%3E%3Cb%3E");
+    EXPECT_NE(reset->body.find("value=\"&quot;&gt;&lt;b&gt;\""), std::string::npos);
+}
+
+TEST_F(WebPagesTest, AFormPostedFromAnotherSiteIsRefused) {
+    auto client = service->client();
+    // Another site's page can post the fields, but has neither the visitor's cookie nor its token.
+    const auto bare =
+        client.Post("/registrera/", membership("ny@example.se", "pingvin1", "tipsare@example.se"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->status, 403);
+    Visitor someone(*service);
+    someone.get("/registrera/");
+    const auto borrowed = client.Post("/registrera/", {{"Cookie", "frosto_form=" + std::string(64, 'a')}},
+                                      membership("ny@example.se", "pingvin1", ""));
+    EXPECT_EQ(borrowed->status, 403);
+    EXPECT_FALSE(isMember("ny@example.se"));
+}
+
+TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
+    Visitor visitor(*service);
+    const auto form = visitor.get("/getpass.asp?mail=tipsare%40example.se");
+    EXPECT_NE(form->body.find("value=\"tipsare@example.se\""), std::string::npos);
+    const auto asked = visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    EXPECT_NE(asked->body.find("Om adressen hör till en medlem"), std::string::npos);
+    // Nobody learns who is a member: an unknown address gets the same page, and no mail goes out.
+    const auto unknown = visitor.post("/getpass.asp", {{"mail", "okand@example.se"}});
+    EXPECT_NE(unknown->body.find("Om adressen hör till en medlem"), std::string::npos);
+    const auto mails = mail.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].find("To: Tipsare@Example.se"), std::string::npos) << mails[0];
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(mails[0], link,
+                                  std::regex("http://frosto\\.example(/nyttlosenord/\\?token=([0-9a-f]+))")));
+    const std::string path = link[1];
+    const std::string token = link[2];
+
+    EXPECT_EQ(visitor.get(path)->status, 200);
+    const auto set =
+        visitor.post("/nyttlosenord/",
+                     {{"token", token}, {"password", "nyttl\xC3\xB6sen"}, {"password2", "nyttl\xC3\xB6sen"}});
+    EXPECT_NE(set->body.find("Ditt nya lösenord gäller"), std::string::npos) << set->body;
+    EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
+    EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), std::to_string(StatusWrongPassword));
+    // The link works once.
+    const auto again =
+        visitor.post("/nyttlosenord/", {{"token", token}, {"password", "tredje1"}, {"password2", "tredje1"}});
+    EXPECT_EQ(again->status, 400);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
+}
+
+TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
+    Visitor visitor(*service);
+    const auto refused =
+        visitor.post("/useradm/challenge/",
+                     {{"email", "tipsare@example.se"}, {"password", "fel"}, {"van1", "van@example.se"}});
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_TRUE(mail.mails().empty());
+    const auto sent = visitor.post("/useradm/challenge/", {{"email", "tipsare@example.se"},
+                                                           {"password", "gammalt"},
+                                                           {"van1", "van@example.se"},
+                                                           {"van2", "kompis@example.se"}});
+    EXPECT_NE(sent->body.find("Utmaningen är skickad"), std::string::npos) << sent->body;
+    const auto mails = mail.mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_NE(mails[0].find("To: van@example.se"), std::string::npos);
+    EXPECT_NE(mails[1].find("To: kompis@example.se"), std::string::npos);
+    EXPECT_NE(mails[0].find("http://frosto.example/registrera/ och skriv Tipsare@Example.se som tipsare"),
+              std::string::npos)
+        << mails[0];
+}
+
+TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {
+    Visitor visitor(*service);
+    EXPECT_NE(visitor.get("/version.asp?gameid=8")->body.find("nyare version av Frosto"), std::string::npos);
+    EXPECT_EQ(visitor.get("/version.asp?gameid=%3Cx%3E")->status, 404);
+    EXPECT_NE(visitor.get("/dll/")->body.find("HTTP-bibliotek"), std::string::npos);
+    EXPECT_EQ(visitor.get("/finns-inte")->status, 404);
+}
+
+}  // namespace

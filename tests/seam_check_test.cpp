@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/seam_check/seam_rules.h"
+
+namespace {
+
+std::vector<std::string> described(const std::vector<seam::Finding>& findings) {
+    std::vector<std::string> lines;
+    for (const auto& finding : findings) lines.push_back(seam::describe(finding));
+    return lines;
+}
+
+TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryUpwardInclude) {
+    const auto findings = seam::checkTree(FROSTO_SOURCE_DIR "/tests/fixtures/seam_tree");
+    const std::vector<std::string> expected = {
+        "graphics/image.cpp:1: includes <chrono>, past the seam: the clocks are platform::milliseconds and "
+        "platform::calendarSeconds",
+        "graphics/image.cpp:5: includes \"tools/asset_generator/palette.h\", which is no header of the core",
+        "online/score_submission.cpp:2: includes \"app/settings.h\" upward: online/ may include only "
+        "platform/platform.h, graphics/, actors/, world/, online/",
+        "platform/http/curl_module.cpp:3: includes \"platform/headless/headless.h\": the platform's shared "
+        "parts include no backend",
+        "platform/platform.h:3: includes <windows.h>: platform/platform.h declares the seam in the C++ "
+        "standard library alone",
+        "platform/win32/window.cpp:3: includes \"platform/desktop/game_window.h\": a backend includes only "
+        "its own folder and the platform's shared parts",
+        "platform/win32/window.cpp:7: includes \"world/world.h\": the platform does not include the game "
+        "core",
+        "world/world_tick.cpp:2: includes <FL/Fl.H>, which is not the C++ standard library: the core "
+        "reaches the system only through platform/platform.h",
+        "world/world_tick.cpp:5: includes \"platform/headless/headless.h\": the core reaches the system only "
+        "through platform/platform.h",
+        "world/world_tick.cpp:12: uses sleep_for, past the seam: waiting is platform::sleepMilliseconds",
+    };
+    EXPECT_EQ(described(findings), expected);
+}
+
+TEST(SeamCheck, TheTreeKeepsTheRules) {
+    std::vector<seam::Finding> broken;
+    for (const auto& finding : seam::checkTree(FROSTO_SOURCE_DIR)) {
+        if (finding.rule != seam::Rule::Layer) broken.push_back(finding);
+    }
+    EXPECT_EQ(described(broken), std::vector<std::string>{});
+}
+
+}  // namespace

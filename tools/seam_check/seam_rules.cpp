@@ -1,0 +1,205 @@
+#include "tools/seam_check/seam_rules.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "tools/seam_check/source_scan.h"
+
+namespace seam {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The core's folders, lowest first. A folder includes its own headers and those
+// of the layers below; world/ and actors/ are one layer.
+const std::map<std::string, int> CoreLayers = {
+    {"graphics", 1}, {"world", 2}, {"actors", 2}, {"online", 3}, {"app", 4},
+};
+constexpr const char* SeamHeader = "platform/platform.h";
+
+// Parts of platform/ that every backend may use; any other folder of platform/
+// is a backend of its own.
+const std::set<std::string> SharedPlatformFolders = {"http"};
+
+// clang-format off
+const std::set<std::string> StandardHeaders = {
+    "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype", "cerrno", "cfenv",
+    "cfloat", "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "codecvt", "compare",
+    "complex", "concepts", "condition_variable", "coroutine", "csetjmp", "csignal", "cstdarg", "cstddef",
+    "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar", "cwctype", "deque", "exception",
+    "execution", "filesystem", "format", "forward_list", "fstream", "functional", "future",
+    "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream", "iterator", "latch", "limits",
+    "list", "locale", "map", "memory", "memory_resource", "mutex", "new", "numbers", "numeric", "optional",
+    "ostream", "queue", "random", "ranges", "ratio", "regex", "scoped_allocator", "semaphore", "set",
+    "shared_mutex", "source_location", "span", "sstream", "stack", "stdexcept", "stop_token", "streambuf",
+    "string", "string_view", "syncstream", "system_error", "thread", "tuple", "type_traits", "typeindex",
+    "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector", "version",
+};
+// clang-format on
+
+// Standard headers whose point is a system service, with the seam service to use.
+const std::map<std::string, std::string> SystemHeaders = {
+    {"chrono", "the clocks are platform::milliseconds and platform::calendarSeconds"},
+    {"filesystem", "files are read through platform::readFile"},
+    {"fstream", "files are read through platform::readFile"},
+    {"iostream", "a line for a debugger goes through platform::debugText"},
+    {"syncstream", "a line for a debugger goes through platform::debugText"},
+    {"csignal", "the program ends through platform::postQuit"},
+};
+
+// Names of the standard library that reach the system from headers the core
+// may include; the C library's calls are stopped by platform/forbidden_calls.h.
+const std::map<std::string, std::string> SystemNames = {
+    {"sleep_for", "waiting is platform::sleepMilliseconds"},
+    {"sleep_until", "waiting is platform::sleepMilliseconds"},
+    {"steady_clock", "the clock is platform::milliseconds"},
+    {"system_clock", "the calendar clock is platform::calendarSeconds"},
+    {"high_resolution_clock", "the clock is platform::milliseconds"},
+    {"random_device", "the game's random numbers are seeded from platform::milliseconds"},
+};
+
+bool isSource(const fs::path& path) {
+    const auto extension = path.extension();
+    return extension == ".h" || extension == ".cpp";
+}
+
+std::string firstFolder(const std::string& path) {
+    const auto slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The folder below platform/ that a path lies in ("" for platform/'s own files).
+std::string platformPart(const std::string& path) {
+    const std::string rest = path.substr(std::string("platform/").size());
+    return firstFolder(rest);
+}
+
+std::string layersUpTo(int layer) {
+    std::string text = SeamHeader;
+    for (int level = 1; level <= layer; ++level) {
+        for (const auto& [folder, folderLayer] : CoreLayers)
+            if (folderLayer == level) text += ", " + folder + "/";
+    }
+    return text;
+}
+
+class TreeCheck {
+public:
+    explicit TreeCheck(fs::path root) : root_(std::move(root)) {}
+
+    std::vector<Finding> run() {
+        for (const char* folder : {"app", "graphics", "world", "actors", "online", "platform"}) {
+            const fs::path top = root_ / folder;
+            if (!fs::is_directory(top)) continue;
+            for (const auto& entry : fs::recursive_directory_iterator(top)) {
+                if (entry.is_regular_file() && isSource(entry.path())) checkFile(entry.path());
+            }
+        }
+        std::sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+            return a.file != b.file ? a.file < b.file : a.line < b.line;
+        });
+        return findings_;
+    }
+
+private:
+    void checkFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const SourceScan scan = scanSource(text);
+        file_ = fs::relative(path, root_).generic_string();
+        const std::string folder = firstFolder(file_);
+        if (folder == "platform") {
+            for (const auto& include : scan.includes) checkPlatformInclude(include);
+            return;
+        }
+        const int layer = CoreLayers.at(folder);
+        for (const auto& include : scan.includes) checkCoreInclude(include, folder, layer);
+        for (const auto& name : scan.names) {
+            const auto found = SystemNames.find(name.text);
+            if (found != SystemNames.end())
+                report(Rule::Seam, name.line, "uses " + name.text + ", past the seam: " + found->second);
+        }
+    }
+
+    void checkCoreInclude(const Include& include, const std::string& folder, int layer) {
+        if (include.angled) {
+            const auto system = SystemHeaders.find(include.path);
+            if (system != SystemHeaders.end()) {
+                report(Rule::Seam, include.line,
+                       "includes <" + include.path + ">, past the seam: " + system->second);
+            } else if (!StandardHeaders.contains(include.path)) {
+                report(Rule::Seam, include.line,
+                       "includes <" + include.path +
+                           ">, which is not the C++ standard library: the core reaches the "
+                           "system only through " +
+                           SeamHeader);
+            }
+            return;
+        }
+        if (include.path == SeamHeader) return;
+        const std::string target = firstFolder(include.path);
+        const std::string quoted = "\"" + include.path + "\"";
+        if (target == "platform") {
+            report(Rule::Seam, include.line,
+                   "includes " + quoted + ": the core reaches the system only through " + SeamHeader);
+            return;
+        }
+        const auto targetLayer = CoreLayers.find(target);
+        if (targetLayer == CoreLayers.end()) {
+            report(Rule::Seam, include.line, "includes " + quoted + ", which is no header of the core");
+        } else if (targetLayer->second > layer) {
+            report(Rule::Layer, include.line,
+                   "includes " + quoted + " upward: " + folder + "/ may include only " + layersUpTo(layer));
+        }
+    }
+
+    // platform.h and the shared parts include only the standard library and each
+    // other; a backend adds its own folder and any system header.
+    void checkPlatformInclude(const Include& include) {
+        const std::string part = platformPart(file_);
+        const bool isBackend = !part.empty() && !SharedPlatformFolders.contains(part);
+        if (include.angled) {
+            if (file_ == SeamHeader && !StandardHeaders.contains(include.path))
+                report(Rule::Seam, include.line,
+                       "includes <" + include.path + ">: " + SeamHeader +
+                           " declares the seam in the C++ standard library alone");
+            return;
+        }
+        const std::string quoted = "\"" + include.path + "\"";
+        if (firstFolder(include.path) != "platform") {
+            report(Rule::Backend, include.line,
+                   "includes " + quoted + ": the platform does not include the game core");
+            return;
+        }
+        const std::string targetPart = platformPart(include.path);
+        if (targetPart.empty() || SharedPlatformFolders.contains(targetPart) || targetPart == part) return;
+        report(Rule::Backend, include.line,
+               "includes " + quoted +
+                   (isBackend ? ": a backend includes only its own folder and the platform's shared parts"
+                              : ": the platform's shared parts include no backend"));
+    }
+
+    void report(Rule rule, int line, std::string message) {
+        findings_.push_back({rule, file_, line, std::move(message)});
+    }
+
+    fs::path root_;
+    std::string file_;
+    std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+std::vector<Finding> checkTree(const fs::path& root) {
+    return TreeCheck(root).run();
+}
+
+std::string describe(const Finding& finding) {
+    return finding.file + ":" + std::to_string(finding.line) + ": " + finding.message;
+}
+
+}  // namespace seam

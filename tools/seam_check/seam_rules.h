@@ -1,0 +1,32 @@
+// The rules that keep the house: the game core reaches the system only through
+// platform/platform.h, its folders form layers that include only downward, and
+// each platform backend keeps to its own folder and the platform's shared parts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace seam {
+
+enum class Rule {
+    Seam,     // the core reaches the system past platform/platform.h
+    Layer,    // a core folder includes a folder above it
+    Backend,  // a platform file includes the core or another backend
+};
+
+struct Finding {
+    Rule rule = Rule::Seam;
+    std::string file;  // relative to the checked root, with '/' separators
+    int line = 0;
+    std::string message;
+};
+
+// Checks every C++ file under root/{app,graphics,world,actors,online,platform}.
+// Findings come sorted by file and line.
+std::vector<Finding> checkTree(const std::filesystem::path& root);
+
+// "file:line: message", the way a compiler names a place.
+std::string describe(const Finding& finding);
+
+}  // namespace seam
