@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # "Spel" > "Spelregler" opens the rules in a dialog titled "Information" over the
-# game; Escape leaves it open, Enter closes it.
+# game, its text black on white; Escape leaves it open, Enter closes it.
+# "Spel" > "Avsluta (Alt-F4)" then ends the game with status 0.
 source "$(dirname "$0")/session.sh"
 game=$1
 
 start_display
 start_game "$game"
-choose_menu "$MenuSpel" "$SecondItem"
+choose_item 1 2
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) ||
   fail "no Information window"
+sleep 0.5
+import -window "$dialog" "$work/information.png"
+# The page: black characters on white, light grey around them.
+white=$(count_exactly "$work/information.png" white)
+grey=$(count_exactly "$work/information.png" 'rgb(192,192,192)')
+[ "$white" -gt 2000 ] && [ "$grey" -gt 20000 ] || fail "the rules are not on paper: $white white, $grey grey pixels"
 xdotool windowfocus --sync "$dialog"
-import -window root "$work/information.png"
 
 xdotool key Escape
 sleep 0.5
@@ -20,4 +26,6 @@ xdotool key Return
 gone() { ! xdotool search --onlyvisible --name '^Information$' >/dev/null; }
 wait_until 5 gone || fail "Enter did not close the dialog"
 kill -0 "$game_pid" || fail "the game ended with the dialog"
-echo "the rules opened and closed"
+choose_item 1 3
+expect_exit 0
+echo "the rules opened and closed, and Avsluta ended the game with 0"

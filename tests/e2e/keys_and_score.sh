@@ -11,7 +11,7 @@ focus_game
 
 banner_in() { [ "$(count_colour "$1" "$Banner" "$BannerGold")" -gt 100 ]; }
 opening_shown() { shot_frame "$work/opening.png" && banner_in "$work/opening.png"; }
-wait_until 10 opening_shown || fail "the opening picture never showed its banner"
+wait_until 20 opening_shown || fail "the opening picture never showed its banner"
 
 xdotool key F1
 playing() { shot_frame "$work/start.png" && ! banner_in "$work/start.png"; }

@@ -1,6 +1,10 @@
 // The real program under Xvfb registers a score with a score server of the
 // test's own on 127.0.0.1: menu, login dialog, typed fields, the form on the
 // wire, and what the program does with the answers "0" and "3".
+//
+// Built twice: for the Linux program, and with FROSTO_E2E_UNDER_WINE for the
+// Windows program, which wine runs in a copy of the wine prefix named by
+// FROSTO_E2E_WINE_PREFIX, so that the form goes through wine's own WinINet.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,6 +80,22 @@ std::uint32_t fingerprintOf(const std::string& bytes) {
     return hash;
 }
 
+constexpr bool UnderWine = FROSTO_E2E_UNDER_WINE;
+
+// A wine prefix of the test's own: the DLLs hard-linked to the fixture's prefix,
+// the registry files, which wine rewrites, copied.
+void copyWinePrefix(const fs::path& from, const fs::path& to) {
+    fs::copy(
+        from, to,
+        fs::copy_options::recursive | fs::copy_options::create_hard_links | fs::copy_options::copy_symlinks);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (entry.path().extension() != ".reg") continue;
+        const fs::path copy = to / entry.path().filename();
+        fs::remove(copy);
+        fs::copy_file(entry.path(), copy);
+    }
+}
+
 class OnlineRegistrationE2e : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,12 +107,26 @@ protected:
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (folder / "pages.txt").string()
                               << "'\n";
         fs::permissions(opener, fs::perms::owner_all);
+        if (UnderWine) {
+            const char* prefix = std::getenv("FROSTO_E2E_WINE_PREFIX");
+            ASSERT_TRUE(prefix != nullptr && fs::is_directory(fs::path(prefix) / "drive_c"))
+                << "FROSTO_E2E_WINE_PREFIX names no wine prefix";
+            copyWinePrefix(prefix, folder / "wine");
+        }
         startDisplay();
     }
     void TearDown() override {
         game.reset();
+        if (UnderWine) headless::runAndCapture({"wineserver", "-k"}, wineEnvironment({}), 10s);
         display.reset();
         fs::remove_all(folder);
+    }
+
+    std::vector<std::string> wineEnvironment(std::map<std::string, std::string> changes) {
+        changes.insert({{"WINEPREFIX", (folder / "wine").string()},
+                        {"WINEDEBUG", "-all"},
+                        {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
+        return headless::environmentWith(changes, {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
     }
 
     void startDisplay() {
@@ -102,17 +136,18 @@ protected:
 
     void startGame() {
         const char* path = std::getenv("PATH");
+        std::vector<std::string> command{FROSTO_EXECUTABLE};
+        if (UnderWine) command.insert(command.begin(), "wine");
         game = std::make_unique<headless::ChildProcess>(
-            std::vector<std::string>{FROSTO_EXECUTABLE},
-            headless::environmentWith(
+            command,
+            wineEnvironment(
                 {{"DISPLAY", displayName},
                  {"PATH", (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
                  {"SDL_AUDIODRIVER", "dummy"},
                  {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
                  {"FROSTO_SCRAMBLE_KEY", KeySetting},
                  {"no_proxy", "127.0.0.1"},
-                 {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}},
-                {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}),
+                 {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}}),
             (folder / "game.log").string());
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(waitUntil([&] { return !(gameWindow = findWindow("^Frosto$")).empty(); }, 30s));
@@ -129,19 +164,29 @@ protected:
         return found.substr(0, found.find('\n'));
     }
 
-    // Menu "Koppla upp", first item "Registrera high-score".
-    void chooseRegisterScore() {
-        xdotool({"mousemove", "--window", gameWindow, "145", "10", "click", "1"});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Down", "Return"});
+    // Opens the menu at x (window pixels), the menuIndex-th from 0, and chooses
+    // its item (from 1) by the keyboard. Windows menus open by the keyboard
+    // alone: F10, then Right to the menu.
+    void chooseMenuItem(int x, int menuIndex, int item) {
+        std::vector<std::string> keys{"key", "--delay", "200"};
+        if (UnderWine) {
+            xdotool({"windowfocus", "--sync", gameWindow});
+            keys.push_back("F10");
+            for (int i = 0; i < menuIndex; ++i) keys.push_back("Right");
+        } else {
+            xdotool({"mousemove", "--window", gameWindow, std::to_string(x), "10", "click", "1"});
+            std::this_thread::sleep_for(500ms);
+        }
+        for (int i = 0; i < item; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        xdotool(keys);
     }
 
+    // Menu "Koppla upp", first item "Registrera high-score".
+    void chooseRegisterScore() { chooseMenuItem(145, 2, 1); }
+
     // Menu "Spel", third item "Avsluta (Alt-F4)".
-    void chooseQuit() {
-        xdotool({"mousemove", "--window", gameWindow, "22", "10", "click", "1"});
-        std::this_thread::sleep_for(500ms);
-        xdotool({"key", "Down", "Down", "Down", "Return"});
-    }
+    void chooseQuit() { chooseMenuItem(22, 0, 3); }
 
     std::string pages() { return readText(folder / "pages.txt"); }
 

@@ -11,13 +11,17 @@ start_display
 start_game "$game"
 
 geometry=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = "${FrameWidth}x$((FrameHeight + MenuBarHeight))" ] || fail "the window is $geometry"
+height=$((FrameHeight + menu_bar_height))
+[ "$geometry" = "${FrameWidth}x$height" ] || fail "the window is $geometry"
 hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
-grep -q "minimum size: 421 by 293" <<<"$hints" || fail "the window can be made smaller than its picture: $hints"
-xprop -id "$game_window" WM_CLASS | grep -q '"Frosto"' || fail "window class: $(xprop -id "$game_window" WM_CLASS)"
+grep -q "minimum size: 421 by $height" <<<"$hints" || fail "the window can be made smaller than its picture: $hints"
+# On Windows the class is the system's, not an X property.
+if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+  xprop -id "$game_window" WM_CLASS | grep -q '"Frosto"' || fail "window class: $(xprop -id "$game_window" WM_CLASS)"
+fi
 
 shows_opening() { shot_frame "$work/frame.png" && same_picture "$work/frame.png" "$work/reference.png"; }
-wait_until 10 shows_opening ||
+wait_until 20 shows_opening ||
   fail "the screen differs from the opening picture in $(pixels_differing "$work/frame.png" "$work/reference.png") pixels"
 
 # What the player must see in it: orange dots and blue walls in the maze, three

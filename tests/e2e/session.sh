@@ -2,9 +2,11 @@
 # with its sound going to a file and its web pages to a recording stand-in for
 # xdg-open, and small helpers to look at the window and press its menu.
 # Every wait is bounded; the trap takes everything down again.
+#
+# With FROSTO_E2E_WINE_PREFIX set, the game is the Windows program, run by wine
+# in a copy of that prefix (see wine_session.sh); the same steps test it.
 set -euo pipefail
 
-readonly MenuBarHeight=22  # the game window's menu bar, above the 421 x 271 frame
 readonly FrameWidth=421
 readonly FrameHeight=271
 
@@ -38,6 +40,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# How the game is started: as it is, or by wine.
+game_runner=()
+if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+  source "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
+fi
+
 # Runs "$@" every 0.1 s until it succeeds; fails after $1 seconds.
 wait_until() {
   local seconds=$1
@@ -60,7 +68,8 @@ start_display() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# Starts the game ($1) and waits for its window.
+# Starts the game ($1) and waits for its window; reads the height of its menu
+# bar off the window, which at scale 1 is the bar and the 421 x 271 frame.
 start_game() {
   mkdir -p "$work/bin"
   cat >"$work/bin/xdg-open" <<'STANDIN'
@@ -72,10 +81,13 @@ STANDIN
   FROSTO_E2E_OPENED="$work/opened.txt" PATH="$work/bin:$PATH" \
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0" \
-    "$1" >"$work/game.log" 2>&1 &
+    "${game_runner[@]}" "$1" >"$work/game.log" 2>&1 &
   game_pid=$!
-  game_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
+  game_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
     fail "no game window: $(cat "$work/game.log")"
+  local height
+  height=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: [0-9]*x//p')
+  menu_bar_height=$((height - FrameHeight))
 }
 
 # Waits for the game to end by itself and checks its exit code.
@@ -89,9 +101,9 @@ expect_exit() {
 
 focus_game() { xdotool windowfocus --sync "$game_window"; }
 
-# The frame as the window shows it, below the menu bar.
+# The frame as the window shows it at scale 1, below the menu bar.
 shot_frame() {
-  import -window "$game_window" -crop "${FrameWidth}x${FrameHeight}+0+${MenuBarHeight}" +repage "$1"
+  import -window "$game_window" -crop "${FrameWidth}x${FrameHeight}+0+${menu_bar_height}" +repage "$1"
 }
 
 # A part of the frame (WxH+X+Y in frame pixels) of an earlier shot.
@@ -102,6 +114,11 @@ pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 same_picture() { [ "$(pixels_differing "$1" "$2")" = "0" ]; }
 
+# Number of pixels of exactly the colour $2 in the picture $1.
+count_exactly() {
+  convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
 # Opens the menu at x (window pixels) and chooses the item at y.
 choose_menu() {
   xdotool mousemove --window "$game_window" "$1" 10 click 1
@@ -111,3 +128,11 @@ choose_menu() {
 # The menus and the rows of their items, in window pixels.
 readonly MenuSpel=22 MenuTavling=70 MenuKopplaUpp=145
 readonly FirstItem=31 SecondItem=51 ThirdItem=70 FourthItem=90
+
+# Chooses item $2 (from 1) of menu $1 (from 1: "Spel", "Tävling", "Koppla upp").
+choose_item() {
+  local menus=("$MenuSpel" "$MenuTavling" "$MenuKopplaUpp")
+  local items=("$FirstItem" "$SecondItem" "$ThirdItem" "$FourthItem")
+  choose_menu "${menus[$1 - 1]}" "${items[$2 - 1]}"
+}
+if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then choose_item() { choose_item_by_keys "$@"; }; fi

@@ -8,7 +8,7 @@ game=$1
 export FROSTO_SERVICE_HOST=vimmla.e2e.test:8080
 start_display
 start_game "$game"
-choose_menu "$MenuKopplaUpp" "$ThirdItem"
+choose_item 3 3
 wait_until 5 test -s "$work/opened.txt" || fail "xdg-open was not started: $(cat "$work/game.log")"
 sleep 0.3
 expected=$'1\nhttp://vimmla.e2e.test:8080/'
@@ -17,6 +17,6 @@ kill -0 "$game_pid" || fail "the game ended"
 zombies=$(ps -o stat= --ppid "$game_pid" | grep -c Z || true)
 [ "$zombies" -eq 0 ] || fail "$zombies children left unreaped"
 
-choose_menu "$MenuSpel" "$ThirdItem"
+choose_item 1 3
 expect_exit 0
 echo "the web page was handed over and the game ended with 0"

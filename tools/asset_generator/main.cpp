@@ -5,6 +5,7 @@
 //   frosto_asset_generator --contact-sheet RESOURCES SHEET.png
 //   frosto_asset_generator --opening RESOURCES OPENING.png [SCALE]
 //   frosto_asset_generator --icons RESOURCES FOLDER    FOLDER/<size>x<size>/apps/frosto.png
+//   frosto_asset_generator --windows-icon RESOURCES ICON.ico   the Windows program's icon
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "tools/asset_generator/asset_set.h"
 #include "tools/asset_generator/icon.h"
+#include "tools/asset_generator/icon_file.h"
 #include "tools/asset_generator/preview.h"
 
 namespace {
@@ -24,8 +26,9 @@ int usage(const char* program) {
                  "usage: %s RESOURCES OUTPUT\n"
                  "       %s --contact-sheet RESOURCES SHEET.png\n"
                  "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n"
-                 "       %s --icons RESOURCES FOLDER\n",
-                 program, program, program, program);
+                 "       %s --icons RESOURCES FOLDER\n"
+                 "       %s --windows-icon RESOURCES ICON.ico\n",
+                 program, program, program, program, program);
     return 2;
 }
 
@@ -43,6 +46,8 @@ int run(int argc, char** argv) {
         written = writePng(argv[3], openingPicture(buildAssets(argv[2]), scale), error);
     } else if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
         written = writeIconTheme(readIconArt(argv[2]), argv[3], error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--windows-icon") == 0) {
+        written = writeWindowsIcon(readIconArt(argv[2]), argv[3], error);
     } else {
         return usage(argv[0]);
     }

@@ -1,0 +1,42 @@
+// The clock services: the multimedia millisecond clock at 1 ms resolution,
+// sleeping, calendar seconds.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
+
+#include <ctime>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Asks for 1 ms timer resolution for the whole run, so that both the clock and
+// Sleep keep the 40 ms frame cadence; given back when the program ends.
+struct TimerResolution {
+    TimerResolution() { timeBeginPeriod(1); }
+    ~TimerResolution() { timeEndPeriod(1); }
+};
+
+void holdTimerResolution() {
+    static const TimerResolution held;
+}
+
+}  // namespace
+
+namespace platform {
+
+std::uint32_t milliseconds() {
+    holdTimerResolution();
+    return timeGetTime();
+}
+
+void sleepMilliseconds(std::uint32_t ms) {
+    holdTimerResolution();
+    Sleep(ms);
+}
+
+std::int64_t calendarSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+}  // namespace platform

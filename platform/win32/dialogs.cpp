@@ -1,0 +1,145 @@
+// Modal dialogs by the dialog manager from the DIALOG resources, run over the
+// game window. The dialog procedure hears of the opening, of every button (Enter
+// is the default button, Escape and the close box are command 2, which it may
+// ignore) and, as Other, of every further message the dialog gets.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text_copy.h"
+#include "platform/win32/game_window.h"
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+// A read-only edit field that scrolls is a page to read: its characters on
+// white, the rest of the field light grey (the resource script writes such a
+// field only for a template control marked "paper").
+constexpr LONG_PTR PageStyles = ES_READONLY | ES_MULTILINE | WS_VSCROLL;
+
+bool isEditField(HWND control) {
+    wchar_t className[16] = L"";
+    GetClassNameW(control, className, 16);
+    return lstrcmpiW(className, L"Edit") == 0;
+}
+
+class Dialog final : public platform::DialogHost {
+public:
+    explicit Dialog(platform::DialogProcedure& procedure) : procedure_(procedure) {}
+
+    void setTitle(const char* text) override {
+        SetWindowTextW(window_, win32::wideFromWindows1252(text == nullptr ? "" : text).c_str());
+    }
+
+    void setItemText(int controlId, const char* text) override {
+        SetDlgItemTextW(window_, controlId, win32::wideFromWindows1252(text == nullptr ? "" : text).c_str());
+        // Shown at once: the procedure may go on to block (a score being sent).
+        if (HWND control = GetDlgItem(window_, controlId)) UpdateWindow(control);
+    }
+
+    std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
+        std::string text;
+        if (HWND control = GetDlgItem(window_, controlId)) {
+            std::vector<wchar_t> wide(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+            const int length = GetWindowTextW(control, wide.data(), static_cast<int>(wide.size()));
+            text =
+                win32::windows1252FromWide({wide.data(), static_cast<std::size_t>(length > 0 ? length : 0)});
+        }
+        return platform::copyText(text, buffer, capacity);
+    }
+
+    void end(int result) override {
+        ended_ = true;
+        EndDialog(window_, result);
+    }
+
+    INT_PTR handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        using Kind = platform::DialogEvent::Kind;
+        if (message == WM_INITDIALOG) {
+            window_ = window;
+            placeOverGameWindow();
+            send({Kind::Open, 0});
+            leaveReadOnlyTextUnselected();
+            return TRUE;  // the first control that takes the keyboard gets it
+        }
+        if (window_ == nullptr) return FALSE;
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+            send({Kind::Command, LOWORD(wParam)});
+            return TRUE;
+        }
+        send({Kind::Other, 0});
+        if (message == WM_CTLCOLORSTATIC)
+            return paperColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+        return FALSE;
+    }
+
+private:
+    void send(const platform::DialogEvent& event) {
+        if (!ended_) procedure_.handle(*this, event);
+    }
+
+    void placeOverGameWindow() const {
+        RECT game{};
+        RECT dialog{};
+        const HWND owner = win32::gameWindow();
+        if (owner == nullptr || !GetWindowRect(owner, &game) || !GetWindowRect(window_, &dialog)) return;
+        const int width = dialog.right - dialog.left;
+        const int height = dialog.bottom - dialog.top;
+        int x = (game.left + game.right - width) / 2;
+        int y = (game.top + game.bottom - height) / 2;
+        // Wider than the game window, it still stays wholly on the screen.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            x = std::max<int>(monitor.rcWork.left, std::min<int>(x, monitor.rcWork.right - width));
+            y = std::max<int>(monitor.rcWork.top, std::min<int>(y, monitor.rcWork.bottom - height));
+        }
+        SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The dialog manager selects the whole text of the edit field it gives the
+    // keyboard to; a page to read keeps its caret at the start, nothing selected.
+    void leaveReadOnlyTextUnselected() const {
+        for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            if (isEditField(control) && (GetWindowLongPtrW(control, GWL_STYLE) & ES_READONLY))
+                PostMessageW(control, EM_SETSEL, 0, 0);
+        }
+    }
+
+    static INT_PTR paperColours(HWND control, HDC dc) {
+        if (!isEditField(control) || (GetWindowLongPtrW(control, GWL_STYLE) & PageStyles) != PageStyles)
+            return FALSE;
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        return reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
+    }
+
+    platform::DialogProcedure& procedure_;
+    HWND window_ = nullptr;
+    bool ended_ = false;
+};
+
+INT_PTR CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(window, DWLP_USER, lParam);
+    auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    return dialog != nullptr ? dialog->handle(window, message, wParam, lParam) : FALSE;
+}
+
+}  // namespace
+
+namespace platform {
+
+int runDialog(int templateId, DialogProcedure& procedure) {
+    if (templateId <= 0 || templateId > 0xFFFF) return -1;
+    Dialog dialog(procedure);
+    const INT_PTR result =
+        DialogBoxParamW(win32::programInstance(), MAKEINTRESOURCEW(templateId), win32::gameWindow(),
+                        dialogProcedure, reinterpret_cast<LPARAM>(&dialog));
+    return static_cast<int>(result);
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// What the parts of the Windows backend share about the one game window.
+#pragma once
+
+#include <windows.h>
+
+namespace win32 {
+
+// The game window, or null while there is none.
+HWND gameWindow();
+
+// The module whose resources the program uses: the executable itself.
+HINSTANCE programInstance();
+
+// Paints the client area from the last frame shown (WM_PAINT).
+void paintLastFrame(HDC dc);
+
+}  // namespace win32

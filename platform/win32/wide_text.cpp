@@ -1,0 +1,38 @@
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace win32 {
+
+namespace {
+
+constexpr UINT Windows1252 = 1252;
+// Without it "Ł" would quietly become "L": a character the code page lacks is "?".
+constexpr DWORD NoBestFit = WC_NO_BEST_FIT_CHARS;
+
+}  // namespace
+
+std::wstring wideFromWindows1252(std::string_view text) {
+    if (text.empty() || text.size() > INT_MAX) return {};
+    const int length = static_cast<int>(text.size());
+    const int wide = MultiByteToWideChar(Windows1252, 0, text.data(), length, nullptr, 0);
+    if (wide <= 0) return {};
+    std::wstring result(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(Windows1252, 0, text.data(), length, result.data(), wide);
+    return result;
+}
+
+std::string windows1252FromWide(std::wstring_view text) {
+    if (text.empty() || text.size() > INT_MAX) return {};
+    const int length = static_cast<int>(text.size());
+    const int bytes =
+        WideCharToMultiByte(Windows1252, NoBestFit, text.data(), length, nullptr, 0, "?", nullptr);
+    if (bytes <= 0) return {};
+    std::string result(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(Windows1252, NoBestFit, text.data(), length, result.data(), bytes, "?", nullptr);
+    return result;
+}
+
+}  // namespace win32

@@ -1,0 +1,33 @@
+# The Windows program's end-to-end tests: the same scripts as the Linux
+# program's, with frosto.exe run by wine. A fixture makes one wine prefix for the
+# run (wine's first start is its slowest part); every test copies it into a
+# folder of its own and removes the copy. Included from tests/e2e/CMakeLists.txt
+# when the Windows program is built.
+set(FROSTO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+add_test(NAME wine_prefix_made COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh make ${FROSTO_WINE_PREFIX})
+set_tests_properties(wine_prefix_made PROPERTIES FIXTURES_SETUP wine TIMEOUT 300 LABELS wine)
+add_test(NAME wine_prefix_removed
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${FROSTO_WINE_PREFIX})
+set_tests_properties(wine_prefix_removed PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+
+foreach(name settings_refused opening_picture keys_and_score information_dialog web_page)
+  add_test(NAME wine_e2e_${name}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}.sh ${FROSTO_WINDOWS_EXECUTABLE}
+                   $<TARGET_FILE:frosto_opening_frame>)
+  set_tests_properties(wine_e2e_${name} PROPERTIES
+    ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+    FIXTURES_REQUIRED wine TIMEOUT 180 LABELS "e2e;wine")
+endforeach()
+
+# The registration, through wine's own WinINet to a score server on 127.0.0.1.
+if(TARGET frosto_online_e2e)
+  add_executable(frosto_wine_online_e2e ${CMAKE_CURRENT_LIST_DIR}/online_registration_e2e_test.cpp)
+  target_link_libraries(frosto_wine_online_e2e PRIVATE frosto_headless GTest::gtest GTest::gtest_main)
+  target_compile_definitions(frosto_wine_online_e2e PRIVATE FROSTO_EXECUTABLE="${FROSTO_WINDOWS_EXECUTABLE}"
+    FROSTO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}" FROSTO_E2E_UNDER_WINE=1)
+  add_dependencies(frosto_wine_online_e2e frosto_windows)
+  add_test(NAME wine_e2e_registration COMMAND frosto_wine_online_e2e)
+  set_tests_properties(wine_e2e_registration PROPERTIES
+    ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+    FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
+endif()

@@ -1,0 +1,38 @@
+# The Windows program's part of session.sh, sourced by it when
+# FROSTO_E2E_WINE_PREFIX names the wine prefix that the wine_prefix fixture made:
+# the game runs by wine in a prefix of the test's own (a copy of that one, its
+# DLLs hard-linked), which goes with the test's folder, its wine server with it.
+[ -d "$FROSTO_E2E_WINE_PREFIX/drive_c" ] || fail "no wine prefix at $FROSTO_E2E_WINE_PREFIX"
+
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Nothing but the loopback: wine's HTTP library would go through a proxy named here.
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+cp -al "$FROSTO_E2E_WINE_PREFIX" "$WINEPREFIX"
+# Wine rewrites the registry files, so they are the copy's own.
+for registry in "$WINEPREFIX"/*.reg; do
+  cp --remove-destination "$FROSTO_E2E_WINE_PREFIX/$(basename "$registry")" "$registry"
+done
+game_runner=(wine)
+
+wine_cleanup() {
+  set +e
+  [ -n "$game_pid" ] && stop "$game_pid"
+  game_pid=""
+  wineserver -k 2>/dev/null
+  timeout 10 wineserver -w 2>/dev/null
+  cleanup
+}
+trap wine_cleanup EXIT
+
+# Windows menus by the keyboard: F10 takes the menu bar, Right moves to menu $1,
+# Down opens it and walks to item $2, Return chooses it.
+choose_item_by_keys() {
+  focus_game
+  local keys=(F10)
+  for ((i = 1; i < $1; i++)); do keys+=(Right); done
+  for ((i = 0; i < $2; i++)); do keys+=(Down); done
+  for key in "${keys[@]}" Return; do
+    xdotool key "$key"
+    sleep 0.2
+  done
+}
