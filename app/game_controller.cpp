@@ -2,7 +2,9 @@
 
 #include <new>
 
+inline namespace game {
 GameController* gameController = nullptr;
+}  // namespace game
 
 GameController::GameController() {
     busy = true;

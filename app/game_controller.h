@@ -34,5 +34,7 @@ private:
     bool replaceWorld();
 };
 
+inline namespace game {
 // Created, assigned and destroyed by the program entry.
 extern GameController* gameController;
+}  // namespace game

@@ -6,7 +6,9 @@
 #include "graphics/resource_ids.h"
 #include "platform/platform.h"
 
+inline namespace game {
 std::int32_t infoTextSelector = 0;
+}  // namespace game
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "world/guarded_counter.h"
 #include "world/world.h"
 
+inline namespace game {
 std::int32_t lastOfferedBest = 0;
+}  // namespace game
 
 namespace {
 
@@ -153,10 +155,6 @@ int runProgram() {
     // The cadence starts with the window: the time it took to appear is not owed,
     // so the first frames are not late and the first picture comes one slot later.
     gameController->clock.restartClock();
-    bestScore.set(0);
-    bestElapsedMs = 0;
-    lastOfferedBest = 0;
-    bestTamperSnapshot = false;
     platform::repaintWindow();
 
     int result = 1;

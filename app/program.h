@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
+inline namespace game {
 // The best score for which the register prompt was last raised; the prompt
 // comes again only for a higher one.
 extern std::int32_t lastOfferedBest;
+}  // namespace game
 
-// Runs the whole program and returns its exit code: 0 after the window has been
-// closed, 1 when the window cannot be made or the message queue fails.
+// Runs the whole program, from the state resetGameState leaves, and returns its
+// exit code: 0 after the window has been closed, 1 when the window cannot be
+// made or the message queue fails.
 int runProgram();

@@ -140,3 +140,7 @@ bool loadSettings(std::string& error) {
 const Settings& settings() {
     return current;
 }
+
+void restoreDefaultSettings() {
+    current = buildDefaults();
+}

@@ -40,3 +40,6 @@ bool loadSettings(std::string& error);
 
 // The settings in force: the build defaults until loadSettings has succeeded.
 const Settings& settings();
+
+// Back to the build defaults, as at the start of the program.
+void restoreDefaultSettings();

@@ -5,7 +5,9 @@
 
 #include "graphics/bmp_reader.h"
 
+inline namespace game {
 bool paletteRequested = false;
+}  // namespace game
 
 namespace {
 

@@ -57,5 +57,7 @@ private:
     platform::Palette frameColours{};  // bitmapInfo's colours as the platform takes them, made once
 };
 
+inline namespace game {
 // True when the palette must be realised again before the next present.
 extern bool paletteRequested;
+}  // namespace game

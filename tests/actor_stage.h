@@ -29,11 +29,6 @@ protected:
         player = penguin.get();
         scoreDisplay = score.get();
     }
-    void TearDown() override {
-        player = nullptr;
-        scoreDisplay = nullptr;
-        GameTest::TearDown();
-    }
 
     // Puts the penguin at (x, y) with the box it has once it moves: 2 pixels in on every side.
     void placePenguin(float x, float y) {

@@ -9,8 +9,6 @@ namespace {
 
 class FrameClockTest : public ::testing::Test {
 protected:
-    void SetUp() override { headless::reset(); }
-
     // One frame as the controller runs it: wait, note whether it is drawn, end it.
     bool runFrame(std::uint32_t workMs = 0) {
         clock.waitForFrame();

@@ -17,8 +17,6 @@ Bytes paletteBitmap(std::uint32_t colours = 236) {
 class FrameSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
-        paletteRequested = false;
         headless::addResource(ResourceType::Bitmap, ResourceName::number(PaletteBitmapId), paletteBitmap());
     }
 };

@@ -13,11 +13,6 @@ protected:
         controller = std::make_unique<GameController>();
         gameController = controller.get();
     }
-    void TearDown() override {
-        gameController = nullptr;
-        controller.reset();
-        GameTest::TearDown();
-    }
     void frames(int n, const std::string& keys = "") {
         holdKeys(keys);
         for (int i = 0; i < n; ++i) controller->runFrame(nullptr);

@@ -40,13 +40,7 @@ TEST_F(SoakTest, TwoHundredLevelsInOneGame) {
     EXPECT_FALSE(world->gameOver);
 }
 
-class ControllerSoakTest : public GameTest {
-protected:
-    void TearDown() override {
-        gameController = nullptr;
-        GameTest::TearDown();
-    }
-};
+class ControllerSoakTest : public GameTest {};
 
 TEST_F(ControllerSoakTest, AThousandGamesInOneProcess) {
     GameController controller;

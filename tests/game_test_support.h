@@ -22,18 +22,8 @@
 #include "world/random_generator.h"
 #include "world/world.h"
 
-class GameTest : public ::testing::Test {
-protected:
-    void SetUp() override { headless::reset(); }
-    void TearDown() override { clearLists(); }
-
-    static void clearLists() {
-        allObjects.clear();
-        butterflies.clear();
-        dots.clear();
-        pills.clear();
-    }
-};
+// Every test starts on a fresh program (tests/fresh_start.cpp).
+class GameTest : public ::testing::Test {};
 
 // A frame surface ready for drawing, on a palette of its own, so that drawing tests
 // do not depend on the generated art. Every pixel starts at 0.

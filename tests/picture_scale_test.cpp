@@ -10,6 +10,7 @@
 #include "platform/frame_scaler.h"
 #include "platform/headless/headless.h"
 #include "platform/picture_scale.h"
+#include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/program_test_support.h"
 
@@ -135,12 +136,6 @@ TEST(FrameChanges, OnlyChangedRowsAreSentAndNothingWhenNothingChanged) {
 
 class ScaledWindowTest : public ProgramTest {
 protected:
-    void TearDown() override {
-        onlinetest::ScopedSetting scale("FROSTO_SCALE", nullptr);
-        ASSERT_TRUE(onlinetest::reloadSettings());
-        ProgramTest::TearDown();
-    }
-
     // Runs the program to its third frame with FROSTO_SCALE set to `scale` and
     // returns the window's picture then, beside the frame it shows.
     headless::ScreenPicture pictureWith(const char* scale, headless::PresentedFrame& frame) {
@@ -170,7 +165,7 @@ TEST_F(ScaledWindowTest, TheOpeningPictureIsTheFrameWithEveryPixelRepeated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting + std::string(" on ") + std::to_string(c.screenHeight));
-        headless::reset();
+        startFresh();
         headless::setScreenSize(c.screenWidth, c.screenHeight);
         headless::PresentedFrame frame;
         const headless::ScreenPicture picture = pictureWith(c.setting, frame);

@@ -8,6 +8,7 @@
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
+#include "tests/fresh_start.h"
 #include "tests/program_test_support.h"
 
 namespace {
@@ -203,7 +204,7 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        headless::reset();
+        startFresh();
         ProgramScript script;
         script.then(3, startGame).then(5, [&] {
             c.close();
@@ -217,7 +218,6 @@ TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame
         EXPECT_EQ(gameController, nullptr);
         EXPECT_EQ(frameSurface, nullptr);
         EXPECT_TRUE(headless::dialogs().empty());
-        allObjects.clear();
     }
 }
 

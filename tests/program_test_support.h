@@ -47,19 +47,9 @@ private:
     Steps steps_ = std::make_shared<std::vector<Step>>();
 };
 
+// Every test starts on a fresh program (tests/fresh_start.cpp).
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        headless::reset();
-        infoTextSelector = 0;
-    }
-    void TearDown() override {
-        allObjects.clear();
-        butterflies.clear();
-        dots.clear();
-        pills.clear();
-    }
-
     // Runs the program with the script, and a close request far behind it, so a
     // script that goes wrong cannot keep the program running.
     int run(const ProgramScript& script) {

@@ -17,6 +17,7 @@
 
 #include "game_test_support.h"
 #include "graphics/resource_ids.h"
+#include "tests/fresh_start.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::string hex(std::uint32_t value) {
 
 // Plays the input on a fresh World: two ticks per frame, each frame drawn.
 Replay play(const Replay& input) {
-    headless::reset();
+    startFresh();
     Replay result;
     World world;
     if (!world.assembled) return result;

@@ -23,8 +23,6 @@ std::string pixelsOf(const Image& image) {
 
 class RleTest : public ::testing::Test {
 protected:
-    void SetUp() override { headless::reset(); }
-
     // Loads the stream as RCDATA 1 of the given size.
     std::string decoded(int width, int height, const Bytes& stream, const char* magic = "qvk/rle") {
         headless::addResource(ResourceType::RcData, ResourceName::number(1),

@@ -10,16 +10,7 @@ namespace {
 
 using onlinetest::ScopedSetting;
 
-class SettingsTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        // Back to the defaults for whatever runs next in this process.
-        ScopedSetting service("FROSTO_SERVICE_HOST", nullptr);
-        ScopedSetting sponsor("FROSTO_SPONSOR_HOST", nullptr);
-        ScopedSetting key("FROSTO_SCRAMBLE_KEY", nullptr);
-        ASSERT_TRUE(onlinetest::reloadSettings());
-    }
-};
+class SettingsTest : public ::testing::Test {};
 
 std::string keyText(const Settings& loaded) {
     return std::string(reinterpret_cast<const char*>(loaded.scrambleKey.data()), ScrambleKeySize);

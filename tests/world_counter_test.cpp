@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game_test_support.h"
+#include "tests/fresh_start.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
 
@@ -20,13 +21,7 @@ int overwriteInMemory(GuardedCounter& counter, std::int32_t from, std::int32_t t
     return found;
 }
 
-class CounterTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        tamperDetected = false;
-    }
-};
+class CounterTest : public GameTest {};
 
 TEST_F(CounterTest, CountsByValueAndDelta) {
     GuardedCounter counter;
@@ -40,7 +35,7 @@ TEST_F(CounterTest, CountsByValueAndDelta) {
 TEST_F(CounterTest, AChangeInMemoryThatBypassesSetIsNoticedByValueAndByAdd) {
     for (const bool readFirst : {true, false}) {
         SCOPED_TRACE(readFirst ? "value" : "add");
-        tamperDetected = false;
+        startFresh();
         GuardedCounter score;
         score.set(12345);
         ASSERT_EQ(overwriteInMemory(score, 12345, 99999), 1);
@@ -205,7 +200,6 @@ TEST_F(CounterDisplayTest, ADisplayWithoutSurfaceDrawsNothingButCountsAndDrawing
     bestScore.add(50);
     EXPECT_EQ(bestScore.value(), 750);
     bestScore.draw();
-    bestScore.set(0);
 
     CounterDisplay score(digitPointers, surface.get());
     score.set(5);

@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+inline namespace game {
 CounterDisplay bestScore;
+}  // namespace game
 
 CounterDisplay::CounterDisplay(const std::array<Image*, 10>& digitPictures, FrameSurface* frame)
     : digits(digitPictures), surface(frame) {}

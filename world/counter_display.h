@@ -41,5 +41,7 @@ private:
     void drawDigits() const;
 };
 
+inline namespace game {
 // The best score of the run; lives for the whole program.
 extern CounterDisplay bestScore;
+}  // namespace game

@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdint>
 
+inline namespace game {
 bool tamperDetected = false;
+}  // namespace game
 
 namespace {
 constexpr std::uint32_t GuardKey = 0xA5C3961Eu;

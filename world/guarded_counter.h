@@ -29,5 +29,7 @@ private:
     std::uint32_t guard = 0;
 };
 
+inline namespace game {
 // Raised by a failed check; cleared only when a World is built.
 extern bool tamperDetected;
+}  // namespace game

@@ -2,10 +2,12 @@
 
 #include <new>
 
+inline namespace game {
 ObjectList allObjects;
 ObjectList butterflies;
 ObjectList dots;
 ObjectList pills;
+}  // namespace game
 
 ObjectList::~ObjectList() {
     clear();

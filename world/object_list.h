@@ -42,11 +42,13 @@ private:
     std::int32_t nodeCount = 0;
 };
 
+inline namespace game {
 // Process-wide, for the whole run. allObjects is the drawing order: power pills,
 // dots, the penguin, then the butterflies in the order of their release.
 extern ObjectList allObjects;
 extern ObjectList butterflies;  // the newest first
 extern ObjectList dots;         // the reverse of their creation order
 extern ObjectList pills;        // the reverse of their creation order
+}  // namespace game
 
 enum class ObjectCategory { Player, Butterfly, Dot, PowerPill };

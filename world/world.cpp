@@ -8,11 +8,13 @@
 #include "world/panel_layout.h"
 #include "world/random_generator.h"
 
+inline namespace game {
 FrameSurface* frameSurface = nullptr;
 CounterDisplay* scoreDisplay = nullptr;
 CounterDisplay* levelDisplay = nullptr;
 CounterDisplay* livesDisplay = nullptr;
 Player* player = nullptr;
+}  // namespace game
 
 namespace {
 

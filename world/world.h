@@ -69,6 +69,7 @@ private:
     void loseLife();
 };
 
+inline namespace game {
 // Created and destroyed by the World; null while there is none.
 extern FrameSurface* frameSurface;
 extern CounterDisplay* scoreDisplay;
@@ -76,3 +77,4 @@ extern CounterDisplay* levelDisplay;
 extern CounterDisplay* livesDisplay;
 // Held by the object lists; the World makes it and points here.
 extern Player* player;
+}  // namespace game
