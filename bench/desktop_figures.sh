@@ -9,14 +9,11 @@ set -euo pipefail
 game=$(realpath "$1")
 seconds=${2:-10}
 work=$(mktemp -d)
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
+source "$(dirname "$0")/figure_helpers.sh"
+xvfb=""
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-ticks=$(getconf CLK_TCK)
+start_figures_display "$work" 1920x1080
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 find_window() { timeout 20 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1; }
 
@@ -44,7 +41,6 @@ SHM_PUT=$shm_put awk '/execve\(/ && !start { start = $2 }
      /(writev|write)\(/ && !first { n = $NF + 0; if (n >= 100000 || index($0, ENVIRON["SHM_PUT"])) first = $2 }
      END { printf "start to first drawn frame: %.0f ms\n", (first - start) * 1000 }' "$work/trace"
 
-cpu_of() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
 # Processor seconds per wall second of the game ($1) and the X server over
 # `seconds`, each as a percentage of one core.
 cpu_shares() {
