@@ -53,12 +53,11 @@ protected:
         const auto storage = openStorage(database->address());
         ASSERT_TRUE(storage->addMember(MemberEmail, emailKey(MemberEmail), hasher.hash(MemberPassword),
                                        std::nullopt, 0));
-        headless::setExecutablePath(gameFile);
+        headless::setExecutablePath(gameFile.path());
     }
     void TearDown() override {
         serviceHost.reset();
         ASSERT_TRUE(onlinetest::reloadSettings());
-        std::filesystem::remove(gameFile);
         ProgramTest::TearDown();
     }
 
@@ -90,7 +89,8 @@ protected:
             .then(60,
                   [tamper] {
                       headless::releaseAllKeys();
-                      if (tamper) tamperDetected = true;
+                      if (tamper)
+                          tamperDetected = tamperSeenInRun = true;  // as the counter guard raises them
                       gameController->world->gameOver = true;
                   })
             .then(20, [] { headless::postCloseRequest(); });
@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<ServiceProcess> service;
     std::unique_ptr<ScopedSetting> serviceHost;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::string gameFile = onlinetest::writeFile("frosto-game", GameBytes);
+    onlinetest::TemporaryFile gameFile{"frosto-game", GameBytes};
 };
 
 TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboards) {
