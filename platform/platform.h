@@ -29,6 +29,12 @@ std::uint32_t milliseconds();
 // its virtual clock instead; so does reading the clock, one step per read.)
 void sleepMilliseconds(std::uint32_t ms);
 
+// Gives up the processor until milliseconds() reads `due`, waking as close to
+// that moment as the system allows (an absolute-time sleep where it has one, so
+// no time is lost to the moment of the call). A `due` already reached, that is
+// one for which due - now, taken unsigned, is 0 or 2^31 or more, returns at once.
+void sleepUntil(std::uint32_t due);
+
 // Whole seconds of the calendar clock, as the C library's time().
 std::int64_t calendarSeconds();
 

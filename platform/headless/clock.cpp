@@ -17,6 +17,11 @@ void sleepMilliseconds(std::uint32_t ms) {
     headless::detail::advance(ms);
 }
 
+void sleepUntil(std::uint32_t due) {
+    const std::uint32_t ahead = due - state().clock;
+    if (ahead < 0x80000000u) headless::detail::advance(ahead);
+}
+
 std::int64_t calendarSeconds() {
     const std::int64_t seconds = state().calendarEpoch + state().clock / 1000;
     headless::detail::advance(state().readStep);
