@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/settings.h"
 #include "online/protocol/fingerprint.h"
+#include "online/settings.h"
 #include "platform/platform.h"
 
 std::uint32_t executableByteCount = 0;

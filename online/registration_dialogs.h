@@ -10,9 +10,10 @@
 extern std::uint32_t bestElapsedMs;
 extern bool bestTamperSnapshot;
 
-// "Ja" raises the controller's loginRequested; "Nej" changes nothing.
-void runRegisterPrompt();
+// True when the player chose "Ja": the login comes next. "Nej" changes nothing.
+bool runRegisterPrompt();
 
 // Logs in and sends the best score; closes on success or on news of a newer
-// version, and otherwise stays open for another try.
-void runLoginDialog();
+// version, and otherwise stays open for another try. True when the player gave
+// up on it ("Avbryt", Escape or the close box).
+bool runLoginDialog();

@@ -6,11 +6,11 @@
 #include <memory>
 #include <new>
 
-#include "app/settings.h"
 #include "online/http_library.h"
 #include "online/score_form.h"
 #include "online/score_record.h"
 #include "online/score_reply.h"
+#include "online/settings.h"
 
 ScoreRecord scoreRecord;
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/headless/headless.h"
 
 namespace onlinetest {
