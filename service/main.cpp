@@ -9,7 +9,6 @@
 //   frosto_service fingerprint FILE...  FINGERPRINT:BYTES of game builds, for FROSTO_RELEASED_BUILDS
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <thread>
@@ -56,7 +55,7 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
-    const auto settings = readServiceSettings([](const char* name) { return std::getenv(name); }, error);
+    const auto settings = readServiceSettingsFromEnvironment(error);
     if (!settings) {
         std::fprintf(stderr, "frosto_service: %s\n", error.c_str());
         return 2;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-// The game's form is under a kilobyte and the pages' forms are small.
+// The game's form is under a kilobyte and the pages' forms are small (the HTTP library
+// holds form bodies to 8 KiB of its own accord).
 constexpr std::size_t MaxRequestBody = 16384;
 
 std::int64_t secondsNow() {
@@ -41,14 +43,27 @@ std::map<std::string, std::string> cookiesOf(const std::string& header) {
     return cookies;
 }
 
-WebRequest webRequest(const httplib::Request& request) {
+// The address of whoever sent the request: the peer, or when the peer is one of the
+// configured proxies (a load balancer in front), the last address it forwards for.
+std::string clientOf(const httplib::Request& request, const std::vector<std::string>& proxies) {
+    if (std::find(proxies.begin(), proxies.end(), request.remote_addr) == proxies.end())
+        return request.remote_addr;
+    std::string forwarded = request.get_header_value("X-Forwarded-For");
+    const std::size_t comma = forwarded.rfind(',');
+    if (comma != std::string::npos) forwarded.erase(0, comma + 1);
+    forwarded.erase(0, forwarded.find_first_not_of(' '));
+    if (forwarded.empty() || forwarded.size() > 64) return request.remote_addr;
+    return forwarded;
+}
+
+WebRequest webRequest(const httplib::Request& request, const std::string& client) {
     WebRequest web;
     web.method = request.method;
     web.path = request.path;
     web.fields.insert(request.params.begin(), request.params.end());
     web.cookies = cookiesOf(request.get_header_value("Cookie"));
     web.origin = request.get_header_value("Origin");
-    web.client = request.remote_addr;
+    web.client = client;
     return web;
 }
 
@@ -80,11 +95,24 @@ ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, 
     p.http.set_payload_max_length(MaxRequestBody);
     p.http.set_read_timeout(std::chrono::seconds(10));
     p.http.set_write_timeout(std::chrono::seconds(10));
-    p.http.set_keep_alive_max_count(100);
+    // Each connection holds a thread while it is kept alive: a few requests each keep
+    // the threads going round the waiting clients.
+    p.http.set_keep_alive_max_count(5);
+
+    // What the HTTP library refuses by itself (a body too long, a path unknown) still gets
+    // a reply the game or the visitor can read.
+    p.http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty()) return;
+        if (request.path == ScoreFormPath) {
+            response.set_content(std::to_string(StatusNotUnderstood), "text/plain");
+        } else {
+            response.set_content("Sidan finns inte.", "text/plain; charset=utf-8");
+        }
+    });
 
     // Every form, the game's and the pages', passes the flood guard first.
     p.http.set_pre_routing_handler([&p](const httplib::Request& request, httplib::Response& response) {
-        if (request.method != "POST" || p.floodGuard.allow(request.remote_addr))
+        if (request.method != "POST" || p.floodGuard.allow(clientOf(request, p.settings.proxies)))
             return httplib::Server::HandlerResponse::Unhandled;
         response.status = 429;
         response.set_header("Retry-After", "60");
@@ -99,7 +127,8 @@ ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, 
 
     p.http.Post(ScoreFormPath, [&p](const httplib::Request& request, httplib::Response& response) {
         try {
-            const ScoreReply reply = p.desk.receive(request.body, request.remote_addr, secondsNow());
+            const ScoreReply reply =
+                p.desk.receive(request.body, clientOf(request, p.settings.proxies), secondsNow());
             response.status = reply.httpStatus;
             response.set_content(reply.body, "text/plain");
         } catch (const std::exception& problem) {
@@ -111,7 +140,8 @@ ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, 
 
     const auto servePage = [&p](const httplib::Request& request, httplib::Response& response) {
         try {
-            const WebResponse answer = p.pages.answer(webRequest(request), secondsNow());
+            const WebResponse answer =
+                p.pages.answer(webRequest(request, clientOf(request, p.settings.proxies)), secondsNow());
             response.status = answer.status;
             for (const auto& [name, value] : answer.headers) response.set_header(name, value);
             response.set_header("X-Frame-Options", "DENY");

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "service/member_rules.h"
 
@@ -41,12 +42,23 @@ bool isWebAddress(std::string_view url) {
     return true;
 }
 
-std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
-    std::vector<ReleasedBuild> builds;
-    while (!text.empty()) {
+// The comma-separated items of a list; nothing when the list or an item is empty.
+std::optional<std::vector<std::string_view>> listItems(std::string_view text) {
+    std::vector<std::string_view> items;
+    for (;;) {
         const std::size_t comma = text.find(',');
-        const std::string_view entry = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        items.push_back(text.substr(0, comma));
+        if (items.back().empty()) return std::nullopt;
+        if (comma == std::string_view::npos) return items;
+        text = text.substr(comma + 1);
+    }
+}
+
+std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
+    const auto items = listItems(text);
+    if (!items) return std::nullopt;
+    std::vector<ReleasedBuild> builds;
+    for (const std::string_view entry : *items) {
         const std::size_t colon = entry.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
         const auto fingerprint = parseNumber<std::uint32_t>(entry.substr(0, colon), 0, UINT32_MAX);
@@ -54,7 +66,6 @@ std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
         if (!fingerprint || !bytes) return std::nullopt;
         builds.push_back({*fingerprint, *bytes});
     }
-    if (builds.empty()) return std::nullopt;
     return builds;
 }
 
@@ -159,6 +170,21 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
         if (rate) settings.formsPerMinute = *rate;
         return rate.has_value();
     });
+    read("FROSTO_SERVICE_PROXIES", "IP addresses, comma-separated", [&](const std::string& v) {
+        const auto items = listItems(v);
+        if (!items) return false;
+        for (const std::string_view address : *items) {
+            if (address.size() > 45 ||
+                address.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
+                return false;
+            settings.proxies.emplace_back(address);
+        }
+        return true;
+    });
     if (!error.empty()) return std::nullopt;
     return settings;
+}
+
+std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& error) {
+    return readServiceSettings([](const char* name) { return std::getenv(name); }, error);
 }

@@ -15,6 +15,8 @@
 //   FROSTO_PASSWORD_MEMORY_KIB  Argon2id memory per hash in KiB (65536)
 //   FROSTO_SERVICE_THREADS    requests served at once (8)
 //   FROSTO_SERVICE_RATE       forms one client may send per minute before it is slowed down (30)
+//   FROSTO_SERVICE_PROXIES    addresses of the proxies in front (a load balancer), comma-separated;
+//                             for their requests the client is the last X-Forwarded-For address (none)
 //
 // A malformed value stops the service with one line naming the variable.
 #pragma once
@@ -48,6 +50,7 @@ struct ServiceSettings {
     HashCost hashCost;
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
+    std::vector<std::string> proxies;
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;
@@ -55,6 +58,9 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // The settings, or nothing with one line in `error` naming the variable and what
 // it expects (never repeating the value: it may be a key or a password).
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error);
+
+// The settings from this process's environment.
+std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& error);
 
 // "YYYY-MM-DD" as days since 1970-01-01.
 std::optional<std::int64_t> parseDay(const std::string& text);

@@ -1,0 +1,55 @@
+// Service processes side by side on one PostgreSQL database, as behind a load
+// balancer: they start together on a new database (one makes the schema, the
+// other waits), and a game recorded through either shows on both.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "online/protocol/score_protocol.h"
+#include "service/member_rules.h"
+#include "service/tests/service_test_support.h"
+
+namespace {
+
+using namespace servicetest;
+
+TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards) {
+    PostgresDatabase database;
+    ASSERT_TRUE(database.ready());
+    const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()}};
+    std::unique_ptr<ServiceProcess> first;
+    std::unique_ptr<ServiceProcess> second;
+    std::thread starting([&] { first = std::make_unique<ServiceProcess>(settings); });
+    second = std::make_unique<ServiceProcess>(settings);
+    starting.join();
+    ASSERT_NE(first->port(), 0) << first->log();
+    ASSERT_NE(second->port(), 0) << second->log();
+
+    const PasswordHasher hasher(testHashCost());
+    const auto storage = openStorage(database.address());
+    for (const char* email : {"anna@example.se", "bo@example.se"}) {
+        ASSERT_TRUE(storage->addMember(email, emailKey(email), hasher.hash("hemligt"), std::nullopt, 0));
+    }
+    const auto post = [](const ServiceProcess& service, const char* email, int score) {
+        auto client = service.client();
+        const auto reply = client.Post(ScoreFormPath, GameFields{.email = email, .score = score}.body(),
+                                       "application/x-www-form-urlencoded");
+        return reply ? reply->body : "(no reply)";
+    };
+    EXPECT_EQ(post(*first, "anna@example.se", 300), "0");
+    EXPECT_EQ(post(*second, "bo@example.se", 200), "0");
+    EXPECT_EQ(post(*second, "anna@example.se", 300), "0");  // the same game again, through the other
+    for (const ServiceProcess* service : {first.get(), second.get()}) {
+        auto client = service->client();
+        const std::string board = client.Get("/")->body;
+        EXPECT_NE(
+            board.find(
+                "<td>1</td><td>ann…@example.se</td><td>300</td></tr>\n<tr><td>2</td><td>bo…@example.se</td>"
+                "<td>200</td>"),
+            std::string::npos)
+            << board;
+    }
+    EXPECT_EQ(storage->bestScores(0, INT64_MAX, 10).size(), 2u);
+}
+
+}  // namespace
