@@ -7,14 +7,11 @@
 set -euo pipefail
 game=$(realpath "$1")
 work=$(mktemp -d)
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
+source "$(dirname "$0")/figure_helpers.sh"
+xvfb=""
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
-ticks=$(getconf CLK_TCK)
+start_figures_display "$work"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 # "Spel" > "Avsluta (Alt-F4)", a second after the window came up.
 quit_game() {
@@ -33,16 +30,6 @@ wait "$traced" || true
 awk '/execve\(/ && !start { start = $2 }
      /(writev|write)\(/ { n = $NF + 0; if (n >= 100000 && !first) first = $2 }
      END { printf "start to first drawn frame: %.0f ms\n", (first - start) * 1000 }' "$work/trace"
-
-cpu_of() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
-# Processor seconds per wall second over `seconds`, as a percentage of one core.
-cpu_share() {
-  local pid=$1 seconds=$2 before after
-  before=$(cpu_of "$pid")
-  sleep "$seconds"
-  after=$(cpu_of "$pid")
-  awk -v a="$after" -v b="$before" -v s="$seconds" 'BEGIN { printf "%.1f %% of one core", (a - b) / s * 100 }'
-}
 
 /usr/bin/time -f "%M" -o "$work/peak" "$game" >/dev/null 2>&1 &
 timed=$!

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/score_server.h"
 #include "tests/online_test_support.h"
+#include "tests/process_environment.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
 #include "world/world.h"

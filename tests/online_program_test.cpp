@@ -12,6 +12,7 @@
 #include "online/score_record.h"
 #include "platform/headless/score_server.h"
 #include "tests/online_test_support.h"
+#include "tests/process_environment.h"
 #include "tests/program_test_support.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/headless/score_server.h"
 #include "platform/http/curl_module.h"
 #include "tests/online_test_support.h"
+#include "tests/process_environment.h"
 
 namespace {
 

@@ -100,13 +100,14 @@ TEST_F(WorldTickTest, PointsFromAButterflyCountTowardAnExtraLifeFromTheNextTick)
     ticks(1);
     scoreDisplay->set(9950);
     player->powerUp();
-    Butterfly* eaten = butterflyOnPenguin();
+    const float eatenAt = butterflyOnPenguin()->position.x;
     ticks(1);
     EXPECT_EQ(scoreDisplay->value(), 10050);
     EXPECT_EQ(livesDisplay->value(), 3);
-    // Eaten, purged and replaced by a new one in the same tick.
+    // Eaten, purged and replaced by a new one in the same tick. (Not told by its
+    // address: the new one may well be made where the eaten one was.)
     EXPECT_EQ(butterflies.count(), 2);
-    EXPECT_NE(butterfliesOut().front(), eaten);
+    EXPECT_NE(butterfliesOut().front()->position.x, eatenAt);
     EXPECT_EQ(butterfliesOut().front()->waitTimer, 0);
     EXPECT_EQ(soundsWithId(EatSound), 1u);
     ticks(1);

@@ -1,8 +1,4 @@
 // Presented frames are recorded: a checksum of every one, and the last one whole.
-#include <png.h>
-
-#include <cstdio>
-
 #include "platform/frame_scaler.h"
 #include "platform/headless/headless_state.h"
 
@@ -77,31 +73,6 @@ ScreenPicture screenPicture() {
     platform::scaleRows(view, platform::makePixelTable(frame.colours, platform::PixelLayout{}), scale,
                         {picture.pixels.data(), static_cast<std::size_t>(picture.width)}, 0, frame.height);
     return picture;
-}
-
-bool writePng(const PresentedFrame& frame, const std::string& path) {
-    if (frame.width <= 0 || frame.height <= 0 ||
-        frame.indices.size() != static_cast<std::size_t>(frame.width) * frame.height) {
-        std::fprintf(stderr, "writePng: no frame to write to %s\n", path.c_str());
-        return false;
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(frame.width);
-    image.height = static_cast<png_uint_32>(frame.height);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(frame.indices.size() * 3);
-    for (const std::uint8_t index : frame.indices) {
-        rgb.push_back(frame.colours[index].red);
-        rgb.push_back(frame.colours[index].green);
-        rgb.push_back(frame.colours[index].blue);
-    }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "writePng: cannot write %s: %s\n", path.c_str(), image.message);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace headless

@@ -12,6 +12,7 @@
 #include "service/service_settings.h"
 #include "service/tests/service_test_support.h"
 #include "tests/online_test_support.h"
+#include "tests/process_environment.h"
 #include "tests/program_test_support.h"
 #include "world/guarded_counter.h"
 

@@ -31,3 +31,10 @@ if(TARGET frosto_online_e2e)
     ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
     FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
 endif()
+
+# The core's unit tests, cross-built with GoogleTest, under wine.
+add_test(NAME wine_unit_tests
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_unit_tests.sh ${FROSTO_WINDOWS_BUILD}/tests/frosto_tests.exe)
+set_tests_properties(wine_unit_tests PROPERTIES
+  ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+  FIXTURES_REQUIRED wine TIMEOUT 900 LABELS wine)

@@ -1,0 +1,26 @@
+# Shared by the figure scripts: a private X server, and the processor time a
+# process takes per second of wall time, read from /proc.
+
+# Starts Xvfb with its display number written to $1/display and exports DISPLAY;
+# the server's process id is in `xvfb`.
+start_figures_display() {
+  exec 3>"$1/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$1/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$1/display")"
+}
+
+ticks=$(getconf CLK_TCK)
+
+cpu_of() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
+
+# Processor seconds per wall second over `seconds`, as a percentage of one core.
+cpu_share() {
+  local pid=$1 seconds=$2 before after
+  before=$(cpu_of "$pid")
+  sleep "$seconds"
+  after=$(cpu_of "$pid")
+  awk -v a="$after" -v b="$before" -v s="$seconds" 'BEGIN { printf "%.1f %% of one core", (a - b) / s * 100 }'
+}
