@@ -2,14 +2,6 @@
 
 #include "platform/platform.h"
 
-namespace {
-
-// The wait sleeps while more than this remains, then polls the clock for the
-// rest, so the cadence stays exact without keeping a core busy.
-constexpr std::uint32_t PollMargin = 1;
-
-}  // namespace
-
 void FrameClock::restartClock() {
     clockBase = platform::milliseconds();
     frameStart = clockBase;
@@ -19,10 +11,11 @@ void FrameClock::restartClock() {
 void FrameClock::waitForFrame() {
     frameStart = platform::milliseconds();
     const std::uint32_t due = frameCount * FrameSlot;
+    // Asleep to the due time, not spinning on the clock; the loop only guards
+    // against a sleep that ends early.
     for (std::uint32_t elapsed = frameStart - clockBase; elapsed < due;
          elapsed = platform::milliseconds() - clockBase) {
-        const std::uint32_t remaining = due - elapsed;
-        if (remaining > PollMargin) platform::sleepMilliseconds(remaining - PollMargin);
+        platform::sleepUntil(clockBase + due);
     }
 }
 
@@ -40,6 +33,10 @@ void FrameClock::resyncClock() {
 
 void FrameClock::resumeClock() {
     clockBase = platform::milliseconds() - frameCount * FrameSlot;
+}
+
+void FrameClock::discountPause(std::uint32_t heldMs) {
+    clockBase += heldMs;
 }
 
 std::uint32_t FrameClock::gameClockTime() const {

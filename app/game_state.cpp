@@ -26,6 +26,7 @@ void resetGameState() {
     dots.clear();
     pills.clear();
     tamperDetected = false;
+    tamperSeenInRun = false;
     bestScore.set(0);
     frameSurface = nullptr;
     scoreDisplay = nullptr;
@@ -36,7 +37,6 @@ void resetGameState() {
 
     scoreRecord = ScoreRecord{};
     bestElapsedMs = 0;
-    bestTamperSnapshot = false;
     executableByteCount = 0;
     forgetHttpLibrary();
 

@@ -99,10 +99,9 @@ void windowProcedure(const platform::WindowEvent& event) {
     }
 }
 
-// The playing time and tamper state that go with the best score.
+// The playing time that goes with the best score.
 void captureBestMoment() {
     bestElapsedMs = gameController->clock.gameClockTime();
-    bestTamperSnapshot = tamperDetected;
 }
 
 // The controller's part of one pass: dialogs, one frame, the best score, F1.
@@ -110,7 +109,9 @@ void runControllerPass() {
     GameController& controller = *gameController;
     if (controller.gameOverSeen && bestScore.value() > lastOfferedBest) {
         lastOfferedBest = bestScore.value();
-        captureBestMoment();
+        // The time runs to the end of the game that made the best score; a best
+        // from an abandoned game keeps the time it was made in.
+        if (scoreDisplay != nullptr && scoreDisplay->value() == bestScore.value()) captureBestMoment();
         controller.registerPromptRequested = true;
     }
     if (controller.registerPromptRequested) {
@@ -153,13 +154,22 @@ int runProgram() {
         gameController = nullptr;
         return 1;
     }
+    // The cadence starts with the window: the time it took to appear is not owed,
+    // so the first frames are not late and the first picture comes one slot later.
+    gameController->clock.restartClock();
     platform::repaintWindow();
 
     int result = 1;
     int exitCode = 0;
     while (result == 1) {
         if (gameController != nullptr) runControllerPass();
+        const std::uint32_t messagesFrom = platform::milliseconds();
         if (platform::messageWaiting()) result = platform::takeMessage(exitCode);
+        // A menu held open or the window being dragged keeps the loop in here: the
+        // game stands still meanwhile and goes on afterwards as if no time had passed.
+        const std::uint32_t held = platform::milliseconds() - messagesFrom;
+        if (held > FrameClock::FrameSlot && gameController != nullptr)
+            gameController->clock.discountPause(held);
     }
     // A failed queue, or a quit during a frame, ends the loop with the controller still there.
     delete gameController;

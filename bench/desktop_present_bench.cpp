@@ -72,6 +72,21 @@ void presentNothingChanged(benchmark::State& state) {
     for (auto _ : state) shown.frame->present(first, frames.palette);
 }
 
+// The table lookup and scaling alone, into ordinary memory: the present's own work without the hand-over.
+void scaleEveryRow(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const Frames frames = makeFrames();
+    const platform::FrameView first{frames.first.data(), FrameStride, FrameWidth, FrameHeight};
+    const platform::PixelTable table = platform::makePixelTable(frames.palette, {});
+    const std::size_t stride = static_cast<std::size_t>(FrameWidth) * scale;
+    std::vector<std::uint32_t> out(stride * FrameHeight * scale);
+    for (auto _ : state) {
+        platform::scaleRows(first, table, scale, {out.data(), stride}, 0, FrameHeight);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void memcpyScaledPicture(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const std::size_t bytes = static_cast<std::size_t>(FrameWidth) * scale * FrameHeight * scale * 4;
@@ -87,5 +102,6 @@ void memcpyScaledPicture(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(presentEveryRowChanged)->DenseRange(1, 4)->Repetitions(3);
+BENCHMARK(scaleEveryRow)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(memcpyScaledPicture)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(presentNothingChanged)->Arg(3);

@@ -2,7 +2,10 @@
 // at level 1 and level 50, and how the cost grows with the number of butterflies.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "actors/player.h"
 #include "platform/headless/headless.h"
@@ -55,6 +58,18 @@ void BM_FramePresented(benchmark::State& state) {
     frame(state, true);
 }
 BENCHMARK(BM_FramePresented)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The floor a frame stands on: a memcpy of the 424 x 271 frame surface.
+void BM_MemcpyFrame(benchmark::State& state) {
+    std::vector<std::uint8_t> from(424 * 271, 1);
+    std::vector<std::uint8_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
 
 // By level, so with level + 1 butterflies: the cost should rise by a constant step per butterfly.
 void BM_FrameByButterflies(benchmark::State& state) {

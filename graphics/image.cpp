@@ -34,6 +34,7 @@ void Image::releasePixels() {
 bool Image::allocate(int newWidth, int newHeight) {
     releasePixels();
     externalPixels = false;
+    opaque = false;
     width = 0;
     height = 0;
     if (newWidth < 0 || newHeight < 0) return false;
@@ -53,12 +54,20 @@ void Image::blit(const Image& source, int x, int y) {
     const int firstRow = std::max(0, -y);
     const int endRow = std::min(source.height, height - y);
     if (firstRow >= endRow || firstColumn >= endColumn) return;
-    for (int r = firstRow; r < endRow; ++r) {
-        const std::uint8_t* from = source.pixels + static_cast<std::size_t>(r) * source.width;
-        std::uint8_t* to = pixels + static_cast<std::size_t>(y + r) * width + x;
-        for (int c = firstColumn; c < endColumn; ++c) {
-            // A select rather than a branch, so that the loop vectorises: the background
-            // alone is 114,000 pixels of every frame.
+    // Locals, so the byte stores below cannot make the compiler read the images' fields again.
+    const std::size_t sourceStride = static_cast<std::size_t>(source.width);
+    const std::size_t stride = static_cast<std::size_t>(width);
+    const std::size_t count = static_cast<std::size_t>(endColumn - firstColumn);
+    const std::uint8_t* from = source.pixels + firstRow * sourceStride + firstColumn;
+    std::uint8_t* to = pixels + (y + firstRow) * stride + x + firstColumn;
+    if (source.opaque) {
+        for (int r = firstRow; r < endRow; ++r, from += sourceStride, to += stride)
+            std::memcpy(to, from, count);
+        return;
+    }
+    for (int r = firstRow; r < endRow; ++r, from += sourceStride, to += stride) {
+        for (std::size_t c = 0; c < count; ++c) {
+            // A select rather than a branch, so that wide sprites vectorise.
             const std::uint8_t v = from[c];
             to[c] = v == TransparentIndex ? to[c] : v;
         }
@@ -71,6 +80,7 @@ void Image::fillRect(int x, int y, int w, int h) {
     x = std::max(x, 0);
     y = std::max(y, 0);
     if (!pixels || x >= width || y >= height || w <= 0 || h <= 0) return;
+    if (colour == TransparentIndex) opaque = false;
     const int endColumn = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, width));
     const int endRow = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, height));
     for (int row = y; row < endRow; ++row) {
@@ -85,6 +95,7 @@ void Image::fillRect(int x, int y, int w, int h, std::uint8_t colourIndex) {
 
 void Image::drawLine(int x1, int y1, int x2, int y2) {
     if (!pixels) return;
+    if (colour == TransparentIndex) opaque = false;
     if (x1 == x2) {
         for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
             pixels[static_cast<std::size_t>(y) * width + x1] = colour;

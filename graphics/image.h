@@ -28,7 +28,7 @@ public:
     bool allocate(int newWidth, int newHeight);
 
     // Copies `source` with its top-left corner at (x, y), clipped to this image,
-    // leaving out pixels of TransparentIndex.
+    // leaving out pixels of TransparentIndex; an opaque source goes row by row.
     void blit(const Image& source, int x, int y);
 
     void fillRect(int x, int y, int w, int h);
@@ -38,7 +38,8 @@ public:
     void drawLine(int x1, int y1, int x2, int y2);
 
     // Picture loading (rle_loader.cpp): the run-length resource, then a BITMAP
-    // resource, then a BMP file when the name is a text.
+    // resource, then a BMP file when the name is a text. Finds out whether the
+    // picture is opaque.
     bool load(const platform::ResourceName& name);
     bool loadRle(const platform::ResourceName& name);
     // Expands a run-length stream of `streamSize` bytes into `pixels` from pixel 0,
@@ -52,6 +53,9 @@ public:
     std::uint8_t colour = 0;
     std::uint8_t* pixels = nullptr;
     bool externalPixels = false;
+    // No pixel is TransparentIndex. Known for loaded pictures only, and kept
+    // by the drawing operations; whoever writes `pixels` directly clears it.
+    bool opaque = false;
 
 private:
     void drawFrame();

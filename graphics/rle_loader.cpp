@@ -64,7 +64,10 @@ bool loadRleFile(Image& image, const char* path) {
 }  // namespace
 
 bool Image::load(const platform::ResourceName& name) {
-    return loadRle(name) || loadBitmapResource(*this, name) || loadBmpFile(*this, name);
+    const bool loaded = loadRle(name) || loadBitmapResource(*this, name) || loadBmpFile(*this, name);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    opaque = pixels != nullptr && std::memchr(pixels, TransparentIndex, count) == nullptr;
+    return loaded;
 }
 
 bool Image::loadRle(const platform::ResourceName& name) {

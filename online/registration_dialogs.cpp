@@ -12,7 +12,6 @@
 #include "world/world.h"
 
 std::uint32_t bestElapsedMs = 0;
-bool bestTamperSnapshot = false;
 
 namespace {
 
@@ -55,6 +54,8 @@ class LoginDialog final : public platform::DialogProcedure {
 public:
     void handle(DialogHost& dialog, const DialogEvent& event) override {
         repaintBehindDialog();
+        // One press, one request: whatever arrives while an attempt runs is dropped, not kept.
+        if (attemptRunning_) return;
         if (event.kind == DialogEvent::Kind::Open) {
             open(dialog);
         } else if (event.kind == DialogEvent::Kind::Command) {
@@ -83,18 +84,19 @@ private:
         dialog.setItemText(PasswordField, scoreRecord.password);
     }
 
-    static void send(DialogHost& dialog) {
+    void send(DialogHost& dialog) {
         dialog.getItemText(EmailField, scoreRecord.email, sizeof scoreRecord.email);
         dialog.getItemText(PasswordField, scoreRecord.password, sizeof scoreRecord.password);
         if (scoreRecord.email[0] == '\0' || scoreRecord.password[0] == '\0') return;
         scoreRecord.score = bestScore.value();
         scoreRecord.elapsedMs = static_cast<std::int32_t>(bestElapsedMs);
-        scoreRecord.tampered = bestTamperSnapshot || tamperDetected ? 1 : 0;
+        scoreRecord.tampered = tamperSeenInRun ? 1 : 0;
 
         dialog.setItemText(OkButton, "Skickar...");
-        submitScore(scoreRecord);
+        runAttempt(dialog);
 
-        if (scoreRecord.versionGameId > 1) {
+        // Only this attempt's own answer can point to a newer version.
+        if (scoreRecord.answered && scoreRecord.versionGameId > 1) {
             char path[48];
             std::snprintf(path, sizeof path, "/version.asp?gameid=%d", scoreRecord.versionGameId);
             openServicePage(path);
@@ -102,15 +104,12 @@ private:
         }
         switch (scoreRecord.status) {
             case StatusHttpLibraryMissing:
-                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openServicePage("/dll/");
                 break;
             case StatusUnknownMember:
-                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openServicePage("/registrera/");
                 break;
             case StatusWrongPassword:
-                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openForgottenPasswordPage(scoreRecord.email);
                 break;
             case StatusRecorded:
@@ -119,11 +118,25 @@ private:
                 bestScore.set(0);
                 if (scoreDisplay) scoreDisplay->set(0);
                 dialog.end(OkButton);
-                break;
+                return;
             default:
                 break;
         }
+        dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
     }
+
+    // An attempt may take the whole network bound. It runs aside with a copy of
+    // the record, while this thread keeps the windows painted and touches neither
+    // the record nor the counters until the attempt is over.
+    void runAttempt(DialogHost& dialog) {
+        ScoreRecord attempt = scoreRecord;
+        attemptRunning_ = true;
+        dialog.runAside([&attempt] { submitScore(attempt); });
+        attemptRunning_ = false;
+        scoreRecord = attempt;
+    }
+
+    bool attemptRunning_ = false;
 };
 
 }  // namespace

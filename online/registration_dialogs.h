@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-// Kept by the main loop with the best score: the game-clock time at which it was
-// captured, and whether tampering had been seen by then.
+// Kept by the main loop with the best score: the game-clock time, in the game
+// that made it, at which it was captured.
 extern std::uint32_t bestElapsedMs;
-extern bool bestTamperSnapshot;
 
 // True when the player chose "Ja": the login comes next. "Nej" changes nothing.
 bool runRegisterPrompt();

@@ -22,6 +22,7 @@ struct ScoreRecord {
     std::int32_t status = 0;  // the reply's first number, -1 for a missing library, or an error number
     char message[MessageCapacity] = {};  // goes with status; never shown
     std::int32_t versionGameId = 1;      // the reply's second number; kept when no reply came
+    bool answered = false;  // the last attempt's reply was the service's own; only then do its numbers count
 };
 
 extern ScoreRecord scoreRecord;

@@ -10,6 +10,15 @@
 // without digits), held at the 32-bit limits instead of overflowing.
 std::int32_t leadingInteger(const char* text);
 
+// The status of an attempt whose reply is not the service's answer: an HTTP
+// status outside 200-299, or a text that does not begin with a number (a web
+// page from a proxy, a captive portal or a wrong host). It is none of the
+// numbers the service answers with, so such a reply never counts as registered.
+constexpr std::int32_t StatusForeignReply = -3;
+
 // Trims `text` in place (spaces, tabs, carriage returns and line feeds at both
-// ends) and stores its status, version game id and message in the record.
+// ends) and keeps the first 255 characters as the record's message. A text that
+// begins with an optional sign and a digit is the service's answer: its status
+// and version game id go to the record, and `answered` is set. Any other text
+// gives the status StatusForeignReply and leaves the version game id as it was.
 void parseReply(char* text, ScoreRecord& record);

@@ -69,6 +69,21 @@ bool openConnection(ScoreRecord& record) {
 
 namespace {
 
+// Only a reply with a status of 200-299 can carry the service's answer; any other
+// (a redirect to a login page, a server error) is refused before it is read.
+bool repliedWithSuccess(const HttpLibrary& library, platform::http::Handle request, ScoreRecord& record) {
+    std::uint32_t status = 0;
+    std::uint32_t size = sizeof status;
+    if (!library.httpQueryInfo(request, platform::http::QueryStatusNumber, &status, &size, nullptr)) {
+        takeLastResponseInfo(record);
+        return false;
+    }
+    if (status >= 200 && status <= 299) return true;
+    record.status = StatusForeignReply;
+    std::snprintf(record.message, sizeof record.message, "HTTP-status %u", static_cast<unsigned>(status));
+    return false;
+}
+
 // Sends the form and reads the one reply into `work`; the outcome goes to the record.
 void exchangeForm(const HttpLibrary& library, platform::http::Handle request, ScoreRecord& record, char* body,
                   char* work) {
@@ -78,6 +93,7 @@ void exchangeForm(const HttpLibrary& library, platform::http::Handle request, Sc
         takeLastResponseInfo(record);
         return;
     }
+    if (!repliedWithSuccess(library, request, record)) return;
     std::uint32_t read = 0;
     if (!library.internetReadFile(request, work, BufferCapacity - 1, &read)) {
         takeLastResponseInfo(record);
@@ -93,7 +109,8 @@ bool postScore(ScoreRecord& record) {
     const HttpLibrary* library = httpLibrary();
     if (record.tampered) record.score = -record.score;
     platform::http::Handle request =
-        library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr, nullptr, nullptr, 0, 0);
+        library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr, nullptr, nullptr,
+                                 platform::http::NoAutoRedirect, 0);
     if (!request) {
         takeLastResponseInfo(record);
         return record.status == 0;
@@ -120,6 +137,7 @@ void closeConnection() {
 }
 
 int submitScore(ScoreRecord& record) {
+    record.answered = false;
     if (!openConnection(record)) return -1;
     const bool accepted = postScore(record);
     closeConnection();

@@ -1,6 +1,7 @@
 #include "platform/frame_scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform {
@@ -8,10 +9,21 @@ namespace platform {
 namespace {
 
 // The common scales get a loop of their own, so the repeat count is known to
-// the compiler and the widening runs at the speed of the stores.
+// the compiler and the widening runs at the speed of the stores. Eight indices
+// come in one load, which leaves the table lookups as the only other loads.
 template <int Scale>
 void widenRow(const std::uint8_t* from, int width, const PixelTable& table, std::uint32_t* to) {
-    for (int x = 0; x < width; ++x, to += Scale) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8, to += 8 * Scale) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, from + x, sizeof eight);
+        for (int i = 0; i < 8; ++i) {
+            const int shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
+            const std::uint32_t pixel = table[(eight >> shift) & 0xff];
+            for (int k = 0; k < Scale; ++k) to[i * Scale + k] = pixel;
+        }
+    }
+    for (; x < width; ++x, to += Scale) {
         const std::uint32_t pixel = table[from[x]];
         for (int k = 0; k < Scale; ++k) to[k] = pixel;
     }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "graphics/image.h"
+#include "picture_test_support.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -44,12 +46,22 @@ struct BlitCase {
 
 class BlitClipping : public ::testing::TestWithParam<BlitCase> {};
 
+void drawsTheVisiblePixels(const BlitCase& c, bool opaque);
+
 TEST_P(BlitClipping, DrawsExactlyTheVisibleSourcePixels) {
-    const BlitCase c = GetParam();
+    // The same clipping whether the sprite goes pixel by pixel or, opaque, row by row.
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "tested for transparency");
+        drawsTheVisiblePixels(GetParam(), opaque);
+    }
+}
+
+void drawsTheVisiblePixels(const BlitCase& c, bool opaque) {
     Image frame(424, 271);
     frame.fillRect(0, 0, 424, 271, 0);
     Image sprite(24, 24);
     fillNumbered(sprite);
+    sprite.opaque = opaque;
     frame.blit(sprite, c.x, c.y);
     int drawn = 0;
     for (int y = 0; y < frame.height; ++y) {
@@ -92,6 +104,45 @@ TEST(ImageTest, BlitLeavesTransparentPixelsOutAndCopiesEveryOtherIndex) {
     sprite.pixels[2] = 255;
     frame.blit(sprite, 0, 0);
     EXPECT_EQ(rows(frame), "7 235 255/");
+}
+
+TEST(ImageTest, ALoadedPictureWithoutTransparencyIsCopiedWhole) {
+    headless::reset();
+    struct Case {
+        Bytes stream;
+        bool opaque;
+        const char* drawn;  // over a row of 7s
+    } const cases[] = {
+        {{1, 235, 200}, true, "1 235 200/"},
+        {{1, TransparentIndex, 200}, false, "1 7 200/"},
+    };
+    for (const Case& c : cases) {
+        headless::addResource(platform::ResourceType::RcData, platform::ResourceName::number(1),
+                              rleResource(3, 1, c.stream));
+        Image picture(platform::ResourceName::number(1));
+        EXPECT_EQ(picture.opaque, c.opaque);
+        Image frame(3, 1);
+        frame.fillRect(0, 0, 3, 1, 7);
+        frame.blit(picture, 0, 0);
+        EXPECT_EQ(rows(frame), c.drawn);
+        headless::reset();
+    }
+}
+
+TEST(ImageTest, DrawingTheTransparentIndexIntoAnOpaquePictureMakesItTransparent) {
+    headless::reset();
+    headless::addResource(platform::ResourceType::RcData, platform::ResourceName::number(1),
+                          rleResource(3, 1, {1, 2, 3}));
+    Image picture(platform::ResourceName::number(1));
+    ASSERT_TRUE(picture.opaque);
+    picture.fillRect(0, 0, 1, 1, TransparentIndex);
+    picture.colour = TransparentIndex;
+    picture.drawLine(2, 0, 2, 0);
+    Image frame(3, 1);
+    frame.fillRect(0, 0, 3, 1, 7);
+    frame.blit(picture, 0, 0);
+    EXPECT_EQ(rows(frame), "7 2 7/");
+    headless::reset();
 }
 
 TEST(ImageTest, FillRectClipsItsOriginWithoutShorteningTheRectangle) {

@@ -84,14 +84,16 @@ TEST_F(ClientFieldsTest, FingerprintsEveryByteOfTheExecutable) {
         {"", 2166136261u},
     };
     for (const auto& c : cases) {
-        headless::setExecutablePath(onlinetest::writeFile("frosto-fingerprint", c.bytes));
+        const onlinetest::TemporaryFile executable("frosto-fingerprint", c.bytes);
+        headless::setExecutablePath(executable.path());
         EXPECT_EQ(fingerprintExecutable(), c.fingerprint);
         EXPECT_EQ(executableByteCount, c.bytes.size());
     }
 }
 
 TEST_F(ClientFieldsTest, AnExecutableThatCannotBeReadGivesZeroAndAZeroCount) {
-    headless::setExecutablePath(onlinetest::writeFile("frosto-fingerprint", "foobar"));
+    const onlinetest::TemporaryFile executable("frosto-fingerprint", "foobar");
+    headless::setExecutablePath(executable.path());
     fingerprintExecutable();
     ASSERT_EQ(executableByteCount, 6u);
     headless::setExecutablePath("/nonexistent/frosto");

@@ -8,6 +8,7 @@
 
 #include "online/http_library.h"
 #include "online/score_record.h"
+#include "online/score_reply.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/score_server.h"
 #include "platform/http/curl_module.h"
@@ -37,7 +38,7 @@ protected:
         curlmodule::setTimeouts(curlmodule::ConnectTimeoutMs, curlmodule::TotalTimeoutMs);
         scoreRecord = ScoreRecord{};
         pointAt(server.port());
-        headless::setExecutablePath(onlinetest::writeFile("frosto-executable", ExecutableBytes));
+        headless::setExecutablePath(executable.path());
     }
     void TearDown() override {
         service.reset();
@@ -72,6 +73,7 @@ protected:
     }
 
     headless::ScoreServer server;
+    onlinetest::TemporaryFile executable{"frosto-executable", ExecutableBytes};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
 };
@@ -141,17 +143,16 @@ TEST_F(SubmissionTest, AnUnreadableExecutableSendsZeroFingerprintAndCount) {
     EXPECT_EQ(fields[10].second, "700");
 }
 
-TEST_F(SubmissionTest, TheReplySetsStatusAndVersionGameId) {
+TEST_F(SubmissionTest, TheServicesAnswerSetsStatusAndVersionGameId) {
     struct Case {
         const char* reply;
         int returned;
         std::int32_t status;
         std::int32_t versionGameId;
     } const cases[] = {
-        {"0", 0, 0, 0},           {"1", -2, 1, 0},
-        {"-1", -2, -1, 0},        {"2", -2, 2, 0},
-        {"3", -2, 3, 0},          {"0\n8", 0, 0, 8},
-        {"2\r\n5\r\n", -2, 2, 5}, {"<html><body>Hej</body></html>", 0, 0, 0},
+        {"0", 0, 0, 0},           {"1", -2, 1, 0},         {"-1", -2, -1, 0},
+        {"2", -2, 2, 0},          {"3", -2, 3, 0},         {"0\n8", 0, 0, 8},
+        {"2\r\n5\r\n", -2, 2, 5}, {"0\r\n8\r\n", 0, 0, 8}, {"+4", -2, 4, 0},
     };
     for (const auto& c : cases) {
         server.setReply(c.reply);
@@ -159,7 +160,54 @@ TEST_F(SubmissionTest, TheReplySetsStatusAndVersionGameId) {
         EXPECT_EQ(submitScore(scoreRecord), c.returned) << c.reply;
         EXPECT_EQ(scoreRecord.status, c.status) << c.reply;
         EXPECT_EQ(scoreRecord.versionGameId, c.versionGameId) << c.reply;
+        EXPECT_TRUE(scoreRecord.answered) << c.reply;
     }
+}
+
+TEST_F(SubmissionTest, AReplyThatIsNotTheServicesAnswerFailsAndKeepsTheVersionGameId) {
+    struct Case {
+        std::string reply;
+        int httpStatus;
+        std::string message;
+    } const cases[] = {
+        {"<html><body>Logga in p\xE5 n\xE4tet</body></html>", 200,
+         "<html><body>Logga in p\xE5 n\xE4tet</body></html>"},
+        {std::string("\0"
+                     "0\n8",
+                     4),
+         200, ""},  // a leading zero byte ends the text at once
+        {"", 200, ""},
+        {"", 204, ""},
+        {"- 5", 200, "- 5"},
+        {"0", 500, "HTTP-status 500"},
+        {"0\n8", 404, "HTTP-status 404"},
+        {"0", 301, "HTTP-status 301"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message + " / " + std::to_string(c.httpStatus));
+        server.setReply(c.reply, c.httpStatus);
+        fillRecord();
+        scoreRecord.versionGameId = 6;
+        EXPECT_EQ(submitScore(scoreRecord), -2);
+        EXPECT_EQ(scoreRecord.status, StatusForeignReply);
+        EXPECT_EQ(scoreRecord.message, c.message);
+        EXPECT_EQ(scoreRecord.versionGameId, 6);
+        EXPECT_FALSE(scoreRecord.answered);
+    }
+}
+
+TEST_F(SubmissionTest, ARedirectIsNotFollowed) {
+    headless::ScoreServer elsewhere;
+    ASSERT_NE(elsewhere.port(), 0);
+    const std::string target = "http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/r0002.asp";
+    for (const int redirect : {302, 307}) {
+        server.setReply("0", redirect, "Location: " + target + "\r\n");
+        fillRecord();
+        EXPECT_EQ(submitScore(scoreRecord), -2) << redirect;
+        EXPECT_EQ(scoreRecord.status, StatusForeignReply) << redirect;
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(SubmissionTest, ReadsTheReplyOnceUpTo16383Bytes) {
@@ -203,13 +251,6 @@ TEST_F(SubmissionTest, ASilentServerEndsOnTheErrorPathWithinTheBound) {
     EXPECT_LT(took, std::chrono::seconds(20));
 }
 
-TEST_F(SubmissionTest, AServerErrorPageIsAFailureNotARegistration) {
-    server.setReply("<html>Internal error</html>", 500);
-    fillRecord();
-    EXPECT_EQ(submitScore(scoreRecord), -2);
-    EXPECT_EQ(scoreRecord.status, 12022);
-}
-
 TEST_F(SubmissionTest, TheMissingLibrarySendsNothing) {
     headless::hideLibrary("WinINet");
     fillRecord();
@@ -228,7 +269,7 @@ TEST_F(SubmissionTest, LoadsTheLibraryOnceAndAgainAfterAFailedLoad) {
     EXPECT_EQ(headless::libraryLoads(), 1);
 
     headless::reset();  // the library is there again
-    headless::setExecutablePath(onlinetest::writeFile("frosto-executable", ExecutableBytes));
+    headless::setExecutablePath(executable.path());
     EXPECT_EQ(submitScore(scoreRecord), 0);
     EXPECT_EQ(submitScore(scoreRecord), 0);
     EXPECT_EQ(headless::libraryLoads(), 1);  // once more, for both attempts
@@ -237,8 +278,8 @@ TEST_F(SubmissionTest, LoadsTheLibraryOnceAndAgainAfterAFailedLoad) {
 
 TEST_F(SubmissionTest, EachMissingFunctionGivesItsMessageAndSendsNothing) {
     const char* functions[] = {
-        "InternetOpenA",    "InternetConnectA", "InternetReadFile",   "InternetGetLastResponseInfoA",
-        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"};
+        "InternetOpenA",    "InternetConnectA", "InternetReadFile",    "InternetGetLastResponseInfoA",
+        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle", "HttpQueryInfoA"};
     for (const char* missing : functions) {
         headless::reset();
         forgetHttpLibrary();

@@ -8,13 +8,30 @@
 
 namespace platform {
 
-std::uint32_t milliseconds() {
+namespace {
+
+std::uint64_t monotonicMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
+}  // namespace
+
+std::uint32_t milliseconds() {
     // Truncated to 32 bits on purpose: the game takes differences, which survive the wrap.
-    const std::uint64_t ms =
-        static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
-    return static_cast<std::uint32_t>(ms);
+    return static_cast<std::uint32_t>(monotonicMilliseconds());
+}
+
+void sleepUntil(std::uint32_t due) {
+    const std::uint64_t now = monotonicMilliseconds();
+    const std::uint32_t ahead = due - static_cast<std::uint32_t>(now);
+    if (ahead == 0 || ahead >= 0x80000000u) return;
+    // The very moment the millisecond clock turns to `due`.
+    const std::uint64_t wake = now + ahead;
+    const timespec at{static_cast<time_t>(wake / 1000), static_cast<long>(wake % 1000) * 1000000};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
 }
 
 void sleepMilliseconds(std::uint32_t ms) {

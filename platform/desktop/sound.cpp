@@ -2,7 +2,10 @@
 // Each WAVE resource is converted once to the device's format and kept; a sound
 // replaces whatever is playing. Without a device the game plays on in silence,
 // and a sound played to its end still takes its length, so the game's timing
-// does not depend on having speakers.
+// does not depend on having speakers. The device is closed a second after the
+// last sound has ended and opened again for the next: an open device streams
+// silence, and so keeps a core busy, for as long as it is open.
+#include <FL/Fl.H>
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,12 +27,15 @@ struct Sound {
 };
 
 constexpr std::uint32_t DrainMarginMs = 300;  // never wait much past a sound's length
+constexpr double LingerSeconds = 1.0;         // silence before the device is closed
 
 struct Audio {
-    bool opened = false;  // open was tried
+    bool opened = false;     // open was tried
+    bool available = false;  // a device could be had, so one can be again
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec deviceFormat{};
-    std::map<int, Sound> sounds;  // by WAVE id; a sound that cannot be read is kept empty
+    std::map<int, Sound>
+        sounds;  // by WAVE id, in the device's format; a sound that cannot be read is kept empty
 };
 
 Audio audio;
@@ -50,17 +56,51 @@ void openAudio() {
         return;
     }
     std::atexit(closeAudio);
+    audio.available = true;
+}
+
+// Opens the device unless it is open; false when there is none to be had.
+bool haveDevice() {
+    openAudio();
+    if (audio.device != 0) return true;
+    if (!audio.available) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = 22050;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;
-    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &audio.deviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    SDL_AudioSpec obtained{};
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (audio.device == 0) {
         platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
+        // A device that never opened will not; one that did is tried again for the next sound.
+        if (audio.deviceFormat.freq == 0) audio.available = false;
+        return false;
+    }
+    // Sounds converted for another format are converted again.
+    if (obtained.freq != audio.deviceFormat.freq || obtained.format != audio.deviceFormat.format ||
+        obtained.channels != audio.deviceFormat.channels) {
+        audio.sounds.clear();
+    }
+    audio.deviceFormat = obtained;
+    SDL_PauseAudioDevice(audio.device, 0);
+    return true;
+}
+
+void closeWhenSilent(void*) {
+    if (audio.device == 0) return;
+    if (SDL_GetQueuedAudioSize(audio.device) > 0) {
+        Fl::repeat_timeout(LingerSeconds, closeWhenSilent);
         return;
     }
-    SDL_PauseAudioDevice(audio.device, 0);
+    SDL_CloseAudioDevice(audio.device);
+    audio.device = 0;
+}
+
+// The device closes `seconds` from now, or later if a sound is still queued then.
+void closeAfter(double seconds) {
+    Fl::remove_timeout(closeWhenSilent);
+    Fl::add_timeout(seconds, closeWhenSilent);
 }
 
 std::uint32_t lengthOf(const SDL_AudioSpec& format, std::uint32_t bytes) {
@@ -133,7 +173,7 @@ void waitForEnd(std::uint32_t started, std::uint32_t lengthMs) {
 namespace desktop {
 
 void prepareSound() {
-    openAudio();
+    if (haveDevice()) closeAfter(LingerSeconds);
 }
 
 }  // namespace desktop
@@ -141,7 +181,7 @@ void prepareSound() {
 namespace platform {
 
 void playSound(int waveId, SoundMode mode) {
-    openAudio();
+    haveDevice();
     const Sound* sound = soundOf(waveId);
     if (sound == nullptr) return;
     if (audio.device == 0) {
@@ -154,6 +194,7 @@ void playSound(int waveId, SoundMode mode) {
         SDL_QueueAudio(audio.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
     }
     if (mode == SoundMode::ToEnd) waitForEnd(started, sound->lengthMs);
+    closeAfter(sound->lengthMs / 1000.0 + LingerSeconds);
 }
 
 }  // namespace platform

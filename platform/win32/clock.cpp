@@ -35,6 +35,16 @@ void sleepMilliseconds(std::uint32_t ms) {
     Sleep(ms);
 }
 
+// Windows has no absolute-time sleep on this clock: the distance to `due` is
+// taken afresh after every sleep, so one that ends early is followed by another.
+void sleepUntil(std::uint32_t due) {
+    holdTimerResolution();
+    for (std::uint32_t ahead = due - timeGetTime(); ahead != 0 && ahead < 0x80000000u;
+         ahead = due - timeGetTime()) {
+        Sleep(ahead);
+    }
+}
+
 std::int64_t calendarSeconds() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }

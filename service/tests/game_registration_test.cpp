@@ -57,13 +57,12 @@ protected:
         forgetHttpLibrary();
         scoreRecord = ScoreRecord{};
         tamperDetected = false;
-        headless::setExecutablePath(gameFile);
+        headless::setExecutablePath(gameFile.path());
     }
     void TearDown() override {
         tamperDetected = false;
         serviceHost.reset();
         ASSERT_TRUE(onlinetest::reloadSettings());
-        std::filesystem::remove(gameFile);
         ProgramTest::TearDown();
     }
 
@@ -95,7 +94,8 @@ protected:
             .then(60,
                   [tamper] {
                       headless::releaseAllKeys();
-                      if (tamper) tamperDetected = true;
+                      if (tamper)
+                          tamperDetected = tamperSeenInRun = true;  // as the counter guard raises them
                       gameController->world->gameOver = true;
                   })
             .then(20, [] { headless::postCloseRequest(); });
@@ -116,7 +116,7 @@ protected:
     std::unique_ptr<ServiceProcess> service;
     std::unique_ptr<ScopedSetting> serviceHost;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::string gameFile = onlinetest::writeFile("frosto-game", GameBytes);
+    onlinetest::TemporaryFile gameFile{"frosto-game", GameBytes};
 };
 
 TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboards) {
