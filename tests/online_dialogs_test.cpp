@@ -33,9 +33,6 @@ class RegistrationDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
-        headless::reset();
-        forgetHttpLibrary();
-        scoreRecord = ScoreRecord{};
         service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", host().c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(executable.path());
@@ -43,20 +40,10 @@ protected:
         gameController = controller.get();
         bestScore.set(1234);
         bestElapsedMs = 61000;
-        tamperDetected = false;
-        tamperSeenInRun = false;
         // The World's own score display when it could be built, a stand-in otherwise.
         standInDisplay = scoreDisplay == nullptr;
         if (standInDisplay) scoreDisplay = &shownScore;
         scoreDisplay->set(1234);
-    }
-    void TearDown() override {
-        if (standInDisplay) scoreDisplay = nullptr;
-        controller.reset();
-        gameController = nullptr;
-        tamperSeenInRun = false;
-        service.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
     std::string host() const { return "127.0.0.1:" + std::to_string(server.port()); }

@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/score_server.h"
 #include "platform/http/curl_module.h"
+#include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
 
@@ -33,16 +34,9 @@ class SubmissionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
-        headless::reset();
-        forgetHttpLibrary();
         curlmodule::setTimeouts(curlmodule::ConnectTimeoutMs, curlmodule::TotalTimeoutMs);
-        scoreRecord = ScoreRecord{};
         pointAt(server.port());
         headless::setExecutablePath(executable.path());
-    }
-    void TearDown() override {
-        service.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
     void pointAt(std::uint16_t port) {
@@ -281,8 +275,7 @@ TEST_F(SubmissionTest, EachMissingFunctionGivesItsMessageAndSendsNothing) {
         "InternetOpenA",    "InternetConnectA", "InternetReadFile",    "InternetGetLastResponseInfoA",
         "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle", "HttpQueryInfoA"};
     for (const char* missing : functions) {
-        headless::reset();
-        forgetHttpLibrary();
+        startFresh();
         headless::addLibrary("WinINet", [missing](const char* name) -> void* {
             return std::strcmp(name, missing) == 0 ? nullptr : curlmodule::find(curlmodule::open(), name);
         });
