@@ -37,8 +37,9 @@ void sleepMilliseconds(std::uint32_t ms) {
 }
 
 void sleepUntil(std::uint32_t due) {
+    const std::lock_guard lock(clockMutex);
     const std::uint32_t ahead = due - state().clock;
-    if (ahead < 0x80000000u) headless::detail::advance(ahead);
+    if (ahead < 0x80000000u) state().clock += ahead;
 }
 
 std::int64_t calendarSeconds() {
