@@ -10,7 +10,9 @@
 #include "online/settings.h"
 #include "platform/platform.h"
 
+inline namespace game {
 std::uint32_t executableByteCount = 0;
+}  // namespace game
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "world/guarded_counter.h"
 #include "world/world.h"
 
+inline namespace game {
 std::uint32_t bestElapsedMs = 0;
+}  // namespace game
 
 namespace {
 

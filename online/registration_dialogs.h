@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+inline namespace game {
 // Kept by the main loop with the best score: the game-clock time, in the game
 // that made it, at which it was captured.
 extern std::uint32_t bestElapsedMs;
+}  // namespace game
 
 // True when the player chose "Ja": the login comes next. "Nej" changes nothing.
 bool runRegisterPrompt();

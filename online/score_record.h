@@ -25,7 +25,9 @@ struct ScoreRecord {
     bool answered = false;  // the last attempt's reply was the service's own; only then do its numbers count
 };
 
+inline namespace game {
 extern ScoreRecord scoreRecord;
+}  // namespace game
 
 // What one whole attempt came to; the record's status and message say why.
 enum class SubmitResult {

@@ -12,7 +12,9 @@
 #include "online/score_reply.h"
 #include "online/settings.h"
 
+inline namespace game {
 ScoreRecord scoreRecord;
+}  // namespace game
 
 namespace {
 
