@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/headless/headless.h"
 
 namespace {
