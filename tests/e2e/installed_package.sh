@@ -61,11 +61,5 @@ for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform
 done
 
 "$opening_frame" "$work/reference.png" || fail "the game's own opening picture could not be made"
-start_display
-start_game "$game"
-shows_opening() { shot_frame "$work/frame.png" && same_picture "$work/frame.png" "$work/reference.png"; }
-wait_until 10 shows_opening ||
-  fail "the screen differs from the opening picture in $(pixels_differing "$work/frame.png" "$work/reference.png") pixels"
-choose_menu "$MenuSpel" "$ThirdItem"
-expect_exit 0
+bash "$(dirname "$0")/opens_and_quits.sh" "$game" "$work/reference.png" || fail "the game unpacked from the package did not open as drawn and end with 0"
 echo "the package is clean, and the game from it opens as drawn and ends with 0"
