@@ -2,11 +2,11 @@
 
 #include "app/game_controller.h"
 #include "app/info_dialog.h"
-#include "app/settings.h"
-#include "app/web_pages.h"
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
+#include "online/settings.h"
+#include "online/web_pages.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
@@ -115,11 +115,12 @@ void runControllerPass() {
         controller.registerPromptRequested = true;
     }
     if (controller.registerPromptRequested) {
-        runRegisterPrompt();
+        if (runRegisterPrompt()) controller.loginRequested = true;
         controller.registerPromptRequested = false;
     }
     if (controller.loginRequested) {
-        runLoginDialog();
+        // The time the player spent on a login given up on is no playing time.
+        if (runLoginDialog()) controller.clock.resumeClock();
         controller.loginRequested = false;
     }
     if (controller.infoRequested) {

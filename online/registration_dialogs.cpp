@@ -2,17 +2,18 @@
 
 #include <cstdio>
 
-#include "app/dialog_repaint.h"
-#include "app/game_controller.h"
-#include "app/web_pages.h"
 #include "graphics/resource_ids.h"
 #include "online/score_record.h"
+#include "online/web_pages.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
+#include "world/dialog_repaint.h"
 #include "world/guarded_counter.h"
 #include "world/world.h"
 
+inline namespace game {
 std::uint32_t bestElapsedMs = 0;
+}  // namespace game
 
 namespace {
 
@@ -34,7 +35,6 @@ public:
             dialog.setTitle("Registrera");
             dialog.setItemText(PromptText, "Vill du skicka din highscore till Internet?");
         } else if (event.kind == DialogEvent::Kind::Command && event.command == OkButton) {
-            if (gameController) gameController->loginRequested = true;
             dialog.end(OkButton);
         } else if (event.kind == DialogEvent::Kind::Command && event.command == CancelButton) {
             dialog.end(CancelButton);
@@ -66,7 +66,6 @@ public:
                     send(dialog);
                     break;
                 case CancelButton:
-                    if (gameController) gameController->clock.resumeClock();
                     dialog.end(CancelButton);
                     break;
                 case NewUserButton:
@@ -144,12 +143,12 @@ private:
 
 }  // namespace
 
-void runRegisterPrompt() {
+bool runRegisterPrompt() {
     RegisterPrompt prompt;
-    platform::runDialog(RegisterPromptTemplate, prompt);
+    return platform::runDialog(RegisterPromptTemplate, prompt) == OkButton;
 }
 
-void runLoginDialog() {
+bool runLoginDialog() {
     LoginDialog login;
-    platform::runDialog(LoginTemplate, login);
+    return platform::runDialog(LoginTemplate, login) == CancelButton;
 }

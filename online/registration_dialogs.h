@@ -5,13 +5,16 @@
 
 #include <cstdint>
 
+inline namespace game {
 // Kept by the main loop with the best score: the game-clock time, in the game
 // that made it, at which it was captured.
 extern std::uint32_t bestElapsedMs;
+}  // namespace game
 
-// "Ja" raises the controller's loginRequested; "Nej" changes nothing.
-void runRegisterPrompt();
+// True when the player chose "Ja": the login comes next. "Nej" changes nothing.
+bool runRegisterPrompt();
 
 // Logs in and sends the best score; closes on success or on news of a newer
-// version, and otherwise stays open for another try.
-void runLoginDialog();
+// version, and otherwise stays open for another try. True when the player gave
+// up on it ("Avbryt", Escape or the close box).
+bool runLoginDialog();

@@ -10,12 +10,6 @@
 // without digits), held at the 32-bit limits instead of overflowing.
 std::int32_t leadingInteger(const char* text);
 
-// The status of an attempt whose reply is not the service's answer: an HTTP
-// status outside 200-299, or a text that does not begin with a number (a web
-// page from a proxy, a captive portal or a wrong host). It is none of the
-// numbers the service answers with, so such a reply never counts as registered.
-constexpr std::int32_t StatusForeignReply = -3;
-
 // Trims `text` in place (spaces, tabs, carriage returns and line feeds at both
 // ends) and keeps the first 255 characters as the record's message. A text that
 // begins with an optional sign and a digit is the service's answer: its status

@@ -6,13 +6,15 @@
 #include <memory>
 #include <new>
 
-#include "app/settings.h"
 #include "online/http_library.h"
 #include "online/score_form.h"
 #include "online/score_record.h"
 #include "online/score_reply.h"
+#include "online/settings.h"
 
+inline namespace game {
 ScoreRecord scoreRecord;
+}  // namespace game
 
 namespace {
 
@@ -21,9 +23,6 @@ static_assert(BufferCapacity > MaxScoreFormLength);
 constexpr std::size_t ResponseTextCapacity = 8192;
 constexpr std::size_t ResponseMessageLength = 127;
 constexpr char Headers[] = "Content-Type: application/x-www-form-urlencoded";
-// Stored when the module gives no error number for a failure: a failed attempt
-// must never read as the service's 0, "registered".
-constexpr std::int32_t UnexplainedFailure = -2;
 
 platform::http::Handle internetHandle = nullptr;
 platform::http::Handle connectionHandle = nullptr;
@@ -40,7 +39,7 @@ int takeLastResponseInfo(ScoreRecord& record) {
         text[0] = '\0';
     }
     text[std::min<std::size_t>(length, sizeof text - 1)] = '\0';
-    record.status = error == 0 ? UnexplainedFailure : static_cast<std::int32_t>(error);
+    record.status = error == 0 ? StatusUnexplainedFailure : static_cast<std::int32_t>(error);
     std::snprintf(record.message, sizeof record.message, "%.*s", static_cast<int>(ResponseMessageLength),
                   text);
     return record.status;
@@ -120,7 +119,7 @@ bool postScore(ScoreRecord& record) {
     if (body && work) {
         exchangeForm(*library, request, record, body.get(), work.get());
     } else {
-        record.status = UnexplainedFailure;
+        record.status = StatusUnexplainedFailure;
         std::snprintf(record.message, sizeof record.message, "Out of memory");
     }
     library->internetCloseHandle(request);
@@ -136,10 +135,10 @@ void closeConnection() {
     internetHandle = nullptr;
 }
 
-int submitScore(ScoreRecord& record) {
+SubmitResult submitScore(ScoreRecord& record) {
     record.answered = false;
-    if (!openConnection(record)) return -1;
+    if (!openConnection(record)) return SubmitResult::NotSent;
     const bool accepted = postScore(record);
     closeConnection();
-    return accepted ? 0 : -2;
+    return accepted ? SubmitResult::Accepted : SubmitResult::NotAccepted;
 }

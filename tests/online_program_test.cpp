@@ -26,17 +26,10 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_NE(server.port(), 0);
-        forgetHttpLibrary();
-        scoreRecord = ScoreRecord{};
         service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
                                                   ("127.0.0.1:" + std::to_string(server.port())).c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
         headless::setExecutablePath(executable.path());
-    }
-    void TearDown() override {
-        service.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
-        ProgramTest::TearDown();
     }
 
     headless::ScoreServer server;

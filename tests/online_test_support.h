@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/headless/headless.h"
 
 namespace onlinetest {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
+#include "online/settings.h"
 #include "tests/fresh_start.h"
 #include "tests/game_test_support.h"
 #include "tests/program_test_support.h"
@@ -86,6 +86,25 @@ TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
     EXPECT_EQ(atStart, 1u);
     EXPECT_EQ(duringPlay, 1u);
     EXPECT_EQ(afterTheGame, 2u);
+}
+
+TEST_F(ProgramTest, AMinuteOnALoginGivenUpOnIsNoPlayingTime) {
+    std::uint32_t gameTimeWhenOpened = 0;
+    std::uint32_t gameTimeAfter = 0;
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        gameTimeWhenOpened = gameController->clock.gameClockTime();
+        headless::setClock(headless::clock() + 60000);
+        dialog.press(2);  // Avbryt
+        headless::atFrame(headless::presentCount() + 2, [&] {
+            gameTimeAfter = gameController->clock.gameClockTime();
+            headless::postCloseRequest();
+        });
+    });
+    ProgramScript script;
+    script.then(3, [] { headless::postCommand(RegisterScore); });
+    EXPECT_EQ(run(script), 0);
+    ASSERT_EQ(dialogsOf(LoginTemplate), 1u);
+    EXPECT_LT(gameTimeAfter - gameTimeWhenOpened, 4 * 40u);
 }
 
 TEST_F(ProgramTest, RegisterPromptComesOncePerNewBestAndAgainOnlyForAHigherOne) {
