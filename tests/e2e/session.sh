@@ -83,7 +83,8 @@ STANDIN
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0" \
     "${game_runner[@]}" "$1" >"$work/game.log" 2>&1 &
   game_pid=$!
-  game_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
+  # Wine's first start in a fresh prefix is slow on a busy machine.
+  game_window=$(timeout "${window_wait:-30}" xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
     fail "no game window: $(cat "$work/game.log")"
   local height
   height=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: [0-9]*x//p')
