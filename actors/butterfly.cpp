@@ -56,6 +56,8 @@ void Butterfly::update() {
         chooseWander();
     }
     if (steer()) moveBy(direction.dx, direction.dy, 0.0f);
+    // Kept on purpose: a butterfly left half a pixel off by its slow steps never stands
+    // on a tunnel mouth exactly, so it turns back there instead of wrapping.
     wrapThroughTunnels(*this, direction);
     faceDirection(*this, sprites, direction);
 }
@@ -105,6 +107,8 @@ bool Butterfly::steer() {
         direction = {wander.dx * speed, wander.dy * speed};
         return true;
     }
+    // Kept on purpose: the course goes on with its step as it is, so a half-speed step
+    // outlasts the penguin's power until the butterfly next turns.
     if (isFree(b.x + direction.dx, b.y + direction.dy)) return true;
     chooseWander();
     return false;

@@ -40,6 +40,10 @@ void FrameClock::resumeClock() {
     clockBase = platform::milliseconds() - frameCount * FrameSlot;
 }
 
+void FrameClock::discountPause(std::uint32_t heldMs) {
+    clockBase += heldMs;
+}
+
 std::uint32_t FrameClock::gameClockTime() const {
     return platform::milliseconds() - clockBase;
 }

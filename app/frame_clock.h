@@ -23,6 +23,10 @@ public:
     void resyncClock() override;
     // After a modal dialog: the time it stood open does not count.
     void resumeClock();
+    // After the loop was held for `heldMs` between frames (a menu open, the window
+    // dragged): that time does not count, and the next frame is due as it would
+    // have been without it, so it is drawn and no frame is owed.
+    void discountPause(std::uint32_t heldMs);
     // Milliseconds since the current game began, without dialog time.
     std::uint32_t gameClockTime() const;
 

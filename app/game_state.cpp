@@ -3,12 +3,12 @@
 #include "app/game_controller.h"
 #include "app/info_dialog.h"
 #include "app/program.h"
-#include "app/settings.h"
 #include "graphics/frame_surface.h"
 #include "online/client_fields.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
+#include "online/settings.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
 #include "world/object_list.h"
@@ -26,6 +26,7 @@ void resetGameState() {
     dots.clear();
     pills.clear();
     tamperDetected = false;
+    tamperSeenInRun = false;
     bestScore.set(0);
     frameSurface = nullptr;
     scoreDisplay = nullptr;
@@ -36,7 +37,6 @@ void resetGameState() {
 
     scoreRecord = ScoreRecord{};
     bestElapsedMs = 0;
-    bestTamperSnapshot = false;
     executableByteCount = 0;
     forgetHttpLibrary();
 

@@ -2,12 +2,12 @@
 // declared beside what it belongs to:
 //
 //   graphics/frame_surface.h    paletteRequested
-//   world/guarded_counter.h     tamperDetected
+//   world/guarded_counter.h     tamperDetected, tamperSeenInRun
 //   world/object_list.h         allObjects, butterflies, dots, pills
 //   world/counter_display.h     bestScore
 //   world/world.h               frameSurface, scoreDisplay, levelDisplay, livesDisplay, player
 //   online/score_record.h       scoreRecord
-//   online/registration_dialogs.h  bestElapsedMs, bestTamperSnapshot
+//   online/registration_dialogs.h  bestElapsedMs
 //   online/client_fields.h      executableByteCount
 //   app/game_controller.h       gameController
 //   app/program.h               lastOfferedBest

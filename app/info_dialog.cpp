@@ -1,10 +1,10 @@
 #include "app/info_dialog.h"
 
-#include "app/dialog_repaint.h"
 #include "app/game_controller.h"
 #include "app/info_texts.h"
 #include "graphics/resource_ids.h"
 #include "platform/platform.h"
+#include "world/dialog_repaint.h"
 
 inline namespace game {
 std::int32_t infoTextSelector = 0;

@@ -3,7 +3,7 @@
 
 #include "app/game_state.h"
 #include "app/program.h"
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/platform.h"
 
 int main() {

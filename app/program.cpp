@@ -2,11 +2,11 @@
 
 #include "app/game_controller.h"
 #include "app/info_dialog.h"
-#include "app/settings.h"
-#include "app/web_pages.h"
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
+#include "online/settings.h"
+#include "online/web_pages.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
@@ -99,10 +99,9 @@ void windowProcedure(const platform::WindowEvent& event) {
     }
 }
 
-// The playing time and tamper state that go with the best score.
+// The playing time that goes with the best score.
 void captureBestMoment() {
     bestElapsedMs = gameController->clock.gameClockTime();
-    bestTamperSnapshot = tamperDetected;
 }
 
 // The controller's part of one pass: dialogs, one frame, the best score, F1.
@@ -110,15 +109,18 @@ void runControllerPass() {
     GameController& controller = *gameController;
     if (controller.gameOverSeen && bestScore.value() > lastOfferedBest) {
         lastOfferedBest = bestScore.value();
-        captureBestMoment();
+        // The time runs to the end of the game that made the best score; a best
+        // from an abandoned game keeps the time it was made in.
+        if (scoreDisplay != nullptr && scoreDisplay->value() == bestScore.value()) captureBestMoment();
         controller.registerPromptRequested = true;
     }
     if (controller.registerPromptRequested) {
-        runRegisterPrompt();
+        if (runRegisterPrompt()) controller.loginRequested = true;
         controller.registerPromptRequested = false;
     }
     if (controller.loginRequested) {
-        runLoginDialog();
+        // The time the player spent on a login given up on is no playing time.
+        if (runLoginDialog()) controller.clock.resumeClock();
         controller.loginRequested = false;
     }
     if (controller.infoRequested) {
@@ -161,7 +163,13 @@ int runProgram() {
     int exitCode = 0;
     while (result == 1) {
         if (gameController != nullptr) runControllerPass();
+        const std::uint32_t messagesFrom = platform::milliseconds();
         if (platform::messageWaiting()) result = platform::takeMessage(exitCode);
+        // A menu held open or the window being dragged keeps the loop in here: the
+        // game stands still meanwhile and goes on afterwards as if no time had passed.
+        const std::uint32_t held = platform::milliseconds() - messagesFrom;
+        if (held > FrameClock::FrameSlot && gameController != nullptr)
+            gameController->clock.discountPause(held);
     }
     // A failed queue, or a quit during a frame, ends the loop with the controller still there.
     delete gameController;

@@ -6,11 +6,13 @@
 #include <limits>
 #include <vector>
 
-#include "app/settings.h"
 #include "online/protocol/fingerprint.h"
+#include "online/settings.h"
 #include "platform/platform.h"
 
+inline namespace game {
 std::uint32_t executableByteCount = 0;
+}  // namespace game
 
 namespace {
 

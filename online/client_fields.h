@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+inline namespace game {
 // The executable's length in bytes as counted by the last fingerprintExecutable
 // (0 when the file could not be read).
 extern std::uint32_t executableByteCount;
+}  // namespace game
 
 // Writes the processor description ("CPU INTEL PENTIUM", "CPU UNKNOWN", ...).
 void describeProcessor(char* buffer, std::size_t capacity);

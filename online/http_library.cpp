@@ -39,7 +39,8 @@ const HttpLibrary* loadHttpLibrary(ScoreRecord& record) {
         !find(module, "InternetGetLastResponseInfoA", found.internetGetLastResponseInfo, record) ||
         !find(module, "HttpOpenRequestA", found.httpOpenRequest, record) ||
         !find(module, "HttpSendRequestA", found.httpSendRequest, record) ||
-        !find(module, "InternetCloseHandle", found.internetCloseHandle, record)) {
+        !find(module, "InternetCloseHandle", found.internetCloseHandle, record) ||
+        !find(module, "HttpQueryInfoA", found.httpQueryInfo, record)) {
         return nullptr;
     }
     library = found;

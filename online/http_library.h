@@ -1,5 +1,5 @@
 // The HTTP module "WinINet", found by name through the run-time library service.
-// Once all seven functions have been found it stays loaded for the run; after a
+// Once all eight functions have been found it stays loaded for the run; after a
 // failed load the next attempt tries again.
 #pragma once
 
@@ -14,6 +14,7 @@ struct HttpLibrary {
     platform::http::HttpOpenRequestFn httpOpenRequest = nullptr;
     platform::http::HttpSendRequestFn httpSendRequest = nullptr;
     platform::http::InternetCloseHandleFn internetCloseHandle = nullptr;
+    platform::http::HttpQueryInfoFn httpQueryInfo = nullptr;
 };
 
 // The loaded module, or null with status -1 and the loading message in the record.

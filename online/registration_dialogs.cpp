@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
-#include "app/dialog_repaint.h"
-#include "app/game_controller.h"
-#include "app/web_pages.h"
 #include "graphics/resource_ids.h"
 #include "online/score_record.h"
+#include "online/web_pages.h"
 #include "platform/platform.h"
 #include "world/counter_display.h"
+#include "world/dialog_repaint.h"
 #include "world/guarded_counter.h"
 #include "world/world.h"
 
+inline namespace game {
 std::uint32_t bestElapsedMs = 0;
-bool bestTamperSnapshot = false;
+}  // namespace game
 
 namespace {
 
@@ -35,7 +35,6 @@ public:
             dialog.setTitle("Registrera");
             dialog.setItemText(PromptText, "Vill du skicka din highscore till Internet?");
         } else if (event.kind == DialogEvent::Kind::Command && event.command == OkButton) {
-            if (gameController) gameController->loginRequested = true;
             dialog.end(OkButton);
         } else if (event.kind == DialogEvent::Kind::Command && event.command == CancelButton) {
             dialog.end(CancelButton);
@@ -57,6 +56,8 @@ class LoginDialog final : public platform::DialogProcedure {
 public:
     void handle(DialogHost& dialog, const DialogEvent& event) override {
         repaintBehindDialog();
+        // One press, one request: whatever arrives while an attempt runs is dropped, not kept.
+        if (attemptRunning_) return;
         if (event.kind == DialogEvent::Kind::Open) {
             open(dialog);
         } else if (event.kind == DialogEvent::Kind::Command) {
@@ -65,7 +66,6 @@ public:
                     send(dialog);
                     break;
                 case CancelButton:
-                    if (gameController) gameController->clock.resumeClock();
                     dialog.end(CancelButton);
                     break;
                 case NewUserButton:
@@ -86,18 +86,19 @@ private:
         dialog.setItemText(PasswordField, scoreRecord.password);
     }
 
-    static void send(DialogHost& dialog) {
+    void send(DialogHost& dialog) {
         dialog.getItemText(EmailField, scoreRecord.email, sizeof scoreRecord.email);
         dialog.getItemText(PasswordField, scoreRecord.password, sizeof scoreRecord.password);
         if (scoreRecord.email[0] == '\0' || scoreRecord.password[0] == '\0') return;
         scoreRecord.score = bestScore.value();
         scoreRecord.elapsedMs = static_cast<std::int32_t>(bestElapsedMs);
-        scoreRecord.tampered = bestTamperSnapshot || tamperDetected ? 1 : 0;
+        scoreRecord.tampered = tamperSeenInRun ? 1 : 0;
 
         dialog.setItemText(OkButton, "Skickar...");
-        submitScore(scoreRecord);
+        runAttempt(dialog);
 
-        if (scoreRecord.versionGameId > 1) {
+        // Only this attempt's own answer can point to a newer version.
+        if (scoreRecord.answered && scoreRecord.versionGameId > 1) {
             char path[48];
             std::snprintf(path, sizeof path, "/version.asp?gameid=%d", scoreRecord.versionGameId);
             openServicePage(path);
@@ -105,15 +106,12 @@ private:
         }
         switch (scoreRecord.status) {
             case StatusHttpLibraryMissing:
-                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openServicePage("/dll/");
                 break;
             case StatusUnknownMember:
-                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openServicePage("/registrera/");
                 break;
             case StatusWrongPassword:
-                dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
                 openForgottenPasswordPage(scoreRecord.email);
                 break;
             case StatusRecorded:
@@ -122,21 +120,35 @@ private:
                 bestScore.set(0);
                 if (scoreDisplay) scoreDisplay->set(0);
                 dialog.end(OkButton);
-                break;
+                return;
             default:
                 break;
         }
+        dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
     }
+
+    // An attempt may take the whole network bound. It runs aside with a copy of
+    // the record, while this thread keeps the windows painted and touches neither
+    // the record nor the counters until the attempt is over.
+    void runAttempt(DialogHost& dialog) {
+        ScoreRecord attempt = scoreRecord;
+        attemptRunning_ = true;
+        dialog.runAside([&attempt] { submitScore(attempt); });
+        attemptRunning_ = false;
+        scoreRecord = attempt;
+    }
+
+    bool attemptRunning_ = false;
 };
 
 }  // namespace
 
-void runRegisterPrompt() {
+bool runRegisterPrompt() {
     RegisterPrompt prompt;
-    platform::runDialog(RegisterPromptTemplate, prompt);
+    return platform::runDialog(RegisterPromptTemplate, prompt) == OkButton;
 }
 
-void runLoginDialog() {
+bool runLoginDialog() {
     LoginDialog login;
-    platform::runDialog(LoginTemplate, login);
+    return platform::runDialog(LoginTemplate, login) == CancelButton;
 }

@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
-// Kept by the main loop with the best score: the game-clock time at which it was
-// captured, and whether tampering had been seen by then.
+inline namespace game {
+// Kept by the main loop with the best score: the game-clock time, in the game
+// that made it, at which it was captured.
 extern std::uint32_t bestElapsedMs;
-extern bool bestTamperSnapshot;
+}  // namespace game
 
-// "Ja" raises the controller's loginRequested; "Nej" changes nothing.
-void runRegisterPrompt();
+// True when the player chose "Ja": the login comes next. "Nej" changes nothing.
+bool runRegisterPrompt();
 
 // Logs in and sends the best score; closes on success or on news of a newer
-// version, and otherwise stays open for another try.
-void runLoginDialog();
+// version, and otherwise stays open for another try. True when the player gave
+// up on it ("Avbryt", Escape or the close box).
+bool runLoginDialog();

@@ -22,13 +22,22 @@ struct ScoreRecord {
     std::int32_t status = 0;  // the reply's first number, -1 for a missing library, or an error number
     char message[MessageCapacity] = {};  // goes with status; never shown
     std::int32_t versionGameId = 1;      // the reply's second number; kept when no reply came
+    bool answered = false;  // the last attempt's reply was the service's own; only then do its numbers count
 };
 
+inline namespace game {
 extern ScoreRecord scoreRecord;
+}  // namespace game
 
-// One whole attempt: open, post, close. 0 when the post ran and the status is 0;
-// -1 when nothing could be sent; -2 when the status is not 0 after the post.
-int submitScore(ScoreRecord& record);
+// What one whole attempt came to; the record's status and message say why.
+enum class SubmitResult {
+    Accepted,     // the post ran and the status is 0
+    NotSent,      // nothing could be sent
+    NotAccepted,  // the post ran, and the status is not 0
+};
+
+// One whole attempt: open, post, close.
+SubmitResult submitScore(ScoreRecord& record);
 
 // Loads the HTTP module if needed and opens the internet handle and the connection.
 bool openConnection(ScoreRecord& record);

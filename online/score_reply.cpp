@@ -15,6 +15,15 @@ bool isSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool beginsWithNumber(const char* text) {
+    if (*text == '-' || *text == '+') ++text;
+    return isDigit(*text);
+}
+
 char* trim(char* text) {
     while (isTrimmed(*text)) ++text;
     std::size_t length = std::strlen(text);
@@ -31,7 +40,7 @@ std::int32_t leadingInteger(const char* text) {
     if (*text == '-' || *text == '+') ++text;
     constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
+    for (; isDigit(*text); ++text) {
         value = std::min(value * 10 + (*text - '0'), Limit);
     }
     if (negative) return static_cast<std::int32_t>(-value);
@@ -40,8 +49,13 @@ std::int32_t leadingInteger(const char* text) {
 
 void parseReply(char* text, ScoreRecord& record) {
     const char* trimmed = trim(text);
+    std::snprintf(record.message, sizeof record.message, "%.*s", static_cast<int>(MessageLength), trimmed);
+    record.answered = beginsWithNumber(trimmed);
+    if (!record.answered) {
+        record.status = StatusForeignReply;
+        return;
+    }
     record.status = leadingInteger(trimmed);
     const char* lineFeed = std::strchr(trimmed, '\n');
     record.versionGameId = lineFeed ? leadingInteger(lineFeed + 1) : 0;
-    std::snprintf(record.message, sizeof record.message, "%.*s", static_cast<int>(MessageLength), trimmed);
 }

@@ -11,5 +11,8 @@
 std::int32_t leadingInteger(const char* text);
 
 // Trims `text` in place (spaces, tabs, carriage returns and line feeds at both
-// ends) and stores its status, version game id and message in the record.
+// ends) and keeps the first 255 characters as the record's message. A text that
+// begins with an optional sign and a digit is the service's answer: its status
+// and version game id go to the record, and `answered` is set. Any other text
+// gives the status StatusForeignReply and leaves the version game id as it was.
 void parseReply(char* text, ScoreRecord& record);

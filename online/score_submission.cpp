@@ -6,13 +6,15 @@
 #include <memory>
 #include <new>
 
-#include "app/settings.h"
 #include "online/http_library.h"
 #include "online/score_form.h"
 #include "online/score_record.h"
 #include "online/score_reply.h"
+#include "online/settings.h"
 
+inline namespace game {
 ScoreRecord scoreRecord;
+}  // namespace game
 
 namespace {
 
@@ -21,9 +23,6 @@ static_assert(BufferCapacity > MaxScoreFormLength);
 constexpr std::size_t ResponseTextCapacity = 8192;
 constexpr std::size_t ResponseMessageLength = 127;
 constexpr char Headers[] = "Content-Type: application/x-www-form-urlencoded";
-// Stored when the module gives no error number for a failure: a failed attempt
-// must never read as the service's 0, "registered".
-constexpr std::int32_t UnexplainedFailure = -2;
 
 platform::http::Handle internetHandle = nullptr;
 platform::http::Handle connectionHandle = nullptr;
@@ -40,7 +39,7 @@ int takeLastResponseInfo(ScoreRecord& record) {
         text[0] = '\0';
     }
     text[std::min<std::size_t>(length, sizeof text - 1)] = '\0';
-    record.status = error == 0 ? UnexplainedFailure : static_cast<std::int32_t>(error);
+    record.status = error == 0 ? StatusUnexplainedFailure : static_cast<std::int32_t>(error);
     std::snprintf(record.message, sizeof record.message, "%.*s", static_cast<int>(ResponseMessageLength),
                   text);
     return record.status;
@@ -69,6 +68,21 @@ bool openConnection(ScoreRecord& record) {
 
 namespace {
 
+// Only a reply with a status of 200-299 can carry the service's answer; any other
+// (a redirect to a login page, a server error) is refused before it is read.
+bool repliedWithSuccess(const HttpLibrary& library, platform::http::Handle request, ScoreRecord& record) {
+    std::uint32_t status = 0;
+    std::uint32_t size = sizeof status;
+    if (!library.httpQueryInfo(request, platform::http::QueryStatusNumber, &status, &size, nullptr)) {
+        takeLastResponseInfo(record);
+        return false;
+    }
+    if (status >= 200 && status <= 299) return true;
+    record.status = StatusForeignReply;
+    std::snprintf(record.message, sizeof record.message, "HTTP-status %u", static_cast<unsigned>(status));
+    return false;
+}
+
 // Sends the form and reads the one reply into `work`; the outcome goes to the record.
 void exchangeForm(const HttpLibrary& library, platform::http::Handle request, ScoreRecord& record, char* body,
                   char* work) {
@@ -78,6 +92,7 @@ void exchangeForm(const HttpLibrary& library, platform::http::Handle request, Sc
         takeLastResponseInfo(record);
         return;
     }
+    if (!repliedWithSuccess(library, request, record)) return;
     std::uint32_t read = 0;
     if (!library.internetReadFile(request, work, BufferCapacity - 1, &read)) {
         takeLastResponseInfo(record);
@@ -93,7 +108,8 @@ bool postScore(ScoreRecord& record) {
     const HttpLibrary* library = httpLibrary();
     if (record.tampered) record.score = -record.score;
     platform::http::Handle request =
-        library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr, nullptr, nullptr, 0, 0);
+        library->httpOpenRequest(connectionHandle, "POST", ScoreFormPath, nullptr, nullptr, nullptr,
+                                 platform::http::NoAutoRedirect, 0);
     if (!request) {
         takeLastResponseInfo(record);
         return record.status == 0;
@@ -103,7 +119,7 @@ bool postScore(ScoreRecord& record) {
     if (body && work) {
         exchangeForm(*library, request, record, body.get(), work.get());
     } else {
-        record.status = UnexplainedFailure;
+        record.status = StatusUnexplainedFailure;
         std::snprintf(record.message, sizeof record.message, "Out of memory");
     }
     library->internetCloseHandle(request);
@@ -119,9 +135,10 @@ void closeConnection() {
     internetHandle = nullptr;
 }
 
-int submitScore(ScoreRecord& record) {
-    if (!openConnection(record)) return -1;
+SubmitResult submitScore(ScoreRecord& record) {
+    record.answered = false;
+    if (!openConnection(record)) return SubmitResult::NotSent;
     const bool accepted = postScore(record);
     closeConnection();
-    return accepted ? 0 : -2;
+    return accepted ? SubmitResult::Accepted : SubmitResult::NotAccepted;
 }

@@ -9,11 +9,16 @@
 // - The window, its messages, the dialogs and the frame belong to the thread
 //   that made the window.
 // - Nothing here throws; failures are the return values given.
+// - A score attempt runs aside (DialogHost::runAside) and calls, from that
+//   thread, the clocks, files and the executable's path, the processor type,
+//   the run-time library and the HTTP module, while the window's thread paints
+//   and reads the clock: those services bear being called from both at once.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,6 +209,12 @@ public:
     // A control the template does not have reads as the empty text.
     virtual std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) = 0;
     virtual void end(int result) = 0;
+    // Runs `work` on a thread of its own and returns when it has finished,
+    // serving the window system meanwhile: the dialog and the game window keep
+    // repainting and the procedure keeps hearing its events (commands included:
+    // it is the procedure that ignores them), while the dialog's fields take no
+    // typing. Without a thread to be had, `work` runs on this one.
+    virtual void runAside(const std::function<void()>& work) = 0;
 
 protected:
     ~DialogHost() = default;
@@ -245,7 +256,7 @@ void* loadLibrary(const char* name);
 void* findFunction(void* library, const char* name);
 
 // The HTTP module that the score submission loads by the name "WinINet": the
-// seven functions it looks up by name, with these signatures. A handle is null
+// eight functions it looks up by name, with these signatures. A handle is null
 // on failure; the BOOL-like results are 1 on success and 0 on failure. Debt: the
 // signatures are the Windows library's own, so that the real one can be loaded
 // on Windows; the Linux backends provide them on libcurl.
@@ -254,6 +265,9 @@ using Handle = void*;
 constexpr std::uint32_t OpenTypePreconfig = 0;  // the system's proxy settings
 constexpr std::uint32_t ServiceHttp = 3;
 constexpr std::uint16_t DefaultPort = 80;
+constexpr std::uint32_t NoAutoRedirect = 0x00200000;  // request flag: a redirect is the reply, never followed
+constexpr std::uint32_t QueryStatusNumber =
+    19 | 0x20000000;  // info level: the HTTP status as a 32-bit number
 
 using InternetOpenFn = Handle (*)(const char* agent, std::uint32_t accessType, const char* proxy,
                                   const char* proxyBypass, std::uint32_t flags);
@@ -270,6 +284,8 @@ using HttpOpenRequestFn = Handle (*)(Handle connection, const char* verb, const 
 using HttpSendRequestFn = int (*)(Handle request, const char* headers, std::uint32_t headersLength,
                                   const void* body, std::uint32_t bodyLength);
 using InternetCloseHandleFn = int (*)(Handle handle);
+using HttpQueryInfoFn = int (*)(Handle request, std::uint32_t infoLevel, void* buffer,
+                                std::uint32_t* bufferLength, std::uint32_t* index);
 }  // namespace http
 
 // ---- Files -----------------------------------------------------------------------

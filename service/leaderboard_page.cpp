@@ -24,7 +24,9 @@ std::string table(const std::vector<Standing>& standings, const char* valueHeadi
 std::string maskedEmail(const std::string& email) {
     const std::size_t at = email.find('@');
     if (at == std::string::npos) return "…";
-    return email.substr(0, std::min<std::size_t>(at, 3)) + "…" + email.substr(at);
+    // Long names keep their last letter too, so that "spelare1" and "spelare2" tell apart.
+    if (at > 4) return email.substr(0, 3) + "…" + email.substr(at - 1);
+    return email.substr(0, 1) + "…" + email.substr(at);
 }
 
 std::string leaderboardPage(Storage& storage, const Competition& competition, std::int64_t now) {

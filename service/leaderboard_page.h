@@ -12,5 +12,5 @@ constexpr std::size_t LeaderboardLength = 10;
 std::string leaderboardPage(Storage& storage, const Competition& competition, std::int64_t now);
 
 // An address as the leaderboards show it, so that they give no one's address away:
-// the first letters of the name, then the domain ("spe…@example.se").
+// the first letters of the name and its last one, then the domain ("spe…e@example.se").
 std::string maskedEmail(const std::string& email);

@@ -104,6 +104,19 @@ TEST_F(FrameClockTest, ADialogOpenForAMinuteCostsNoFramesAndNoGameTime) {
     EXPECT_LE(clock.gameClockTime(), 5u * 40 + 3);
 }
 
+TEST_F(FrameClockTest, APauseBetweenFramesIsLeftOutAndTheNextFrameIsDrawn) {
+    clock.restartClock();
+    for (int i = 0; i < 3; ++i) runFrame();
+    const std::uint32_t gameTime = clock.gameClockTime();
+    headless::setClock(headless::clock() + 5000);
+    clock.discountPause(5000);
+    EXPECT_EQ(clock.gameClockTime(), gameTime + 1);  // the read itself moves the clock
+    EXPECT_TRUE(runFrame());
+    EXPECT_TRUE(runFrame());
+    EXPECT_EQ(clock.frameCount, 5u);
+    EXPECT_LE(clock.gameClockTime(), 5u * 40 + 3);
+}
+
 TEST_F(FrameClockTest, TheCadenceCarriesOnAcrossTheClockWrap) {
     headless::setClock(0xFFFFFFFFu - 100);
     clock.restartClock();

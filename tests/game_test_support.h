@@ -17,6 +17,7 @@
 #include "picture_test_support.h"
 #include "platform/headless/headless.h"
 #include "world/counter_display.h"
+#include "world/guarded_counter.h"
 #include "world/level_layout_table.h"
 #include "world/object_list.h"
 #include "world/random_generator.h"
@@ -24,6 +25,18 @@
 
 // Every test starts on a fresh program (tests/fresh_start.cpp).
 class GameTest : public ::testing::Test {};
+
+// What a memory editor does: find the value's bytes inside the counter and overwrite them.
+inline int overwriteInMemory(GuardedCounter& counter, std::int32_t from, std::int32_t to) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&counter);
+    int found = 0;
+    for (std::size_t at = 0; at + sizeof from <= sizeof(GuardedCounter); at += sizeof from) {
+        if (std::memcmp(bytes + at, &from, sizeof from) != 0) continue;
+        std::memcpy(bytes + at, &to, sizeof to);
+        ++found;
+    }
+    return found;
+}
 
 // A frame surface ready for drawing, on a palette of its own, so that drawing tests
 // do not depend on the generated art. Every pixel starts at 0.

@@ -9,13 +9,8 @@
 
 namespace {
 
-class ClientFieldsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        headless::reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());  // the build default key, "Frosto98"
-    }
-};
+// The build's default key, "Frosto98", is in force at the start of every test.
+class ClientFieldsTest : public ::testing::Test {};
 
 std::string scrambled(const std::string& source, std::size_t capacity = 64) {
     std::string out(capacity, '#');
@@ -53,8 +48,6 @@ TEST_F(ClientFieldsTest, UsesTheKeyFromTheSetting) {
     onlinetest::ScopedSetting key("FROSTO_SCRAMBLE_KEY", "0000 0000 0000 00FF");
     ASSERT_TRUE(onlinetest::reloadSettings());
     EXPECT_EQ(scrambled("abcdefgh"), "6162636465666797");  // only the eighth byte changes
-    onlinetest::ScopedSetting back("FROSTO_SCRAMBLE_KEY", nullptr);
-    ASSERT_TRUE(onlinetest::reloadSettings());
 }
 
 TEST_F(ClientFieldsTest, DescribesTheProcessorByItsTypeNumber) {
@@ -84,14 +77,16 @@ TEST_F(ClientFieldsTest, FingerprintsEveryByteOfTheExecutable) {
         {"", 2166136261u},
     };
     for (const auto& c : cases) {
-        headless::setExecutablePath(onlinetest::writeFile("frosto-fingerprint", c.bytes));
+        const onlinetest::TemporaryFile executable("frosto-fingerprint", c.bytes);
+        headless::setExecutablePath(executable.path());
         EXPECT_EQ(fingerprintExecutable(), c.fingerprint);
         EXPECT_EQ(executableByteCount, c.bytes.size());
     }
 }
 
 TEST_F(ClientFieldsTest, AnExecutableThatCannotBeReadGivesZeroAndAZeroCount) {
-    headless::setExecutablePath(onlinetest::writeFile("frosto-fingerprint", "foobar"));
+    const onlinetest::TemporaryFile executable("frosto-fingerprint", "foobar");
+    headless::setExecutablePath(executable.path());
     fingerprintExecutable();
     ASSERT_EQ(executableByteCount, 6u);
     headless::setExecutablePath("/nonexistent/frosto");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,29 +33,17 @@ class RegistrationDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
-        headless::reset();
-        forgetHttpLibrary();
-        scoreRecord = ScoreRecord{};
         service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", host().c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
-        headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
+        headless::setExecutablePath(executable.path());
         controller = std::make_unique<GameController>();
         gameController = controller.get();
         bestScore.set(1234);
         bestElapsedMs = 61000;
-        bestTamperSnapshot = false;
-        tamperDetected = false;
         // The World's own score display when it could be built, a stand-in otherwise.
         standInDisplay = scoreDisplay == nullptr;
         if (standInDisplay) scoreDisplay = &shownScore;
         scoreDisplay->set(1234);
-    }
-    void TearDown() override {
-        if (standInDisplay) scoreDisplay = nullptr;
-        controller.reset();
-        gameController = nullptr;
-        service.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
     std::string host() const { return "127.0.0.1:" + std::to_string(server.port()); }
@@ -73,6 +62,21 @@ protected:
         runLoginDialog();
     }
 
+    // What the player sees once OK has been pressed and the attempt is over.
+    struct Outcome {
+        bool open = false;
+        std::string button;
+    };
+    Outcome logInAndLook(const std::string& email = "spelare@example.se",
+                         const std::string& password = "hemligt") {
+        Outcome seen;
+        logIn(email, password, [&](headless::ScriptedDialog& dialog) {
+            seen.open = !dialog.ended();
+            seen.button = dialog.text(1);
+        });
+        return seen;
+    }
+
     std::string receivedField(std::size_t index) {
         const auto requests = server.requests();
         if (requests.empty()) return "";
@@ -80,7 +84,16 @@ protected:
         return index < fields.size() ? onlinetest::unscramble(fields[index].second) : "";
     }
 
+    // Points the game at `port` for the rest of the test.
+    void pointAt(std::uint16_t port) {
+        service.reset();
+        service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
+                                                  ("127.0.0.1:" + std::to_string(port)).c_str());
+        ASSERT_TRUE(onlinetest::reloadSettings());
+    }
+
     headless::ScoreServer server;
+    onlinetest::TemporaryFile executable{"frosto-executable", "game"};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
     std::unique_ptr<GameController> controller;
@@ -95,18 +108,16 @@ TEST_F(RegistrationDialogsTest, RegisterPromptAsksAndJaRequestsTheLogin) {
         text = dialog.text(1000);
         dialog.press(1);
     });
-    runRegisterPrompt();
+    EXPECT_TRUE(runRegisterPrompt());
     EXPECT_EQ(headless::dialogs().back().templateId, RegisterPromptTemplate);
     EXPECT_EQ(title, "Registrera");
     EXPECT_EQ(text, "Vill du skicka din highscore till Internet?");
-    EXPECT_TRUE(controller->loginRequested);
     EXPECT_NE(headless::dialogs().back().result, -1);  // the prompt closed itself
 }
 
 TEST_F(RegistrationDialogsTest, NejClosesThePromptAndChangesNothing) {
     headless::scriptDialog([](headless::ScriptedDialog& dialog) { dialog.press(2); });
-    runRegisterPrompt();
-    EXPECT_FALSE(controller->loginRequested);
+    EXPECT_FALSE(runRegisterPrompt());
     EXPECT_NE(headless::dialogs().back().result, -1);
     EXPECT_EQ(bestScore.value(), 1234);
 }
@@ -122,76 +133,144 @@ TEST_F(RegistrationDialogsTest, LoginTitleShowsTheBestScore) {
 TEST_F(RegistrationDialogsTest, AnEmptyFieldSendsNothingAndKeepsTheDialogOpen) {
     for (const auto& [email, password] : {std::pair<std::string, std::string>{"spelare@example.se", ""},
                                           std::pair<std::string, std::string>{"", "hemligt"}}) {
-        bool open = false;
-        std::string button;
-        logIn(email, password, [&](headless::ScriptedDialog& dialog) {
-            open = !dialog.ended();
-            button = dialog.text(1);
-        });
-        EXPECT_TRUE(open);
-        EXPECT_EQ(button, "");  // not even "Skickar..."
+        const Outcome seen = logInAndLook(email, password);
+        EXPECT_TRUE(seen.open);
+        EXPECT_EQ(seen.button, "");  // not even "Skickar..."
     }
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(bestScore.value(), 1234);
 }
 
 TEST_F(RegistrationDialogsTest, OkSendsTheBestScoreWithItsTimeAndTamperState) {
-    bestTamperSnapshot = true;
+    server.setReply("7");
     logIn("spelare@example.se", "hemligt");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(receivedField(0), "spelare@example.se");
     EXPECT_EQ(receivedField(2), "hemligt");
-    EXPECT_EQ(receivedField(3), "-1234");  // tampered: negated
+    EXPECT_EQ(receivedField(3), "1234");
     EXPECT_EQ(receivedField(4), "61000");
 
-    bestTamperSnapshot = false;
-    tamperDetected = true;  // seen after the best score was captured: still tampered
-    bestScore.set(500);
+    // Tampering seen anywhere in the run, also in a game since replaced: negated.
+    tamperSeenInRun = true;
+    tamperDetected = false;
     logIn("spelare@example.se", "hemligt");
-    EXPECT_EQ(receivedField(3), "-500");
+    EXPECT_EQ(receivedField(3), "-1234");
 }
 
 TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
     struct Case {
-        const char* reply;
+        std::string reply;
+        int httpStatus;
         bool closes;
         std::string button;
         std::vector<std::string> pages;
         std::int32_t bestAfter;
     } const cases[] = {
-        {"0", true, Sending, {}, 0},
-        {"1", true, Sending, {}, 0},
-        {"-1", false, Retry, {"/dll/"}, 1234},
-        {"2", false, Retry, {"/registrera/"}, 1234},
-        {"3", false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234},
-        {"7", false, Sending, {}, 1234},
-        {"0\n8", true, Sending, {"/version.asp?gameid=8"}, 0},
-        {"2\n5", true, Retry, {"/version.asp?gameid=5", "/registrera/"}, 1234},
-        {"3\n1", false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234},
+        {"0", 200, true, Sending, {}, 0},
+        {"1", 200, true, Sending, {}, 0},
+        {"-1", 200, false, Retry, {"/dll/"}, 1234},
+        {"2", 200, false, Retry, {"/registrera/"}, 1234},
+        {"3", 200, false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234},
+        {"7", 200, false, Retry, {}, 1234},
+        {"0\n8", 200, true, Sending, {"/version.asp?gameid=8"}, 0},
+        {"0\r\n8\r\n", 200, true, Sending, {"/version.asp?gameid=8"}, 0},
+        {"2\n5", 200, true, Retry, {"/version.asp?gameid=5", "/registrera/"}, 1234},
+        {"3\n1", 200, false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234},
+        // Not the service's answer: a stray web page never registers, nor wipes the best score.
+        {"<html><body>Logga in</body></html>", 200, false, Retry, {}, 1234},
+        {std::string("\0"
+                     "0",
+                     2),
+         200,
+         false,
+         Retry,
+         {},
+         1234},
+        {"0", 500, false, Retry, {}, 1234},
+        {"0\n8", 404, false, Retry, {}, 1234},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply + " / " + std::to_string(c.httpStatus));
         headless::reset();
-        headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
+        headless::setExecutablePath(executable.path());
         bestScore.set(1234);
         scoreDisplay->set(1234);
-        server.setReply(c.reply);
-        bool closed = false;
-        std::string button;
-        logIn("spelare@example.se", "hemligt", [&](headless::ScriptedDialog& dialog) {
-            closed = dialog.ended();
-            button = dialog.text(1);
-        });
-        EXPECT_EQ(closed, c.closes) << c.reply;
-        EXPECT_EQ(button, c.button) << c.reply;
+        server.setReply(c.reply, c.httpStatus);
+        const Outcome seen = logInAndLook();
+        EXPECT_EQ(!seen.open, c.closes);
+        EXPECT_EQ(seen.button, c.button);
         std::vector<std::string> expected;
         for (const auto& path : c.pages) expected.push_back(page(path));
-        EXPECT_EQ(headless::openedPages(), expected) << c.reply;
-        EXPECT_EQ(bestScore.value(), c.bestAfter) << c.reply;
-        EXPECT_EQ(scoreDisplay->value(), c.bestAfter) << c.reply;
+        EXPECT_EQ(headless::openedPages(), expected);
+        EXPECT_EQ(bestScore.value(), c.bestAfter);
+        EXPECT_EQ(scoreDisplay->value(), c.bestAfter);
         if (c.bestAfter == 0) {
-            EXPECT_EQ(scoreRecord.score, 0) << c.reply;
+            EXPECT_EQ(scoreRecord.score, 0);
         }
     }
+}
+
+TEST_F(RegistrationDialogsTest, ARedirectElsewhereIsNotFollowedAndKeepsTheBestScore) {
+    headless::ScoreServer elsewhere;
+    ASSERT_NE(elsewhere.port(), 0);
+    server.setReply("", 302,
+                    "Location: http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/r0002.asp\r\n");
+    const Outcome seen = logInAndLook();
+    EXPECT_TRUE(seen.open);
+    EXPECT_EQ(seen.button, Retry);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_EQ(bestScore.value(), 1234);
+    EXPECT_TRUE(headless::openedPages().empty());
+}
+
+TEST_F(RegistrationDialogsTest, OnlyTheAttemptsOwnAnswerOpensTheVersionPage) {
+    // A gone server's port: nothing answers there.
+    const std::uint16_t gone = [] {
+        headless::ScoreServer closed;
+        return closed.port();
+    }();
+    const std::function<void()> failures[] = {
+        [&] { server.setReply("<html>Fel</html>", 500); },
+        [&] { pointAt(gone); },
+    };
+    for (const auto& fail : failures) {
+        headless::reset();
+        headless::setExecutablePath(executable.path());
+        pointAt(server.port());
+        server.setReply("4\n9");
+        logIn("spelare@example.se", "hemligt");
+        ASSERT_EQ(headless::openedPages(), std::vector<std::string>{page("/version.asp?gameid=9")});
+        ASSERT_EQ(scoreRecord.versionGameId, 9);
+
+        fail();
+        const Outcome seen = logInAndLook();
+        EXPECT_TRUE(seen.open);
+        EXPECT_EQ(seen.button, Retry);
+        EXPECT_EQ(headless::openedPages().size(), 1u);  // no second version page
+        EXPECT_EQ(bestScore.value(), 1234);
+    }
+}
+
+TEST_F(RegistrationDialogsTest, PressesDuringASlowAttemptAreDroppedNotQueued) {
+    server.setDelay(1500);
+    server.setReply("7");
+    std::string buttonDuring;
+    bool openDuring = false;
+    headless::scriptDialogWait([&](headless::ScriptedDialog& dialog) {
+        ASSERT_TRUE(server.waitForRequests(1, 10000));
+        dialog.press(1);  // Return, twice more
+        dialog.press(1);
+        dialog.press(2);  // and Escape
+        buttonDuring = dialog.text(1);
+        openDuring = !dialog.ended();
+    });
+    const Outcome after = logInAndLook();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(buttonDuring, Sending);
+    EXPECT_TRUE(openDuring);
+    EXPECT_TRUE(after.open);
+    EXPECT_EQ(after.button, Retry);
 }
 
 TEST_F(RegistrationDialogsTest, TheForgottenPasswordPageCarriesTheAddressPercentEncoded) {
@@ -259,18 +338,10 @@ TEST_F(RegistrationDialogsTest, NyAnvandareOpensTheRegistrationPageAndStaysOpen)
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(RegistrationDialogsTest, AvbrytLeavesTheBestScoreAndTheGameClockWhereTheyWere) {
-    headless::setClock(10000);
-    controller->clock.restartClock();
-    controller->clock.frameCount = 50;  // two seconds of play
-    headless::setClock(12000);
-    headless::scriptDialog([](headless::ScriptedDialog& dialog) {
-        headless::setClock(70000);  // a minute with the dialog open
-        dialog.press(2);
-    });
-    runLoginDialog();
+TEST_F(RegistrationDialogsTest, AvbrytGivesUpAndLeavesTheBestScoreWhereItWas) {
+    headless::scriptDialog([](headless::ScriptedDialog& dialog) { dialog.press(2); });
+    EXPECT_TRUE(runLoginDialog());
     EXPECT_EQ(bestScore.value(), 1234);
-    EXPECT_LT(controller->clock.gameClockTime(), 2100u);
     EXPECT_TRUE(server.requests().empty());
 }
 

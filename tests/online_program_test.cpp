@@ -1,5 +1,5 @@
-// A whole run on the headless backend: a game ends with a new best score, the
-// player is asked, logs in, and the service's "0" resets the best score.
+// Whole runs on the headless backend: a game ends with a new best score, the
+// player is asked, logs in, and the service's answer is acted on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
 #include "platform/headless/score_server.h"
+#include "tests/game_test_support.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
 #include "tests/program_test_support.h"
@@ -25,20 +26,14 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_NE(server.port(), 0);
-        forgetHttpLibrary();
-        scoreRecord = ScoreRecord{};
         service = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST",
                                                   ("127.0.0.1:" + std::to_string(server.port())).c_str());
         ASSERT_TRUE(onlinetest::reloadSettings());
-        headless::setExecutablePath(onlinetest::writeFile("frosto-executable", "game"));
-    }
-    void TearDown() override {
-        service.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
-        ProgramTest::TearDown();
+        headless::setExecutablePath(executable.path());
     }
 
     headless::ScoreServer server;
+    onlinetest::TemporaryFile executable{"frosto-executable", "game"};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
 };
@@ -87,6 +82,47 @@ TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
     EXPECT_EQ(dialogsOf(RegisterPromptTemplate), 1u);
     EXPECT_EQ(dialogsOf(LoginTemplate), 2u);
     EXPECT_EQ(laterTitle, "Registrera din po\xE4ng (200)");
+}
+
+TEST_F(OnlineProgramTest, ATamperedBestFromAnAbandonedGameGoesOutTamperedWithTheTimeOfThatGame) {
+    server.setReply("0");
+    headless::scriptDialog([](headless::ScriptedDialog& prompt) { prompt.press(1); });
+    headless::scriptDialog([](headless::ScriptedDialog& login) {
+        login.type(1003, "spelare@example.se");
+        login.type(1004, "hemligt");
+        login.press(1);
+    });
+    int edited = 0;
+    std::int32_t best = 0;
+    std::uint32_t elapsedOfBest = 0;
+    bool tamperClearedBySecondGame = false;
+    ProgramScript script;
+    script.then(3, startGame)
+        .then(5, [] { scoreDisplay->set(650); })
+        .then(2, [&] { edited = overwriteInMemory(*scoreDisplay, 650, 700); })  // a memory editor at work
+        .then(3,
+              [&] {
+                  best = bestScore.value();
+                  elapsedOfBest = bestElapsedMs;
+                  startGame();  // abandoned
+              })
+        .then(100,
+              [&] {
+                  tamperClearedBySecondGame = !tamperDetected;
+                  endGameWithScore(100);
+              })
+        .then(10, [] { headless::postCloseRequest(); });
+    EXPECT_EQ(run(script), 0);
+
+    ASSERT_EQ(edited, 1);
+    EXPECT_GE(best, 700);
+    EXPECT_TRUE(tamperClearedBySecondGame);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto fields = onlinetest::formFields(server.requests()[0].body);
+    ASSERT_EQ(fields.size(), 11u);
+    EXPECT_EQ(onlinetest::unscramble(fields[3].second), std::to_string(-best));
+    EXPECT_EQ(onlinetest::unscramble(fields[4].second), std::to_string(elapsedOfBest));
+    EXPECT_LT(elapsedOfBest, 1000u);  // the first game's half second, not the second game's four
 }
 
 }  // namespace

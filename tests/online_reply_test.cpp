@@ -11,13 +11,14 @@ struct ParsedReply {
     std::int32_t status;
     std::int32_t versionGameId;
     std::string message;
+    bool answered;
 };
 
 ParsedReply parse(std::string text) {
     ScoreRecord record;
     record.versionGameId = 77;
     parseReply(text.data(), record);
-    return {record.status, record.versionGameId, record.message};
+    return {record.status, record.versionGameId, record.message, record.answered};
 }
 
 TEST(OnlineReplyTest, ReadsTheStatusAndTheNumberAfterTheFirstLineFeed) {
@@ -37,10 +38,6 @@ TEST(OnlineReplyTest, ReadsTheStatusAndTheNumberAfterTheFirstLineFeed) {
         {"-7 points\nx9", -7, 0, "-7 points\nx9"},
         {"4\n  +6", 4, 6, "4\n  +6"},
         {"3\n-2\n9", 3, -2, "3\n-2\n9"},
-        {"<html><body>Server Error</body></html>", 0, 0, "<html><body>Server Error</body></html>"},
-        {"<html>\n<body>2</body>\n</html>", 0, 0, "<html>\n<body>2</body>\n</html>"},
-        {"", 0, 0, ""},
-        {"- 5", 0, 0, "- 5"},
         {"99999999999", INT_MAX, 0, "99999999999"},
         {"-99999999999", INT_MIN, 0, "-99999999999"},
         {"2147483647\n-2147483648", INT_MAX, INT_MIN, "2147483647\n-2147483648"},
@@ -50,7 +47,19 @@ TEST(OnlineReplyTest, ReadsTheStatusAndTheNumberAfterTheFirstLineFeed) {
         EXPECT_EQ(parsed.status, c.status) << '"' << c.reply << '"';
         EXPECT_EQ(parsed.versionGameId, c.versionGameId) << '"' << c.reply << '"';
         EXPECT_EQ(parsed.message, c.message) << '"' << c.reply << '"';
+        EXPECT_TRUE(parsed.answered) << '"' << c.reply << '"';
     }
+}
+
+TEST(OnlineReplyTest, ATextThatDoesNotBeginWithANumberIsNotTheServicesAnswer) {
+    for (const char* reply : {"<html><body>Server Error</body></html>", "<html>\n<body>2</body>\n</html>", "",
+                              "- 5", "+", "\v7", "x0\n8"}) {
+        const ParsedReply parsed = parse(reply);
+        EXPECT_EQ(parsed.status, StatusForeignReply) << '"' << reply << '"';
+        EXPECT_EQ(parsed.versionGameId, 77) << '"' << reply << '"';  // as it was
+        EXPECT_FALSE(parsed.answered) << '"' << reply << '"';
+    }
+    EXPECT_EQ(parse("  <p>Hej</p>\r\n").message, "<p>Hej</p>");
 }
 
 TEST(OnlineReplyTest, KeepsAtMost255CharactersOfTheMessage) {

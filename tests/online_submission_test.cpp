@@ -8,9 +8,11 @@
 
 #include "online/http_library.h"
 #include "online/score_record.h"
+#include "online/score_reply.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/score_server.h"
 #include "platform/http/curl_module.h"
+#include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
 
@@ -32,16 +34,9 @@ class SubmissionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(server.port(), 0);
-        headless::reset();
-        forgetHttpLibrary();
         curlmodule::setTimeouts(curlmodule::ConnectTimeoutMs, curlmodule::TotalTimeoutMs);
-        scoreRecord = ScoreRecord{};
         pointAt(server.port());
-        headless::setExecutablePath(onlinetest::writeFile("frosto-executable", ExecutableBytes));
-    }
-    void TearDown() override {
-        service.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
+        headless::setExecutablePath(executable.path());
     }
 
     void pointAt(std::uint16_t port) {
@@ -72,13 +67,14 @@ protected:
     }
 
     headless::ScoreServer server;
+    onlinetest::TemporaryFile executable{"frosto-executable", ExecutableBytes};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
 };
 
 TEST_F(SubmissionTest, PostsTheFormFieldByFieldInItsOrder) {
     fillRecord("spelare@example.se", "hemligt", 1234);
-    EXPECT_EQ(submitScore(scoreRecord), 0);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::Accepted);
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -110,7 +106,7 @@ TEST_F(SubmissionTest, PostsTheFormFieldByFieldInItsOrder) {
 
 TEST_F(SubmissionTest, TypedBytesArriveExactlyAsTyped) {
     fillRecord("\xE5sa&b=c@ex%20.se", "l\xF6s en+&", 5);
-    EXPECT_EQ(submitScore(scoreRecord), 0);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::Accepted);
     const auto fields = receivedForm();
     ASSERT_EQ(fields.size(), 11u);
     EXPECT_EQ(fields[0].second, "\xE5sa&b=c@ex%20.se");
@@ -141,17 +137,23 @@ TEST_F(SubmissionTest, AnUnreadableExecutableSendsZeroFingerprintAndCount) {
     EXPECT_EQ(fields[10].second, "700");
 }
 
-TEST_F(SubmissionTest, TheReplySetsStatusAndVersionGameId) {
+TEST_F(SubmissionTest, TheServicesAnswerSetsStatusAndVersionGameId) {
+    using enum SubmitResult;
     struct Case {
         const char* reply;
-        int returned;
+        SubmitResult returned;
         std::int32_t status;
         std::int32_t versionGameId;
     } const cases[] = {
-        {"0", 0, 0, 0},           {"1", -2, 1, 0},
-        {"-1", -2, -1, 0},        {"2", -2, 2, 0},
-        {"3", -2, 3, 0},          {"0\n8", 0, 0, 8},
-        {"2\r\n5\r\n", -2, 2, 5}, {"<html><body>Hej</body></html>", 0, 0, 0},
+        {"0", Accepted, 0, 0},
+        {"1", NotAccepted, 1, 0},
+        {"-1", NotAccepted, -1, 0},
+        {"2", NotAccepted, 2, 0},
+        {"3", NotAccepted, 3, 0},
+        {"0\n8", Accepted, 0, 8},
+        {"2\r\n5\r\n", NotAccepted, 2, 5},
+        {"0\r\n8\r\n", Accepted, 0, 8},
+        {"+4", NotAccepted, 4, 0},
     };
     for (const auto& c : cases) {
         server.setReply(c.reply);
@@ -159,7 +161,54 @@ TEST_F(SubmissionTest, TheReplySetsStatusAndVersionGameId) {
         EXPECT_EQ(submitScore(scoreRecord), c.returned) << c.reply;
         EXPECT_EQ(scoreRecord.status, c.status) << c.reply;
         EXPECT_EQ(scoreRecord.versionGameId, c.versionGameId) << c.reply;
+        EXPECT_TRUE(scoreRecord.answered) << c.reply;
     }
+}
+
+TEST_F(SubmissionTest, AReplyThatIsNotTheServicesAnswerFailsAndKeepsTheVersionGameId) {
+    struct Case {
+        std::string reply;
+        int httpStatus;
+        std::string message;
+    } const cases[] = {
+        {"<html><body>Logga in p\xE5 n\xE4tet</body></html>", 200,
+         "<html><body>Logga in p\xE5 n\xE4tet</body></html>"},
+        {std::string("\0"
+                     "0\n8",
+                     4),
+         200, ""},  // a leading zero byte ends the text at once
+        {"", 200, ""},
+        {"", 204, ""},
+        {"- 5", 200, "- 5"},
+        {"0", 500, "HTTP-status 500"},
+        {"0\n8", 404, "HTTP-status 404"},
+        {"0", 301, "HTTP-status 301"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message + " / " + std::to_string(c.httpStatus));
+        server.setReply(c.reply, c.httpStatus);
+        fillRecord();
+        scoreRecord.versionGameId = 6;
+        EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotAccepted);
+        EXPECT_EQ(scoreRecord.status, StatusForeignReply);
+        EXPECT_EQ(scoreRecord.message, c.message);
+        EXPECT_EQ(scoreRecord.versionGameId, 6);
+        EXPECT_FALSE(scoreRecord.answered);
+    }
+}
+
+TEST_F(SubmissionTest, ARedirectIsNotFollowed) {
+    headless::ScoreServer elsewhere;
+    ASSERT_NE(elsewhere.port(), 0);
+    const std::string target = "http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/r0002.asp";
+    for (const int redirect : {302, 307}) {
+        server.setReply("0", redirect, "Location: " + target + "\r\n");
+        fillRecord();
+        EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotAccepted) << redirect;
+        EXPECT_EQ(scoreRecord.status, StatusForeignReply) << redirect;
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(SubmissionTest, ReadsTheReplyOnceUpTo16383Bytes) {
@@ -184,7 +233,7 @@ TEST_F(SubmissionTest, AClosedPortEndsOnTheErrorPathAndKeepsTheVersionGameId) {
     ASSERT_EQ(scoreRecord.versionGameId, 8);
 
     pointAt(closedPort());
-    EXPECT_EQ(submitScore(scoreRecord), -2);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotAccepted);
     EXPECT_EQ(scoreRecord.status, 12007);  // could not connect
     EXPECT_GT(std::strlen(scoreRecord.message), 0u);
     EXPECT_EQ(scoreRecord.versionGameId, 8);
@@ -195,7 +244,7 @@ TEST_F(SubmissionTest, ASilentServerEndsOnTheErrorPathWithinTheBound) {
     server.setSilent(true);
     fillRecord();
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(submitScore(scoreRecord), -2);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotAccepted);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(scoreRecord.status, 12028);  // timed out
     EXPECT_EQ(server.requests().size(), 1u);
@@ -203,18 +252,11 @@ TEST_F(SubmissionTest, ASilentServerEndsOnTheErrorPathWithinTheBound) {
     EXPECT_LT(took, std::chrono::seconds(20));
 }
 
-TEST_F(SubmissionTest, AServerErrorPageIsAFailureNotARegistration) {
-    server.setReply("<html>Internal error</html>", 500);
-    fillRecord();
-    EXPECT_EQ(submitScore(scoreRecord), -2);
-    EXPECT_EQ(scoreRecord.status, 12022);
-}
-
 TEST_F(SubmissionTest, TheMissingLibrarySendsNothing) {
     headless::hideLibrary("WinINet");
     fillRecord();
     scoreRecord.versionGameId = 5;
-    EXPECT_EQ(submitScore(scoreRecord), -1);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotSent);
     EXPECT_EQ(scoreRecord.status, -1);
     EXPECT_STREQ(scoreRecord.message, "Kunde inte hitta WinInet.dll");
     EXPECT_EQ(scoreRecord.versionGameId, 5);
@@ -228,25 +270,24 @@ TEST_F(SubmissionTest, LoadsTheLibraryOnceAndAgainAfterAFailedLoad) {
     EXPECT_EQ(headless::libraryLoads(), 1);
 
     headless::reset();  // the library is there again
-    headless::setExecutablePath(onlinetest::writeFile("frosto-executable", ExecutableBytes));
-    EXPECT_EQ(submitScore(scoreRecord), 0);
-    EXPECT_EQ(submitScore(scoreRecord), 0);
+    headless::setExecutablePath(executable.path());
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::Accepted);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::Accepted);
     EXPECT_EQ(headless::libraryLoads(), 1);  // once more, for both attempts
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST_F(SubmissionTest, EachMissingFunctionGivesItsMessageAndSendsNothing) {
     const char* functions[] = {
-        "InternetOpenA",    "InternetConnectA", "InternetReadFile",   "InternetGetLastResponseInfoA",
-        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"};
+        "InternetOpenA",    "InternetConnectA", "InternetReadFile",    "InternetGetLastResponseInfoA",
+        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle", "HttpQueryInfoA"};
     for (const char* missing : functions) {
-        headless::reset();
-        forgetHttpLibrary();
+        startFresh();
         headless::addLibrary("WinINet", [missing](const char* name) -> void* {
             return std::strcmp(name, missing) == 0 ? nullptr : curlmodule::find(curlmodule::open(), name);
         });
         fillRecord();
-        EXPECT_EQ(submitScore(scoreRecord), -1) << missing;
+        EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotSent) << missing;
         EXPECT_EQ(scoreRecord.status, -1) << missing;
         EXPECT_EQ(std::string(scoreRecord.message),
                   std::string("Kunde inte hitta funktionen ") + missing + " i WinInet.dll");
@@ -273,7 +314,7 @@ TEST_F(SubmissionTest, AFailureWithoutAnErrorNumberNeverReadsAsRegistered) {
         return curlmodule::find(curlmodule::open(), name);
     });
     fillRecord();
-    EXPECT_EQ(submitScore(scoreRecord), -2);
+    EXPECT_EQ(submitScore(scoreRecord), SubmitResult::NotAccepted);
     EXPECT_NE(scoreRecord.status, 0);
     EXPECT_NE(scoreRecord.status, 1);
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/headless/headless.h"
 
 namespace onlinetest {
@@ -66,13 +66,27 @@ inline std::vector<std::pair<std::string, std::string>> formFields(const std::st
     return fields;
 }
 
-// A small file of known bytes, standing in for the game's executable; the name is
-// made unique to this test process.
-inline std::string writeFile(const std::string& name, const std::string& bytes) {
-    const auto path =
-        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(std::random_device{}()));
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-}
+// A small file of known bytes, standing in for the game's executable, under a
+// name of its own in the temporary folder; it is removed with the object.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& name, const std::string& bytes)
+        : path_(
+              (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(std::random_device{}())))
+                  .string()) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    ~TemporaryFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace onlinetest

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/frame_changes.h"
 #include "platform/frame_scaler.h"
 #include "platform/headless/headless.h"

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
 #include "online/registration_dialogs.h"
+#include "online/settings.h"
 #include "tests/fresh_start.h"
+#include "tests/game_test_support.h"
 #include "tests/program_test_support.h"
 
 namespace {
@@ -100,6 +101,25 @@ TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
     EXPECT_EQ(afterTheGame, 2u);
 }
 
+TEST_F(ProgramTest, AMinuteOnALoginGivenUpOnIsNoPlayingTime) {
+    std::uint32_t gameTimeWhenOpened = 0;
+    std::uint32_t gameTimeAfter = 0;
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        gameTimeWhenOpened = gameController->clock.gameClockTime();
+        headless::setClock(headless::clock() + 60000);
+        dialog.press(2);  // Avbryt
+        headless::atFrame(headless::presentCount() + 2, [&] {
+            gameTimeAfter = gameController->clock.gameClockTime();
+            headless::postCloseRequest();
+        });
+    });
+    ProgramScript script;
+    script.then(3, [] { headless::postCommand(RegisterScore); });
+    EXPECT_EQ(run(script), 0);
+    ASSERT_EQ(dialogsOf(LoginTemplate), 1u);
+    EXPECT_LT(gameTimeAfter - gameTimeWhenOpened, 4 * 40u);
+}
+
 TEST_F(ProgramTest, RegisterPromptComesOncePerNewBestAndAgainOnlyForAHigherOne) {
     struct Game {
         int score;
@@ -148,9 +168,9 @@ TEST_F(ProgramTest, YesInTheRegisterPromptOpensTheLoginDialogInTheSamePass) {
     EXPECT_EQ(framesBetween, 0u);
 }
 
-TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithThatGamesTime) {
+TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithItsOwnTime) {
     std::size_t promptsAfterAbandoning = 99;
-    std::uint32_t secondGameEnded = 0;
+    std::uint32_t timeOfBest = 0;
     std::uint32_t offeredElapsed = 0;
     std::int32_t offeredBest = 0;
     headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
@@ -161,49 +181,63 @@ TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithThat
     ProgramScript script;
     script.then(3, startGame)
         .then(5, [] { scoreDisplay->set(700); })
+        .then(1, [&] { timeOfBest = gameController->clock.gameClockTime(); })
         .then(200, startGame)  // abandoned, eight seconds in
         .then(5, [&] { promptsAfterAbandoning = dialogsOf(RegisterPromptTemplate); })
-        .then(45,
-              [&] {
-                  secondGameEnded = gameController->clock.gameClockTime();
-                  endGameWithScore(100);
-              })
+        .then(45, [] { endGameWithScore(100); })
         .then(10, [] { headless::postCloseRequest(); });
     EXPECT_EQ(run(script), 0);
 
     EXPECT_EQ(promptsAfterAbandoning, 0u);
     EXPECT_EQ(dialogsOf(RegisterPromptTemplate), 1u);
     EXPECT_EQ(offeredBest, 700);
-    // The playing time of the second game (about two seconds), not of the first.
-    EXPECT_GE(offeredElapsed, secondGameEnded);
-    EXPECT_LT(offeredElapsed, secondGameEnded + 200);
-    EXPECT_LT(offeredElapsed, 4000u);
+    // The playing time of the game that made the best score, not of the one that ended.
+    EXPECT_LE(offeredElapsed, timeOfBest);
+    EXPECT_GT(offeredElapsed + 100, timeOfBest);
 }
 
-TEST_F(ProgramTest, LoopHeldForFiveSecondsCatchesUpWithUndrawnFrames) {
-    std::uint32_t framesBefore = 0;
-    std::uint32_t framesAfter = 0;
-    std::uint32_t clockBefore = 0;
-    std::uint32_t clockAfter = 0;
-    ProgramScript script;
-    script.then(3, startGame)
-        .then(20,
-              [&] {
-                  framesBefore = gameController->clock.frameCount;
-                  clockBefore = gameController->clock.gameClockTime();
-                  // As if a menu had been held open: the thread is away for five seconds.
-                  headless::setClock(headless::clock() + 5000);
-              })
-        .then(1,
-              [&] {
-                  framesAfter = gameController->clock.frameCount;
-                  clockAfter = gameController->clock.gameClockTime();
-              })
-        .then(1, [] { headless::postCloseRequest(); });
-    EXPECT_EQ(run(script), 0);
-    // Five seconds are 125 frames; all of them ran before the next one was drawn.
-    EXPECT_GE(framesAfter - framesBefore, 125u);
-    EXPECT_GE(clockAfter - clockBefore, 5000u);
+TEST_F(ProgramTest, AMenuHeldForFiveSecondsPausesTheGameAndItGoesOnWithTheNextFrameDrawn) {
+    struct Run {
+        std::uint32_t framesAtHold = 0;
+        std::uint32_t framesAfter = 0;
+        std::uint32_t clockAtHold = 0;
+        std::uint32_t clockAfter = 0;
+        std::uint32_t stateAfter = 0;
+        std::uint32_t stateLater = 0;
+    };
+    const auto play = [this](bool holdMenu) {
+        startFresh();
+        Run seen;
+        ProgramScript script;
+        script.then(3, startGame)
+            .then(20,
+                  [&seen, holdMenu] {
+                      seen.framesAtHold = gameController->clock.frameCount;
+                      seen.clockAtHold = gameController->clock.gameClockTime();
+                      // The menu is served inside the look at the queue, and keeps the thread there.
+                      if (holdMenu) headless::setClock(headless::clock() + 5000);
+                  })
+            .then(1,
+                  [&seen] {
+                      seen.framesAfter = gameController->clock.frameCount;
+                      seen.clockAfter = gameController->clock.gameClockTime();
+                      seen.stateAfter = worldStateHash(*gameController->world);
+                  })
+            .then(100, [&seen] {
+                seen.stateLater = worldStateHash(*gameController->world);
+                headless::postCloseRequest();
+            });
+        EXPECT_EQ(run(script), 0);
+        return seen;
+    };
+    const Run held = play(true);
+    const Run free = play(false);
+    // The very next frame ran and was drawn: no frames were owed, and the game clock did not jump.
+    EXPECT_EQ(held.framesAfter - held.framesAtHold, 1u);
+    EXPECT_LT(held.clockAfter - held.clockAtHold, 100u);
+    // Frame for frame, the game is the one that no menu interrupted.
+    EXPECT_EQ(held.stateAfter, free.stateAfter);
+    EXPECT_EQ(held.stateLater, free.stateLater);
 }
 
 TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame) {

@@ -39,11 +39,7 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryUpwardInclude) {
 }
 
 TEST(SeamCheck, TheTreeKeepsTheRules) {
-    std::vector<seam::Finding> broken;
-    for (const auto& finding : seam::checkTree(FROSTO_SOURCE_DIR)) {
-        if (finding.rule != seam::Rule::Layer) broken.push_back(finding);
-    }
-    EXPECT_EQ(described(broken), std::vector<std::string>{});
+    EXPECT_EQ(described(seam::checkTree(FROSTO_SOURCE_DIR)), std::vector<std::string>{});
 }
 
 }  // namespace

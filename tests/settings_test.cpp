@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "tests/online_test_support.h"
 
 namespace {

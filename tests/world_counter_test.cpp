@@ -9,18 +9,6 @@
 
 namespace {
 
-// What a memory editor does: find the value's bytes inside the object and overwrite them.
-int overwriteInMemory(GuardedCounter& counter, std::int32_t from, std::int32_t to) {
-    auto* bytes = reinterpret_cast<unsigned char*>(&counter);
-    int found = 0;
-    for (std::size_t at = 0; at + sizeof from <= sizeof counter; at += sizeof from) {
-        if (std::memcmp(bytes + at, &from, sizeof from) != 0) continue;
-        std::memcpy(bytes + at, &to, sizeof to);
-        ++found;
-    }
-    return found;
-}
-
 class CounterTest : public GameTest {};
 
 TEST_F(CounterTest, CountsByValueAndDelta) {

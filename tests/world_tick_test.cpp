@@ -39,6 +39,19 @@ TEST_F(WorldTickTest, ANewWorldHasTheWholeFirstLevelAndNoButterflyUntilTheFirstT
     EXPECT_EQ(player->position.x, static_cast<float>(PlayerStart.x));
 }
 
+TEST_F(WorldTickTest, EachNewWorldTakesAFreshSeed) {
+    const auto drawsOfANewWorld = [this] {
+        world.reset();
+        world = std::make_unique<World>();
+        std::vector<std::int32_t> draws;
+        for (int i = 0; i < 8; ++i) draws.push_back(nextRandom());
+        return draws;
+    };
+    const std::vector<std::int32_t> first = drawsOfANewWorld();
+    const std::vector<std::int32_t> second = drawsOfANewWorld();
+    EXPECT_NE(first, second);
+}
+
 TEST_F(WorldTickTest, TheFirstTickPlaysTheStartJingleOnceAndReleasesOneButterflyPerTick) {
     ASSERT_EQ(headless::sounds().size(), 1u);
     EXPECT_EQ(headless::sounds()[0].id, StartJingle);

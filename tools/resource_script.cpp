@@ -1,7 +1,8 @@
 // Resource script writer for the Windows program: turns the menu and dialog
 // tables of resources/templates and the generated pictures, palette, sounds and
-// icon into one .rc file that windres compiles into frosto.exe. Usage:
-//   frosto_resource_script OUTPUT.rc TEMPLATES ASSETS ICON.ico VERSION
+// icon into one .rc file that windres compiles into frosto.exe, with the
+// application manifest. Usage:
+//   frosto_resource_script OUTPUT.rc TEMPLATES ASSETS ICON.ico MANIFEST VERSION
 // VERSION is "major.minor". Texts are written in UTF-8 under code page 65001;
 // windres stores them as UTF-16, as Windows keeps them.
 #include <algorithm>
@@ -235,8 +236,10 @@ bool writeScript(char** argv, std::string& error) {
         << "LANGUAGE 0x1D, 0x01\n\n";  // Swedish (Sweden)
 
     std::string icon;
-    if (!fileName(argv[4], icon, error)) return false;
-    out << "1 ICON " << icon << "\n\n";
+    std::string manifest;
+    if (!fileName(argv[4], icon, error) || !fileName(argv[5], manifest, error)) return false;
+    out << "1 ICON " << icon << "\n"
+        << "1 24 " << manifest << "\n\n";  // the application manifest
 
     std::vector<std::pair<int, fs::path>> tables;
     if (!numberedFiles(templates / "MENU", tables, error)) return false;
@@ -248,7 +251,7 @@ bool writeScript(char** argv, std::string& error) {
         if (!writeDialog(path, id, out, error)) return false;
     }
     if (!writeFiles(assets / "BITMAP", "2", out, error) || !writeFiles(assets / "WAVE", "WAVE", out, error) ||
-        !writeFiles(assets / "RCDATA", "RCDATA", out, error) || !writeVersion(argv[5], out, error)) {
+        !writeFiles(assets / "RCDATA", "RCDATA", out, error) || !writeVersion(argv[6], out, error)) {
         return false;
     }
 
@@ -265,8 +268,8 @@ bool writeScript(char** argv, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s OUTPUT.rc TEMPLATES ASSETS ICON.ico VERSION\n", argv[0]);
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: %s OUTPUT.rc TEMPLATES ASSETS ICON.ico MANIFEST VERSION\n", argv[0]);
         return 2;
     }
     std::string error;

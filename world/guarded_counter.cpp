@@ -5,6 +5,7 @@
 
 inline namespace game {
 bool tamperDetected = false;
+bool tamperSeenInRun = false;
 }  // namespace game
 
 namespace {
@@ -22,7 +23,9 @@ std::uint32_t GuardedCounter::sealOf(std::int32_t v) const {
 }
 
 void GuardedCounter::verify() const {
-    if (guard != sealOf(stored)) tamperDetected = true;
+    if (guard == sealOf(stored)) return;
+    tamperDetected = true;
+    tamperSeenInRun = true;
 }
 
 void GuardedCounter::set(std::int32_t v) {

@@ -32,4 +32,7 @@ private:
 inline namespace game {
 // Raised by a failed check; cleared only when a World is built.
 extern bool tamperDetected;
+// Raised with tamperDetected and never cleared: a later game cannot undo it, so
+// every score sent in the run goes out as tampered.
+extern bool tamperSeenInRun;
 }  // namespace game

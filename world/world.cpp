@@ -92,6 +92,7 @@ bool World::createCounters() {
     levelDisplay->set(1);
     livesDisplay->spacing = 0;
     livesDisplay->alignment = CounterDisplay::Left;
+    // Kept on purpose: past three the spare penguins run off the panel's edge and are not seen.
     livesDisplay->setPosition(LivesPlace.x, LivesPlace.y);
     livesDisplay->set(StartLives);
     extraLifeCount.set(0);

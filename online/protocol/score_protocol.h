@@ -29,5 +29,12 @@ constexpr std::int32_t StatusUnknownMember = 2;
 constexpr std::int32_t StatusWrongPassword = 3;
 constexpr std::int32_t StatusTryLater = 4;       // the service is busy or the client sends too fast
 constexpr std::int32_t StatusNotUnderstood = 5;  // not a score form, or a different scramble key
-// The game's own: its HTTP module could not be loaded (a reply may say it too).
+// The game's own, which the service never answers with (but for -1, which a
+// reply may say too): its HTTP module could not be loaded; the module failed
+// and gave no error number; the reply was not the service's answer (an HTTP
+// status outside 200-299, or a text that does not begin with a number: a web
+// page from a proxy, a captive portal or a wrong host). None of them is 0, so a
+// failed attempt never reads as registered.
 constexpr std::int32_t StatusHttpLibraryMissing = -1;
+constexpr std::int32_t StatusUnexplainedFailure = -2;
+constexpr std::int32_t StatusForeignReply = -3;

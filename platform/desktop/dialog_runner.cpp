@@ -6,6 +6,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/text_encoding.h"
 #include "platform/text_copy.h"
+#include "platform/work_aside.h"
 
 namespace desktop {
 
@@ -23,6 +25,8 @@ namespace {
 
 constexpr int CancelCommand = 2;
 constexpr int OkCommand = 1;
+// How long one look at the window system may wait before the work is asked whether it is done.
+constexpr double ServeStepSeconds = 0.02;
 
 class Dialog;
 
@@ -76,6 +80,15 @@ public:
         ended_ = true;
         result_ = result;
         window_.hide();
+    }
+
+    // The controls are greyed while the work runs; whatever was focused gets the focus back.
+    void runAside(const std::function<void()>& work) override {
+        Fl_Widget* focused = Fl::focus();
+        for (const ControlWidget& control : controls_) control.widget->deactivate();
+        platform::runAside(work, [] { Fl::wait(ServeStepSeconds); });
+        for (const ControlWidget& control : controls_) control.widget->activate();
+        if (focused != nullptr && focused->window() == &window_) focused->take_focus();
     }
 
     int run() {

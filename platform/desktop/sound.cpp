@@ -7,10 +7,13 @@
 // silence, and so keeps a core busy, for as long as it is open.
 #include <FL/Fl.H>
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -40,6 +43,31 @@ struct Audio {
 
 Audio audio;
 
+// While SDL looks for a device, the audio libraries print complaints of their
+// own on standard error (eight lines from ALSA without a sound card); the game
+// says it once, in its own words, so their output goes nowhere meanwhile.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 void closeAudio() {
     if (audio.device != 0) SDL_CloseAudioDevice(audio.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -51,7 +79,12 @@ void openAudio() {
     audio.opened = true;
     // SDL would otherwise turn SIGINT and SIGTERM into events that nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int started = 0;
+    {
+        const QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (started != 0) {
         platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
         return;
     }
@@ -70,7 +103,10 @@ bool haveDevice() {
     wanted.channels = 1;
     wanted.samples = 512;
     SDL_AudioSpec obtained{};
-    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    {
+        const QuietStandardError quiet;
+        audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    }
     if (audio.device == 0) {
         platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
         // A device that never opened will not; one that did is tried again for the next sound.

@@ -13,9 +13,13 @@ namespace platform {
 void openWebPage(const char* url) {
     if (url == nullptr || *url == '\0') return;
     char problem[256] = {};
-    if (!fl_open_uri(desktop::utf8FromWindows1252(url).c_str(), problem, sizeof problem)) {
-        debugText((std::string("cannot open the web page: ") + problem).c_str());
-    }
+    if (fl_open_uri(desktop::utf8FromWindows1252(url).c_str(), problem, sizeof problem)) return;
+    // The query may hold what the player typed (an e-mail address), and FLTK's
+    // own text repeats the whole address: the line names the page alone.
+    const std::string address(url);
+    debugText(
+        ("cannot open the web page " + address.substr(0, address.find('?')) + ": no browser could be started")
+            .c_str());
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 // Modal dialogs run by script: the procedure gets Open, then each button the
 // script presses, exactly as a player's clicks would arrive.
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "platform/headless/headless_state.h"
 #include "platform/text_copy.h"
+#include "platform/work_aside.h"
 
 using headless::detail::state;
 
@@ -25,6 +28,18 @@ public:
     void end(int result) override {
         ended_ = true;
         result_ = result;
+    }
+    // The work runs on a real thread, so this waits in real time, a little at a look.
+    void runAside(const std::function<void()>& work) override {
+        platform::runAside(work, [this] {
+            send({platform::DialogEvent::Kind::Other, 0});
+            if (!state().waitScripts.empty()) {
+                auto script = std::move(state().waitScripts.front());
+                state().waitScripts.pop_front();
+                script(*this);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
     }
 
     // ScriptedDialog
@@ -82,6 +97,9 @@ namespace headless {
 
 void scriptDialog(DialogScript script) {
     detail::state().dialogScripts.push_back(std::move(script));
+}
+void scriptDialogWait(DialogScript script) {
+    detail::state().waitScripts.push_back(std::move(script));
 }
 const std::vector<DialogRecord>& dialogs() {
     return detail::state().dialogs;

@@ -34,7 +34,7 @@ void presentFrame(const FrameView& frame, const Palette& colours) {
     recorded.width = frame.width;
     recorded.height = frame.height;
     recorded.colours = colours;
-    recorded.at = state().clock;
+    recorded.at = headless::clock();
     recorded.indices.resize(static_cast<std::size_t>(frame.width) * frame.height);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* row = frame.pixels + static_cast<std::size_t>(y) * frame.stride;

@@ -97,6 +97,10 @@ using DialogScript = std::function<void(ScriptedDialog&)>;
 // dialog that opens with no script, or that its script leaves open, is closed
 // by the backend and runDialog returns -1.
 void scriptDialog(DialogScript script);
+// Queues a script for the next time a dialog serves the window system while
+// work runs aside (a registration being sent); the script runs once inside
+// that wait, while the work goes on.
+void scriptDialogWait(DialogScript script);
 
 struct DialogRecord {
     int templateId;

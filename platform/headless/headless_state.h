@@ -59,6 +59,7 @@ struct State {
     std::vector<ScheduledAction> scheduled;
 
     std::deque<DialogScript> dialogScripts;
+    std::deque<DialogScript> waitScripts;
     std::vector<DialogRecord> dialogs;
 
     std::vector<std::string> openedPages;

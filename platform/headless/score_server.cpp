@@ -114,10 +114,16 @@ ScoreServer::~ScoreServer() {
     }
 }
 
-void ScoreServer::setReply(std::string body, int httpStatus) {
+void ScoreServer::setReply(std::string body, int httpStatus, std::string extraHeaders) {
     const std::lock_guard lock(mutex_);
     replyBody_ = std::move(body);
     replyStatus_ = httpStatus;
+    replyHeaders_ = std::move(extraHeaders);
+}
+
+void ScoreServer::setDelay(int ms) {
+    const std::lock_guard lock(mutex_);
+    delayMs_ = ms;
 }
 
 void ScoreServer::setSilent(bool silent) {
@@ -151,13 +157,17 @@ void ScoreServer::answer(int connection) {
     ReceivedRequest request;
     const bool whole = parseRequest(connection, request);
     std::string body;
+    std::string headers;
     int status = 200;
+    int delayMs = 0;
     bool silent = false;
     {
         const std::lock_guard lock(mutex_);
         if (whole) requests_.push_back(request);
         body = replyBody_;
+        headers = replyHeaders_;
         status = replyStatus_;
+        delayMs = delayMs_;
         silent = silent_;
     }
     arrived_.notify_all();
@@ -165,10 +175,13 @@ void ScoreServer::answer(int connection) {
         heldConnections_.push_back(connection);
         return;
     }
-    if (whole) {
-        sendAll(connection, "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
-                                "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    // The delay ends early when the server is being shut down.
+    pollfd stop{wakeRead_, POLLIN, 0};
+    if (whole && (delayMs == 0 || poll(&stop, 1, delayMs) == 0)) {
+        sendAll(connection,
+                "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Other") +
+                    "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\n" + headers + "Connection: close\r\n\r\n" + body);
     }
     close(connection);
 }

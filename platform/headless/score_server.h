@@ -30,8 +30,11 @@ public:
     // The port it listens on; 0 when it could not listen.
     std::uint16_t port() const { return port_; }
 
-    // The body (and HTTP status) of every later reply; "0" with 200 at the start.
-    void setReply(std::string body, int httpStatus = 200);
+    // The body (and HTTP status, and any further header lines, each ended by
+    // "\r\n") of every later reply; "0" with 200 at the start.
+    void setReply(std::string body, int httpStatus = 200, std::string extraHeaders = "");
+    // Answer each later request only this long after it has arrived.
+    void setDelay(int ms);
     // Accept connections and read the request, but never answer or close.
     void setSilent(bool silent);
 
@@ -54,6 +57,8 @@ private:
     std::vector<ReceivedRequest> requests_;
     std::string replyBody_ = "0";
     int replyStatus_ = 200;
+    std::string replyHeaders_;
+    int delayMs_ = 0;
     bool silent_ = false;
     std::vector<int> heldConnections_;
 };

@@ -7,7 +7,7 @@ namespace platform {
 
 void playSound(int waveId, SoundMode mode) {
     auto& state = headless::detail::state();
-    state.sounds.push_back({waveId, mode, state.clock});
+    state.sounds.push_back({waveId, mode, headless::clock()});
     if (mode != SoundMode::ToEnd) return;
     ResourceBytes wave;
     if (findResource(ResourceType::Wave, ResourceName::number(waveId), wave) == ResourceLookup::Found) {

@@ -9,10 +9,6 @@ State& state() {
     return instance;
 }
 
-void advance(std::uint32_t ms) {
-    state().clock += ms;
-}
-
 }  // namespace detail
 
 void reset() {

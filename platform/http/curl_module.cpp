@@ -24,6 +24,7 @@ struct Curl {
     CURL* (*easyInit)();
     CURLcode (*easySetopt)(CURL* handle, CURLoption option, ...);
     CURLcode (*easyPerform)(CURL* handle);
+    CURLcode (*easyGetinfo)(CURL* handle, CURLINFO info, ...);
     void (*easyCleanup)(CURL* handle);
     const char* (*easyStrerror)(CURLcode code);
     curl_slist* (*slistAppend)(curl_slist* list, const char* text);
@@ -50,6 +51,7 @@ bool loadCurl() {
         !lookUp(library, "curl_easy_init", found.easyInit) ||
         !lookUp(library, "curl_easy_setopt", found.easySetopt) ||
         !lookUp(library, "curl_easy_perform", found.easyPerform) ||
+        !lookUp(library, "curl_easy_getinfo", found.easyGetinfo) ||
         !lookUp(library, "curl_easy_cleanup", found.easyCleanup) ||
         !lookUp(library, "curl_easy_strerror", found.easyStrerror) ||
         !lookUp(library, "curl_slist_append", found.slistAppend) ||
@@ -91,6 +93,7 @@ struct Request : Handle {
     std::string reply;
     std::size_t readOffset = 0;
     bool replyFull = false;
+    long httpStatus = 0;  // 0 until a reply's status line has arrived
 };
 
 template <typename Wanted>
@@ -145,7 +148,7 @@ std::size_t keepReply(char* data, std::size_t size, std::size_t count, void* use
     return 0;
 }
 
-// ---- The seven functions.
+// ---- The eight functions.
 
 platform::http::Handle internetOpen(const char* agent, std::uint32_t, const char*, const char*,
                                     std::uint32_t) {
@@ -218,6 +221,7 @@ int httpSendRequest(platform::http::Handle requestHandle, const char* headers, s
     request->reply.clear();
     request->readOffset = 0;
     request->replyFull = false;
+    request->httpStatus = 0;
     curl.easySetopt(easy, CURLOPT_URL, request->url.c_str());
     curl.easySetopt(easy, CURLOPT_USERAGENT, request->agent.c_str());
     curl.easySetopt(easy, CURLOPT_HTTPHEADER, lines);
@@ -227,12 +231,13 @@ int httpSendRequest(platform::http::Handle requestHandle, const char* headers, s
     curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
     curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
     curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easySetopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, keepReply);
     curl.easySetopt(easy, CURLOPT_WRITEDATA, request);
     curl.easySetopt(easy, CURLOPT_ERRORBUFFER, detail);
     CURLcode result = curl.easyPerform(easy);
     if (result == CURLE_WRITE_ERROR && request->replyFull) result = CURLE_OK;
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &request->httpStatus);
     curl.easyCleanup(easy);
     curl.slistFreeAll(lines);
     if (result != CURLE_OK) {
@@ -253,6 +258,25 @@ int internetReadFile(platform::http::Handle requestHandle, void* buffer, std::ui
     std::memcpy(buffer, request->reply.data() + request->readOffset, count);
     request->readOffset += count;
     *bytesRead = static_cast<std::uint32_t>(count);
+    return 1;
+}
+
+// Only the reply's status is asked for, as a number.
+int httpQueryInfo(platform::http::Handle requestHandle, std::uint32_t infoLevel, void* buffer,
+                  std::uint32_t* bufferLength, std::uint32_t*) {
+    const auto* request = as<Request>(requestHandle, Kind::Request);
+    if (!request || infoLevel != platform::http::QueryStatusNumber || !buffer || !bufferLength ||
+        *bufferLength < sizeof(std::uint32_t)) {
+        setError(CURLE_BAD_FUNCTION_ARGUMENT, "only the status of a request's reply can be asked for");
+        return 0;
+    }
+    if (request->httpStatus <= 0) {
+        setError(CURLE_RECV_ERROR, "no reply has arrived");
+        return 0;
+    }
+    const auto status = static_cast<std::uint32_t>(request->httpStatus);
+    std::memcpy(buffer, &status, sizeof status);
+    *bufferLength = sizeof status;
     return 1;
 }
 
@@ -291,6 +315,7 @@ static_assert(
 static_assert(std::is_same_v<decltype(&httpOpenRequest), platform::http::HttpOpenRequestFn>);
 static_assert(std::is_same_v<decltype(&httpSendRequest), platform::http::HttpSendRequestFn>);
 static_assert(std::is_same_v<decltype(&internetCloseHandle), platform::http::InternetCloseHandleFn>);
+static_assert(std::is_same_v<decltype(&httpQueryInfo), platform::http::HttpQueryInfoFn>);
 
 struct Entry {
     const char* name;
@@ -316,6 +341,7 @@ void* find(void* module, const char* name) {
         {"HttpOpenRequestA", reinterpret_cast<void*>(&httpOpenRequest)},
         {"HttpSendRequestA", reinterpret_cast<void*>(&httpSendRequest)},
         {"InternetCloseHandle", reinterpret_cast<void*>(&internetCloseHandle)},
+        {"HttpQueryInfoA", reinterpret_cast<void*>(&httpQueryInfo)},
     };
     for (const auto& entry : entries) {
         if (std::strcmp(entry.name, name) == 0) return entry.function;

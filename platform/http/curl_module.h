@@ -4,9 +4,10 @@
 //
 // A request is one whole exchange inside HttpSendRequestA: an HTTP/1.1 POST to
 // http://host:port/object with the agent name and the caller's header lines,
-// proxies taken from the environment (http_proxy, no_proxy) as curl does. An HTTP
-// status of 400 or more counts as a failed send. At most 16384 bytes of the reply
-// body are kept; the transfer stops once they have arrived.
+// proxies taken from the environment (http_proxy, no_proxy) as curl does. Any
+// reply that arrives is a sent request, whatever its HTTP status, which
+// HttpQueryInfoA tells; a redirect is never followed. At most 16384 bytes of the
+// reply body are kept; the transfer stops once they have arrived.
 //
 // A dead or silent server cannot hold the game: name resolution and connecting
 // together are bounded by ConnectTimeoutMs, the whole exchange by TotalTimeoutMs,
@@ -26,7 +27,7 @@ constexpr unsigned long ErrorBase = 12000;
 // The module's handle, or null when libcurl cannot be loaded.
 void* open();
 
-// One of the module's seven functions by name (see platform::http), or null.
+// One of the module's eight functions by name (see platform::http), or null.
 void* find(void* module, const char* name);
 
 // Tests lower the bounds so that a silent server fails in a moment; the game

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/text_copy.h"
 #include "platform/win32/game_window.h"
 #include "platform/win32/wide_text.h"
+#include "platform/work_aside.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ namespace {
 // white, the rest of the field light grey (the resource script writes such a
 // field only for a template control marked "paper").
 constexpr LONG_PTR PageStyles = ES_READONLY | ES_MULTILINE | WS_VSCROLL;
+// How long one look at the message queue may wait before the work is asked whether it is done.
+constexpr DWORD ServeStepMs = 20;
 
 bool isEditField(HWND control) {
     wchar_t className[16] = L"";
@@ -56,6 +60,28 @@ public:
         EndDialog(window_, result);
     }
 
+    // The controls are greyed while the work runs, and the messages of this thread
+    // are served meanwhile: both windows repaint and never look hung. A quit
+    // that comes in between is passed on once the work is over.
+    void runAside(const std::function<void()>& work) override {
+        const HWND focused = GetFocus();
+        std::vector<HWND> greyed;
+        for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            if (IsWindowEnabled(control)) {
+                EnableWindow(control, FALSE);
+                greyed.push_back(control);
+            }
+        }
+        bool quit = false;
+        int exitCode = 0;
+        platform::runAside(work, [&] { serveMessages(quit, exitCode); });
+        for (HWND control : greyed) EnableWindow(control, TRUE);
+        // A control greyed with the keyboard focus has lost it: it goes back.
+        SetFocus(focused != nullptr && IsChild(window_, focused) ? focused : window_);
+        if (quit) PostQuitMessage(exitCode);
+    }
+
     INT_PTR handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         using Kind = platform::DialogEvent::Kind;
         if (message == WM_INITDIALOG) {
@@ -79,6 +105,22 @@ public:
 private:
     void send(const platform::DialogEvent& event) {
         if (!ended_) procedure_.handle(*this, event);
+    }
+
+    // Waits up to ServeStepMs for a message and serves every one that has come.
+    // A quit taken from the queue here is only noted, for the caller to post again.
+    void serveMessages(bool& quit, int& exitCode) const {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ServeStepMs, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                exitCode = static_cast<int>(message.wParam);
+            } else if (!IsDialogMessageW(window_, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
     }
 
     void placeOverGameWindow() const {

@@ -1,10 +1,12 @@
 // The paletted frame in the client area: an 8-bit device-independent bitmap with
-// its colour table, copied to the window with StretchDIBits. The last frame is
-// kept, so a paint the system asks for can show it again.
+// its colour table, copied to the window with StretchDIBits at the largest whole
+// scale that fits, every pixel a sharp square, centred on black. The last frame
+// is kept, so a paint the system asks for can show it again.
 #include <windows.h>
 
 #include <vector>
 
+#include "platform/picture_scale.h"
 #include "platform/platform.h"
 #include "platform/win32/game_window.h"
 
@@ -46,9 +48,27 @@ void describe(FrameBitmap& info, int stride, int height, const platform::Palette
 }
 
 void copyFrame(HDC dc) {
-    if (last.pixels.empty()) return;
-    StretchDIBits(dc, 0, 0, last.width, last.height, 0, 0, last.width, last.height, last.pixels.data(),
-                  reinterpret_cast<const BITMAPINFO*>(&last.info), DIB_RGB_COLORS, SRCCOPY);
+    const HWND window = win32::gameWindow();
+    RECT client{};
+    if (last.pixels.empty() || window == nullptr || !GetClientRect(window, &client)) return;
+    const int scale = platform::fittingScale(client.right, client.bottom, last.width, last.height);
+    const int left = (client.right - scale * last.width) / 2;
+    const int top = (client.bottom - scale * last.height) / 2;
+    const RECT shown{left, top, left + scale * last.width, top + scale * last.height};
+    // Black around the picture: the four bands left over, each painted only when there.
+    const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT bands[] = {{0, 0, client.right, shown.top},
+                          {0, shown.bottom, client.right, client.bottom},
+                          {0, shown.top, shown.left, shown.bottom},
+                          {shown.right, shown.top, client.right, shown.bottom}};
+    for (const RECT& band : bands) {
+        if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, black);
+    }
+    // Whole-pixel enlargement: every source pixel repeated, never blended.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, shown.left, shown.top, scale * last.width, scale * last.height, 0, 0, last.width,
+                  last.height, last.pixels.data(), reinterpret_cast<const BITMAPINFO*>(&last.info),
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 }  // namespace
@@ -64,13 +84,9 @@ void paintLastFrame(HDC dc) {
 namespace platform {
 
 void clientSize(int& width, int& height) {
-    width = 0;
-    height = 0;
-    RECT client{};
-    if (win32::gameWindow() != nullptr && GetClientRect(win32::gameWindow(), &client)) {
-        width = client.right;
-        height = client.bottom;
-    }
+    const SIZE picture = win32::pictureSize();
+    width = picture.cx;
+    height = picture.cy;
 }
 
 // On a display with a hardware palette the game's colours are realised in the

@@ -1,21 +1,20 @@
-// The one game window: class, creation sized from the client area, the menu bar
-// from the MENU resource, and the window procedure that turns the system's
-// messages into the game's window events.
+// The one game window: class, creation at a whole-pixel scale of the picture, the
+// menu bar from the MENU resource, and the window procedure that turns the
+// system's messages into the game's window events (and serves F11 itself).
 #include "platform/win32/game_window.h"
 
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_size.h"
 
 namespace win32 {
 
 namespace {
 
-// Moved, minimised and closed, but neither resized nor maximised.
-constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
 HWND window = nullptr;
+SIZE picture{};  // the picture's size at scale 1
 platform::WindowProcedure procedure = nullptr;
 
 void send(platform::WindowEvent::Kind kind, int command = 0) {
@@ -46,6 +45,35 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
         case WM_PALETTECHANGED:
             send(Kind::PaletteChanged);
             return 0;
+        case WM_GETMINMAXINFO: {
+            // Never smaller than the picture at scale 1.
+            const SIZE smallest = outerSize(picture.cx, picture.cy);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {smallest.cx, smallest.cy};
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(handle, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_F11) {
+                toggleFullScreen(handle);
+                return 0;
+            }
+            return DefWindowProcW(handle, message, wParam, lParam);
+        case WM_SYSKEYDOWN:
+            // Alt+Enter, as F11.
+            if (wParam == VK_RETURN && (HIWORD(lParam) & KF_ALTDOWN)) {
+                toggleFullScreen(handle);
+                return 0;
+            }
+            return DefWindowProcW(handle, message, wParam, lParam);
+        case WM_SYSCHAR:
+            if (wParam == VK_RETURN) return 0;  // no beep for Alt+Enter
+            return DefWindowProcW(handle, message, wParam, lParam);
         case WM_PAINT: {
             send(Kind::Paint);
             // The game draws in its main loop; a paint the system asks for (a menu
@@ -66,6 +94,10 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
 
 HWND gameWindow() {
     return window;
+}
+
+SIZE pictureSize() {
+    return window != nullptr ? picture : SIZE{0, 0};
 }
 
 HINSTANCE programInstance() {
@@ -98,14 +130,16 @@ bool createGameWindow(const WindowDescription& description) {
         return false;
     }
     // The outer size is whatever this system's border, caption and menu bar need
-    // around a client area of exactly the frame's size.
-    RECT outer{0, 0, description.clientWidth, description.clientHeight};
-    AdjustWindowRectEx(&outer, win32::WindowStyle, TRUE, 0);
+    // around a client area of the picture at its opening scale.
+    const int scale = win32::openingScale(description);
+    const int clientWidth = scale * description.clientWidth;
+    const int clientHeight = scale * description.clientHeight;
+    const SIZE outer = win32::outerSize(clientWidth, clientHeight);
+    win32::picture = {description.clientWidth, description.clientHeight};
     win32::procedure = description.procedure;
-    const HWND made =
-        CreateWindowExW(0, className.c_str(), win32::wideFromWindows1252(description.title).c_str(),
-                        win32::WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                        outer.bottom - outer.top, nullptr, menu, instance, nullptr);
+    const HWND made = CreateWindowExW(
+        0, className.c_str(), win32::wideFromWindows1252(description.title).c_str(), win32::WindowStyle,
+        CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, menu, instance, nullptr);
     if (made == nullptr) {
         DestroyMenu(menu);
         win32::procedure = nullptr;
@@ -114,11 +148,11 @@ bool createGameWindow(const WindowDescription& description) {
     // A menu bar that wraps onto a second line takes client height: make it good.
     RECT client{};
     GetClientRect(made, &client);
-    if (client.bottom != description.clientHeight) {
+    if (client.bottom != clientHeight) {
         RECT window{};
         GetWindowRect(made, &window);
         SetWindowPos(made, nullptr, 0, 0, window.right - window.left,
-                     window.bottom - window.top + description.clientHeight - client.bottom,
+                     window.bottom - window.top + clientHeight - client.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(made, SW_SHOWDEFAULT);

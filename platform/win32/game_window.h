@@ -8,6 +8,10 @@ namespace win32 {
 // The game window, or null while there is none.
 HWND gameWindow();
 
+// The picture's size in frame pixels (the client area at scale 1); 0 x 0
+// while there is no window.
+SIZE pictureSize();
+
 // The module whose resources the program uses: the executable itself.
 HINSTANCE programInstance();
 

@@ -37,7 +37,7 @@ TEST_F(BrowserTest, ANewMemberNamingARecruiterRaisesTheRecruitersBonusCount) {
     ASSERT_TRUE(browser.waitForText("Välkommen, ny@example.se!")) << browser.text();
     browser.open(page("/"));
     EXPECT_TRUE(
-        browser.waitForText("Bonustävlingen\nPlats\tMedlem\tVärvade medlemmar\n1\tTip…@Example.se\t1"))
+        browser.waitForText("Bonustävlingen\nPlats\tMedlem\tVärvade medlemmar\n1\tTip…e@Example.se\t1"))
         << browser.text();
     EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xF6"), "0");
 }

@@ -5,7 +5,6 @@
 
 #include <chrono>
 
-#include "online/http_library.h"
 #include "online/protocol/fingerprint.h"
 #include "online/score_record.h"
 #include "service/member_rules.h"
@@ -54,16 +53,11 @@ protected:
         const auto storage = openStorage(database->address());
         ASSERT_TRUE(storage->addMember(MemberEmail, emailKey(MemberEmail), hasher.hash(MemberPassword),
                                        std::nullopt, 0));
-        forgetHttpLibrary();
-        scoreRecord = ScoreRecord{};
-        tamperDetected = false;
-        headless::setExecutablePath(gameFile);
+        headless::setExecutablePath(gameFile.path());
     }
     void TearDown() override {
-        tamperDetected = false;
         serviceHost.reset();
         ASSERT_TRUE(onlinetest::reloadSettings());
-        std::filesystem::remove(gameFile);
         ProgramTest::TearDown();
     }
 
@@ -95,7 +89,8 @@ protected:
             .then(60,
                   [tamper] {
                       headless::releaseAllKeys();
-                      if (tamper) tamperDetected = true;
+                      if (tamper)
+                          tamperDetected = tamperSeenInRun = true;  // as the counter guard raises them
                       gameController->world->gameOver = true;
                   })
             .then(20, [] { headless::postCloseRequest(); });
@@ -116,7 +111,7 @@ protected:
     std::unique_ptr<ServiceProcess> service;
     std::unique_ptr<ScopedSetting> serviceHost;
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    std::string gameFile = onlinetest::writeFile("frosto-game", GameBytes);
+    onlinetest::TemporaryFile gameFile{"frosto-game", GameBytes};
 };
 
 TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboards) {
@@ -128,7 +123,7 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
     const std::string board = leaderboards();
     const std::string row =
-        "<td>1</td><td>spe…@example.se</td><td>" + std::to_string(registration.bestScore) + "</td>";
+        "<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) + "</td>";
     EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
     EXPECT_NE(board.find(row), std::string::npos) << board;
     EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";
@@ -154,7 +149,7 @@ TEST_P(GameRegistrationTest, AnOlderBuildIsRecordedAndToldOfTheNewVersion) {
     const Registration registration = playAndRegister(MemberEmail, MemberPassword);
     EXPECT_EQ(registration.status, StatusRecorded);
     EXPECT_EQ(registration.pages, std::vector<std::string>{page("/version.asp?gameid=8")});
-    EXPECT_NE(leaderboards().find("<td>spe…@example.se</td><td>" + std::to_string(registration.bestScore)),
+    EXPECT_NE(leaderboards().find("<td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore)),
               std::string::npos);
 }
 

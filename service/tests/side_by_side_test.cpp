@@ -44,7 +44,7 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
         const std::string board = client.Get("/")->body;
         EXPECT_NE(
             board.find(
-                "<td>1</td><td>ann…@example.se</td><td>300</td></tr>\n<tr><td>2</td><td>bo…@example.se</td>"
+                "<td>1</td><td>a…@example.se</td><td>300</td></tr>\n<tr><td>2</td><td>b…@example.se</td>"
                 "<td>200</td>"),
             std::string::npos)
             << board;

@@ -67,7 +67,7 @@ TEST_F(WebPagesTest, ANewMemberNamingARecruiterRaisesTheRecruitersBonusCount) {
     EXPECT_NE(joined->body.find("Välkommen, ny@example.se!"), std::string::npos) << joined->body;
     const auto board = visitor.get("/");
     EXPECT_NE(board->body.find("<h2>Bonustävlingen</h2>\n<table>"), std::string::npos);
-    EXPECT_NE(board->body.find("<td>1</td><td>Tip…@Example.se</td><td>1</td>"), std::string::npos)
+    EXPECT_NE(board->body.find("<td>1</td><td>Tip…e@Example.se</td><td>1</td>"), std::string::npos)
         << board->body;
     // The password typed on the page is the one the game sends, in its own code page.
     EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xE5"), "0");

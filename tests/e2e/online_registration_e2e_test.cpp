@@ -1,6 +1,7 @@
 // The real program under Xvfb registers a score with a score server of the
 // test's own on 127.0.0.1: menu, login dialog, typed fields, the form on the
-// wire, and what the program does with the answers "0" and "3".
+// wire, what the program does with the answers "0" and "3", and how it behaves
+// while a slow server keeps it waiting.
 //
 // Built twice: for the Linux program, and with FROSTO_E2E_UNDER_WINE for the
 // Windows program, which wine runs in a copy of the wine prefix named by
@@ -134,15 +135,19 @@ protected:
         ASSERT_NE(display, nullptr) << "Xvfb did not start";
     }
 
-    void startGame() {
+    // The game, with the stand-in browser first on its PATH, or with no browser at all.
+    void startGame(bool withBrowser = true) {
         const char* path = std::getenv("PATH");
+        const std::string searched = withBrowser
+                                         ? (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")
+                                         : (folder / "nothing").string();
         std::vector<std::string> command{FROSTO_EXECUTABLE};
         if (UnderWine) command.insert(command.begin(), "wine");
         game = std::make_unique<headless::ChildProcess>(
             command,
             wineEnvironment(
                 {{"DISPLAY", displayName},
-                 {"PATH", (folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+                 {"PATH", searched},
                  {"SDL_AUDIODRIVER", "dummy"},
                  {"FROSTO_SERVICE_HOST", "127.0.0.1:" + std::to_string(server.port())},
                  {"FROSTO_SCRAMBLE_KEY", KeySetting},
@@ -189,6 +194,40 @@ protected:
     void chooseQuit() { chooseMenuItem(22, 0, 3); }
 
     std::string pages() { return readText(folder / "pages.txt"); }
+
+    // Opens the login dialog from the menu, types both fields and presses Return.
+    void logInFromTheMenu() {
+        chooseRegisterScore();
+        ASSERT_TRUE(waitUntil([&] { return !findWindow("^Registrera din po").empty(); }, 10s))
+            << "no login dialog";
+        xdotool({"type", "--delay", "30", Email});
+        xdotool({"key", "Tab"});
+        xdotool({"type", "--delay", "30", Password});
+        xdotool({"key", "Return"});
+    }
+
+    // A picture of the game window as the screen shows it, the dialog over it included.
+    std::string shotOfTheGameWindow(const std::string& name) {
+        const std::string path = (folder / name).string();
+        headless::runAndCapture({"import", "-window", gameWindow, path},
+                                headless::environmentWith({{"DISPLAY", displayName}}), 10s);
+        return path;
+    }
+
+    // How many pixels of two pictures differ, as ImageMagick counts them ("" when it cannot).
+    std::string pixelsDiffering(const std::string& one, const std::string& other) {
+        return headless::runAndCapture({"compare", "-metric", "AE", one, other, "null:"},
+                                       headless::environmentWith({}), 10s);
+    }
+
+    // Pixels of about the maze walls' blue in a picture.
+    int wallPixels(const std::string& picture) {
+        const std::string count = headless::runAndCapture(
+            {"convert", picture, "-fuzz", "12%", "-fill", "black", "+opaque", "rgb(50,90,180)", "-fill",
+             "white", "-opaque", "rgb(50,90,180)", "-format", "%[fx:round(mean*w*h)]", "info:"},
+            headless::environmentWith({}), 10s);
+        return count.empty() ? 0 : std::atoi(count.c_str());
+    }
 
     headless::ScoreServer server;
     fs::path folder;
@@ -257,6 +296,59 @@ TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
     chooseQuit();
     EXPECT_EQ(game->waitForExit(30s), 0);
     EXPECT_EQ(readText(folder / "game.log").find(Password), std::string::npos) << "the password was printed";
+}
+
+TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSendsOneForm) {
+    server.setReply("7");
+    server.setDelay(8000);
+    startGame();
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
+
+    // The answer is eight seconds away. Return twice more, and the game window
+    // covered and uncovered: it must paint itself again at once.
+    const std::string before = shotOfTheGameWindow("before.png");
+    ASSERT_GT(wallPixels(before), 10000) << "the maze is not on the screen to begin with";
+    xdotool({"key", "Return", "Return"});
+    xdotool({"windowunmap", "--sync", gameWindow});
+    xdotool({"windowmap", "--sync", gameWindow});
+    std::string after;
+    EXPECT_TRUE(waitUntil(
+        [&] { return pixelsDiffering(before, after = shotOfTheGameWindow("after.png")) == "0"; }, 4s))
+        << "the game window stayed unpainted during the attempt: " << wallPixels(after) << " wall pixels";
+
+    std::this_thread::sleep_for(9s);  // the answer has come and gone
+    EXPECT_EQ(server.requests().size(), 1u) << "presses made during the attempt were sent later";
+    const std::string dialog = findWindow("^Registrera din po");
+    ASSERT_FALSE(dialog.empty()) << "the answer 7 closed the dialog";
+    // The game window, mapped again, may have taken the keyboard, as a click on it would.
+    xdotool({"windowfocus", "--sync", dialog});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+}
+
+TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {
+    if (UnderWine) GTEST_SKIP() << "the Windows program hands pages to the shell, which has no such line";
+    server.setReply("3");
+    startGame(false);
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000));
+    const auto said = [&] { return readText(folder / "game.log"); };
+    EXPECT_TRUE(waitUntil([&] { return said().find("/getpass.asp") != std::string::npos; }, 10s)) << said();
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+    const std::string log = said();
+    EXPECT_NE(log.find("cannot open the web page http://127.0.0.1:" + std::to_string(server.port()) +
+                       "/getpass.asp: no browser could be started"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("example.se"), std::string::npos) << "the e-mail address was printed: " << log;
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ start_game "$game"
 geometry=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p')
 height=$((FrameHeight + menu_bar_height))
 [ "$geometry" = "${FrameWidth}x$height" ] || fail "the window is $geometry"
-hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
-grep -q "minimum size: 421 by $height" <<<"$hints" || fail "the window can be made smaller than its picture: $hints"
-# On Windows the class is the system's, not an X property.
+# The smallest size is an X hint of the desktop program's; the Windows program
+# keeps it in the system's own sizing (WM_GETMINMAXINFO), which wine does not
+# pass on as a hint, and its class is the system's, not an X property.
 if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+  hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
+  grep -q "minimum size: 421 by $height" <<<"$hints" || fail "the window can be made smaller than its picture: $hints"
   xprop -id "$game_window" WM_CLASS | grep -q '"Frosto"' || fail "window class: $(xprop -id "$game_window" WM_CLASS)"
 fi
 

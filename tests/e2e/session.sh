@@ -79,7 +79,7 @@ start_game() {
 STANDIN
   chmod +x "$work/bin/xdg-open"
   FROSTO_E2E_OPENED="$work/opened.txt" PATH="$work/bin:$PATH" \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    SDL_AUDIODRIVER="${audio_driver:-disk}" SDL_DISKAUDIOFILE="$work/audio.raw" \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0" \
     "${game_runner[@]}" "$1" >"$work/game.log" 2>&1 &
   game_pid=$!

@@ -121,7 +121,7 @@ private:
         for (const auto& name : scan.names) {
             const auto found = SystemNames.find(name.text);
             if (found != SystemNames.end())
-                report(Rule::Seam, name.line, "uses " + name.text + ", past the seam: " + found->second);
+                report(name.line, "uses " + name.text + ", past the seam: " + found->second);
         }
     }
 
@@ -129,14 +129,12 @@ private:
         if (include.angled) {
             const auto system = SystemHeaders.find(include.path);
             if (system != SystemHeaders.end()) {
-                report(Rule::Seam, include.line,
-                       "includes <" + include.path + ">, past the seam: " + system->second);
+                report(include.line, "includes <" + include.path + ">, past the seam: " + system->second);
             } else if (!StandardHeaders.contains(include.path)) {
-                report(Rule::Seam, include.line,
-                       "includes <" + include.path +
-                           ">, which is not the C++ standard library: the core reaches the "
-                           "system only through " +
-                           SeamHeader);
+                report(include.line, "includes <" + include.path +
+                                         ">, which is not the C++ standard library: the core reaches the "
+                                         "system only through " +
+                                         SeamHeader);
             }
             return;
         }
@@ -144,15 +142,15 @@ private:
         const std::string target = firstFolder(include.path);
         const std::string quoted = "\"" + include.path + "\"";
         if (target == "platform") {
-            report(Rule::Seam, include.line,
+            report(include.line,
                    "includes " + quoted + ": the core reaches the system only through " + SeamHeader);
             return;
         }
         const auto targetLayer = CoreLayers.find(target);
         if (targetLayer == CoreLayers.end()) {
-            report(Rule::Seam, include.line, "includes " + quoted + ", which is no header of the core");
+            report(include.line, "includes " + quoted + ", which is no header of the core");
         } else if (targetLayer->second > layer) {
-            report(Rule::Layer, include.line,
+            report(include.line,
                    "includes " + quoted + " upward: " + folder + "/ may include only " + layersUpTo(layer));
         }
     }
@@ -164,28 +162,24 @@ private:
         const bool isBackend = !part.empty() && !SharedPlatformFolders.contains(part);
         if (include.angled) {
             if (file_ == SeamHeader && !StandardHeaders.contains(include.path))
-                report(Rule::Seam, include.line,
-                       "includes <" + include.path + ">: " + SeamHeader +
-                           " declares the seam in the C++ standard library alone");
+                report(include.line, "includes <" + include.path + ">: " + SeamHeader +
+                                         " declares the seam in the C++ standard library alone");
             return;
         }
         const std::string quoted = "\"" + include.path + "\"";
         if (firstFolder(include.path) != "platform") {
-            report(Rule::Backend, include.line,
-                   "includes " + quoted + ": the platform does not include the game core");
+            report(include.line, "includes " + quoted + ": the platform does not include the game core");
             return;
         }
         const std::string targetPart = platformPart(include.path);
         if (targetPart.empty() || SharedPlatformFolders.contains(targetPart) || targetPart == part) return;
-        report(Rule::Backend, include.line,
+        report(include.line,
                "includes " + quoted +
                    (isBackend ? ": a backend includes only its own folder and the platform's shared parts"
                               : ": the platform's shared parts include no backend"));
     }
 
-    void report(Rule rule, int line, std::string message) {
-        findings_.push_back({rule, file_, line, std::move(message)});
-    }
+    void report(int line, std::string message) { findings_.push_back({file_, line, std::move(message)}); }
 
     fs::path root_;
     std::string file_;

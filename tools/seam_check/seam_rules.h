@@ -9,14 +9,7 @@
 
 namespace seam {
 
-enum class Rule {
-    Seam,     // the core reaches the system past platform/platform.h
-    Layer,    // a core folder includes a folder above it
-    Backend,  // a platform file includes the core or another backend
-};
-
 struct Finding {
-    Rule rule = Rule::Seam;
     std::string file;  // relative to the checked root, with '/' separators
     int line = 0;
     std::string message;

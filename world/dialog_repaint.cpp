@@ -1,4 +1,4 @@
-#include "app/dialog_repaint.h"
+#include "world/dialog_repaint.h"
 
 #include "graphics/frame_surface.h"
 #include "platform/platform.h"

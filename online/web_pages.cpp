@@ -1,8 +1,8 @@
-#include "app/web_pages.h"
+#include "online/web_pages.h"
 
 #include <cstdio>
 
-#include "app/settings.h"
+#include "online/settings.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "online/settings.h"
 
 #include <string_view>
 

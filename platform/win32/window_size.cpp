@@ -1,0 +1,62 @@
+#include "platform/win32/window_size.h"
+
+#include <algorithm>
+
+#include "platform/picture_scale.h"
+
+namespace win32 {
+
+namespace {
+
+struct FullScreen {
+    bool on = false;
+    WINDOWPLACEMENT placement{};
+};
+FullScreen fullScreen;
+
+RECT monitorArea(HWND window, bool workArea) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    const HMONITOR handle = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                              : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (!GetMonitorInfoW(handle, &monitor))
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return workArea ? monitor.rcWork : monitor.rcMonitor;
+}
+
+}  // namespace
+
+SIZE outerSize(int clientWidth, int clientHeight) {
+    RECT outer{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, WindowStyle, TRUE, 0);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+int openingScale(const platform::WindowDescription& description) {
+    if (description.scale >= 1) return std::min(description.scale, platform::MaxScale);
+    const RECT screen = monitorArea(nullptr, false);
+    const int menuBar = GetSystemMetrics(SM_CYMENU);
+    return platform::openingScale(screen.right - screen.left, screen.bottom - screen.top,
+                                  description.clientWidth, description.clientHeight + menuBar);
+}
+
+void toggleFullScreen(HWND window) {
+    if (!fullScreen.on) {
+        fullScreen.placement.length = sizeof fullScreen.placement;
+        if (!GetWindowPlacement(window, &fullScreen.placement)) return;
+        const RECT screen = monitorArea(window, false);
+        SetWindowLongPtrW(window, GWL_STYLE,
+                          (GetWindowLongPtrW(window, GWL_STYLE) & ~WindowStyle) | WS_POPUP);
+        SetWindowPos(window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        fullScreen.on = true;
+        return;
+    }
+    SetWindowLongPtrW(window, GWL_STYLE, (GetWindowLongPtrW(window, GWL_STYLE) & ~WS_POPUP) | WindowStyle);
+    SetWindowPlacement(window, &fullScreen.placement);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    fullScreen.on = false;
+}
+
+}  // namespace win32
