@@ -17,14 +17,12 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 find_window() { timeout 20 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1; }
 
-# "Spel" > "Avsluta (Alt-F4)", a second after the window came up; the menu is
-# placed by the scale the game runs at.
+# "Spel" > "Avsluta (Alt-F4)", a second after the window came up, at scale 1.
 quit_game() {
-  local scale=$2
   sleep 1
-  xdotool mousemove --window "$1" $((22 * scale)) $((10 * scale)) click 1
+  xdotool mousemove --window "$1" 22 10 click 1
   sleep 0.3
-  xdotool mousemove --window "$1" $((22 * scale)) $((70 * scale)) click 1
+  xdotool mousemove --window "$1" 22 70 click 1
 }
 
 # The first drawn frame is the first picture sent to the X server: a shared-memory
@@ -35,7 +33,7 @@ shm_put=$(printf '\\x%02x\\x03\\x0a\\x00' "${shm_opcode:-0}")
 FROSTO_SCALE=1 strace --seccomp-bpf -f -ttt -xx -s 256 -e trace=execve,writev,write -o "$work/trace" \
   "$game" >/dev/null 2>&1 &
 traced=$!
-quit_game "$(find_window)" 1
+quit_game "$(find_window)"
 wait "$traced" || true
 SHM_PUT=$shm_put awk '/execve\(/ && !start { start = $2 }
      /(writev|write)\(/ && !first { n = $NF + 0; if (n >= 100000 || index($0, ENVIRON["SHM_PUT"])) first = $2 }
@@ -67,7 +65,7 @@ for scale in 1 3; do
   xdotool keydown Left
   echo "scale $scale, playing (an arrow held): $(cpu_shares "$pid")"
   xdotool keyup Left
-  quit_game "$window" "$scale"
+  kill "$pid"
   wait "$timed" || true
-  echo "scale $scale, peak memory (maximum resident set): $(cat "$work/peak") KiB"
+  echo "scale $scale, peak memory (maximum resident set): $(tail -n1 "$work/peak") KiB"
 done
