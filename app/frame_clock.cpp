@@ -8,6 +8,11 @@ void FrameClock::restartClock() {
     frameCount = 0;
 }
 
+void FrameClock::restartForFirstPicture() {
+    restartClock();
+    clockBase -= FrameSlot - FirstPictureDelay;
+}
+
 void FrameClock::waitForFrame() {
     frameStart = platform::milliseconds();
     const std::uint32_t due = frameCount * FrameSlot;

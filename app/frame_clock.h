@@ -11,6 +11,11 @@ public:
     static constexpr std::uint32_t FrameSlot = 40;
 
     void restartClock();
+    // As restartClock, set back by a slot less FirstPictureDelay: frame 0 runs
+    // at once, undrawn as ever, and frame 1, the first picture, falls due
+    // FirstPictureDelay later instead of a whole slot.
+    void restartForFirstPicture();
+    static constexpr std::uint32_t FirstPictureDelay = 5;  // room for frame 0's two ticks
     void waitForFrame();
     bool frameOnTime() const;
     void endFrame();

@@ -154,9 +154,9 @@ int runProgram() {
         gameController = nullptr;
         return 1;
     }
-    // The cadence starts with the window: the time it took to appear is not owed,
-    // so the first frames are not late and the first picture comes one slot later.
-    gameController->clock.restartClock();
+    // The cadence starts with the window: the time it took to appear is not owed
+    // as late frames, and the opening picture is shown as soon as the window is up.
+    gameController->clock.restartForFirstPicture();
     platform::repaintWindow();
 
     int result = 1;

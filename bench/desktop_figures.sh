@@ -5,26 +5,20 @@
 # scale 1 and 3. Usage:
 #   bench/desktop_figures.sh build/frosto [seconds per figure, default 10]
 # Needs Xvfb, xdotool, xdpyinfo and strace; sound goes to SDL's disk driver.
-set -euo pipefail
-game=$(realpath "$1")
-seconds=${2:-10}
-work=$(mktemp -d)
+# The game is started and ended as the end-to-end tests do it: every wait is
+# bounded, and the game, the X server and the temporary folder go on any exit.
+source "$(dirname "$0")/../tests/e2e/session.sh"
 source "$(dirname "$0")/figure_helpers.sh"
-xvfb=""
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-start_figures_display "$work" 1920x1080
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+game=$(realpath "${1:?usage: bench/desktop_figures.sh build/frosto [seconds per figure]}")
+seconds=${2:-10}
+start_display 1920x1080
 
-find_window() { timeout 20 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1; }
-
-# "Spel" > "Avsluta (Alt-F4)", a second after the window came up; the menu is
-# placed by the scale the game runs at.
+# "Spel" > "Avsluta (Alt-F4)", a second after the window came up; the game must
+# then end by itself.
 quit_game() {
-  local scale=$2
   sleep 1
-  xdotool mousemove --window "$1" $((22 * scale)) $((10 * scale)) click 1
-  sleep 0.3
-  xdotool mousemove --window "$1" $((22 * scale)) $((70 * scale)) click 1
+  choose_item_at_scale 1 3
+  expect_exit 0
 }
 
 # The first drawn frame is the first picture sent to the X server: a shared-memory
@@ -32,42 +26,40 @@ quit_game() {
 shm_opcode=$(xdpyinfo -queryExtensions | sed -n 's/.*MIT-SHM.*opcode: \([0-9]*\).*/\1/p')
 # As strace -xx writes the bytes: the put is among the first of its buffer.
 shm_put=$(printf '\\x%02x\\x03\\x0a\\x00' "${shm_opcode:-0}")
-FROSTO_SCALE=1 strace --seccomp-bpf -f -ttt -xx -s 256 -e trace=execve,writev,write -o "$work/trace" \
-  "$game" >/dev/null 2>&1 &
-traced=$!
-quit_game "$(find_window)" 1
-wait "$traced" || true
+# Ending strace ends the game, its child, with the same signal.
+game_runner=(strace --seccomp-bpf -f -ttt -xx -s 256 -e trace=execve,writev,write -o "$work/trace")
+FROSTO_SCALE=1 start_game "$game"
+quit_game
 SHM_PUT=$shm_put awk '/execve\(/ && !start { start = $2 }
      /(writev|write)\(/ && !first { n = $NF + 0; if (n >= 100000 || index($0, ENVIRON["SHM_PUT"])) first = $2 }
      END { printf "start to first drawn frame: %.0f ms\n", (first - start) * 1000 }' "$work/trace"
 
-# Processor seconds per wall second of the game ($1) and the X server over
+# Processor seconds per wall second of the game and the X server over
 # `seconds`, each as a percentage of one core.
 cpu_shares() {
   local game_before x_before game_after x_after
-  game_before=$(cpu_of "$1")
-  x_before=$(cpu_of "$xvfb")
+  game_before=$(cpu_of "$game_pid")
+  x_before=$(cpu_of "$xvfb_pid")
   sleep "$seconds"
-  game_after=$(cpu_of "$1")
-  x_after=$(cpu_of "$xvfb")
+  game_after=$(cpu_of "$game_pid")
+  x_after=$(cpu_of "$xvfb_pid")
   awk -v ga="$game_after" -v gb="$game_before" -v xa="$x_after" -v xb="$x_before" -v s="$seconds" \
     'BEGIN { printf "game %.2f %%, X server %.2f %% of one core", (ga - gb) / s * 100, (xa - xb) / s * 100 }'
 }
 
+game_runner=()
 for scale in 1 3; do
-  FROSTO_SCALE=$scale /usr/bin/time -f "%M" -o "$work/peak" "$game" >/dev/null 2>&1 &
-  timed=$!
-  window=$(find_window)
-  pid=$(pgrep -P "$timed" || echo "$timed")
+  FROSTO_SCALE=$scale start_game "$game"
   sleep 1
-  echo "scale $scale, finished-game screen: $(cpu_shares "$pid")"
-  xdotool windowfocus --sync "$window"
+  echo "scale $scale, finished-game screen: $(cpu_shares)"
+  focus_game
   xdotool key F1
   sleep 0.5
   xdotool keydown Left
-  echo "scale $scale, playing (an arrow held): $(cpu_shares "$pid")"
+  echo "scale $scale, playing (an arrow held): $(cpu_shares)"
   xdotool keyup Left
-  quit_game "$window" "$scale"
-  wait "$timed" || true
-  echo "scale $scale, peak memory (maximum resident set): $(cat "$work/peak") KiB"
+  # The most the game has had resident, read before it ends.
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
+  quit_game
+  echo "scale $scale, peak memory (maximum resident set): $peak KiB"
 done

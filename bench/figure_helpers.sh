@@ -1,5 +1,5 @@
-# Shared by the figure scripts: a private X server, and the processor time a
-# process takes per second of wall time, read from /proc.
+# Shared by the figure scripts: a private X server, and the processor seconds a
+# process has taken so far, read from /proc.
 
 # Starts Xvfb with its display number written to $1/display and exports DISPLAY;
 # the server's process id is in `xvfb`. The screen is $2 (WxH), 800x600 unless given.
@@ -15,12 +15,3 @@ start_figures_display() {
 ticks=$(getconf CLK_TCK)
 
 cpu_of() { awk -v t="$ticks" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
-
-# Processor seconds per wall second over `seconds`, as a percentage of one core.
-cpu_share() {
-  local pid=$1 seconds=$2 before after
-  before=$(cpu_of "$pid")
-  sleep "$seconds"
-  after=$(cpu_of "$pid")
-  awk -v a="$after" -v b="$before" -v s="$seconds" 'BEGIN { printf "%.1f %% of one core", (a - b) / s * 100 }'
-}

@@ -42,9 +42,10 @@ shown=$(date +%s.%N)
 awk -v a="$start" -v b="$shown" 'BEGIN { printf "start to first frame on the screen: %.0f ms\n", (b - a) * 1000 }'
 
 window=$(xdotool search --onlyvisible --name '^Frosto$' | head -n1)
-pid=$game_pid
+pid=$game_pid  # wine becomes frosto.exe itself
+server=""
 # This prefix's own wine server: others may run beside it.
-for candidate in $(pgrep -x wineserver); do
+for candidate in $(pgrep wineserver); do
   tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && server=$candidate
 done
 # Both processes over the same `seconds`, each as a percentage of one core.
@@ -64,4 +65,4 @@ xdotool keydown Left
 echo "playing (an arrow held): $(shares 10)"
 xdotool keyup Left
 xdotool windowfocus --sync "$window" key F10 Down Down Down Return
-wait || true
+wait "$game_pid" || true

@@ -37,6 +37,21 @@ TEST_F(FrameClockTest, AFastLoopIsHeldToOneFramePer40MsAndEveryFrameButTheFirstI
     }
 }
 
+TEST_F(FrameClockTest, RestartedForTheFirstPictureItDrawsFrameOneAtOnceThenKeepsTheSlots) {
+    headless::setClock(1000);
+    clock.restartForFirstPicture();
+    EXPECT_FALSE(runFrame());
+    EXPECT_LE(wokeAt, 1002u);  // frame 0 at once, with the clock reads that cost
+    EXPECT_TRUE(runFrame());
+    const std::uint32_t firstPicture = wokeAt;
+    EXPECT_GE(firstPicture, 1000 + FrameClock::FirstPictureDelay);
+    EXPECT_LE(firstPicture, 1000 + FrameClock::FirstPictureDelay + 1);
+    for (int frame = 2; frame < 5; ++frame) {
+        EXPECT_TRUE(runFrame());
+        EXPECT_EQ(wokeAt - firstPicture, (frame - 1) * 40u) << frame;
+    }
+}
+
 TEST_F(FrameClockTest, ALoop200MsBehindRunsFiveFramesUndrawnThenDrawsAgain) {
     clock.restartClock();
     runFrame();

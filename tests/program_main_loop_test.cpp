@@ -56,6 +56,19 @@ TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
     EXPECT_EQ(drawnOfNewGame, 1u);
 }
 
+TEST_F(ProgramTest, TheOpeningPictureIsShownAsSoonAsTheWindowIsUp) {
+    headless::setClock(5000);
+    std::uint32_t firstPictureAt = 0;
+    ProgramScript script;
+    script.then(1, [&] {
+        firstPictureAt = headless::lastFrame().at;
+        headless::postCloseRequest();
+    });
+    EXPECT_EQ(run(script), 0);
+    // Not a whole 40 ms slot later: the clock starts with the window.
+    EXPECT_LE(firstPictureAt - 5000, FrameClock::FirstPictureDelay + 3);
+}
+
 TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
     std::size_t atStart = 0;
     std::size_t duringPlay = 0;

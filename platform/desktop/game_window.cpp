@@ -22,6 +22,10 @@ namespace desktop {
 
 namespace {
 
+// The sound device is made ready this long after the window is up, once the
+// first picture is on the screen (it takes a good part of a frame's time).
+constexpr double SoundPreparationDelay = 0.2;
+
 // At scale 1; both grow with the scale.
 constexpr int MenuBarHeight = 22;
 constexpr int MenuTextSize = 12;
@@ -182,7 +186,7 @@ bool createGameWindow(const WindowDescription& description) {
     desktop::window = new desktop::GameWindow(description, menu, desktop::openingScaleOf(description));
     desktop::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
     desktop::window->show();
-    desktop::prepareSound();
+    Fl::add_timeout(desktop::SoundPreparationDelay, [](void*) { desktop::prepareSound(); });
     return true;
 }
 

@@ -27,7 +27,8 @@ FrameWidget* frameWidget();
 // at; 1 while there is no window.
 int interfaceScale();
 
-// Called when the window is made, so the first sound does not stall a frame.
+// Called soon after the window is up, so the first sound does not stall a frame
+// and the first picture does not wait for the sound device.
 void prepareSound();
 
 // Called by the game window for every key going down or up; true when the key is one the game reads.

@@ -32,6 +32,11 @@ struct LastFrame {
 
 LastFrame last;
 HPALETTE realised = nullptr;
+// True while the game's own repaint is asked for: its paint is left to the
+// caller's beginPaint, in which the next frame is presented. (The window has a
+// display context of its own, so a paint begun and ended here would leave the
+// caller's paint clipped to nothing.)
+bool repaintingForNextFrame = false;
 platform::PaintContext thePaint;
 
 void describe(FrameBitmap& info, int stride, int height, const platform::Palette& colours) {
@@ -74,6 +79,10 @@ void copyFrame(HDC dc) {
 }  // namespace
 
 namespace win32 {
+
+bool paintIsTheGames() {
+    return repaintingForNextFrame;
+}
 
 void paintLastFrame(HDC dc) {
     copyFrame(dc);
@@ -133,8 +142,13 @@ void presentFrame(const FrameView& frame, const Palette& colours) {
 void repaintWindow() {
     const HWND window = win32::gameWindow();
     if (window == nullptr) return;
-    InvalidateRect(window, nullptr, FALSE);
+    // What the system already wants painted (a menu closed over the picture)
+    // gets the last frame first: the next frame may not be drawn (a late one).
     UpdateWindow(window);
+    InvalidateRect(window, nullptr, FALSE);
+    repaintingForNextFrame = true;
+    UpdateWindow(window);
+    repaintingForNextFrame = false;
 }
 
 PaintContext* beginPaint() {

@@ -76,8 +76,9 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
             return DefWindowProcW(handle, message, wParam, lParam);
         case WM_PAINT: {
             send(Kind::Paint);
-            // The game draws in its main loop; a paint the system asks for (a menu
-            // closed over the picture) shows the last frame again at once.
+            // The game draws in its own paint, which follows at once; a paint the
+            // system asks for (the window uncovered) shows the last frame again.
+            if (paintIsTheGames()) return 0;
             PAINTSTRUCT paint;
             if (HDC dc = BeginPaint(handle, &paint)) {
                 paintLastFrame(dc);

@@ -15,6 +15,10 @@ SIZE pictureSize();
 // The module whose resources the program uses: the executable itself.
 HINSTANCE programInstance();
 
+// True while the game's own repaint is asked for (repaintWindow): the paint is
+// then the game's, between its beginPaint and endPaint.
+bool paintIsTheGames();
+
 // Paints the client area from the last frame shown (WM_PAINT).
 void paintLastFrame(HDC dc);
 

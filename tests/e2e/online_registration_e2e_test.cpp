@@ -155,7 +155,9 @@ protected:
                  {"LSAN_OPTIONS", "suppressions=" FROSTO_E2E_DIR "/lsan.supp:print_suppressions=0"}}),
             (folder / "game.log").string());
         ASSERT_TRUE(game->started());
-        ASSERT_TRUE(waitUntil([&] { return !(gameWindow = findWindow("^Frosto$")).empty(); }, 30s));
+        // Wine's first start in a fresh prefix is slow on a busy machine.
+        const auto windowWait = UnderWine ? 90s : 30s;
+        ASSERT_TRUE(waitUntil([&] { return !(gameWindow = findWindow("^Frosto$")).empty(); }, windowWait));
     }
 
     // Runs xdotool on the test's display and returns what it printed.

@@ -83,7 +83,8 @@ STANDIN
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0" \
     "${game_runner[@]}" "$1" >"$work/game.log" 2>&1 &
   game_pid=$!
-  game_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
+  # Wine's first start in a fresh prefix is slow on a busy machine.
+  game_window=$(timeout "${window_wait:-30}" xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||
     fail "no game window: $(cat "$work/game.log")"
   local height
   height=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: [0-9]*x//p')
@@ -125,14 +126,27 @@ choose_menu() {
   sleep 0.3
   xdotool mousemove --window "$game_window" "$1" "$2" click 1
 }
-# The menus and the rows of their items, in window pixels.
+# The menus and the rows of their items, in window pixels at scale 1.
 readonly MenuSpel=22 MenuTavling=70 MenuKopplaUpp=145
 readonly FirstItem=31 SecondItem=51 ThirdItem=70 FourthItem=90
+readonly Menus=("$MenuSpel" "$MenuTavling" "$MenuKopplaUpp")
 
 # Chooses item $2 (from 1) of menu $1 (from 1: "Spel", "Tävling", "Koppla upp").
 choose_item() {
-  local menus=("$MenuSpel" "$MenuTavling" "$MenuKopplaUpp")
   local items=("$FirstItem" "$SecondItem" "$ThirdItem" "$FourthItem")
-  choose_menu "${menus[$1 - 1]}" "${items[$2 - 1]}"
+  choose_menu "${Menus[$1 - 1]}" "${items[$2 - 1]}"
+}
+
+# The same at whatever scale the window opened at (its width over the frame's):
+# the menu bar and its items grow with it. A click on the menu's caption opens
+# the menu; the keyboard walks down to the item and takes it.
+choose_item_at_scale() {
+  local width scale i
+  width=$(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+  scale=$((width / FrameWidth))
+  xdotool mousemove --window "$game_window" $((Menus[$1 - 1] * scale)) $((10 * scale)) click 1
+  sleep 0.3
+  for ((i = 0; i < $2; i++)); do xdotool key Down; done
+  xdotool key Return
 }
 if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then choose_item() { choose_item_by_keys "$@"; }; fi

@@ -13,6 +13,7 @@ for registry in "$WINEPREFIX"/*.reg; do
   cp --remove-destination "$FROSTO_E2E_WINE_PREFIX/$(basename "$registry")" "$registry"
 done
 game_runner=(wine)
+window_wait=90
 
 wine_cleanup() {
   set +e

@@ -75,7 +75,9 @@ private:
             at_ = text_.size();
             return;
         }
-        const std::string close = ")" + std::string(text_.substr(at_ + 2, open - at_ - 2)) + "\"";
+        // Appended piece by piece: GCC 12 at -O3 takes ")" + std::string(...) for an overlapping copy.
+        std::string close = ")";
+        close.append(text_.substr(at_ + 2, open - at_ - 2)).append("\"");
         const std::size_t end = text_.find(close, open);
         const std::size_t stop = end == std::string_view::npos ? text_.size() : end + close.size();
         while (at_ < stop) advance();
