@@ -10,7 +10,7 @@ set -euo pipefail
 game=$(realpath "$1")
 opening_frame=$(realpath "$2")
 work=$(mktemp -d)
-export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TMPDIR="$work"
 source "$(dirname "$0")/figure_helpers.sh"
 xvfb=""
 trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT

@@ -14,7 +14,8 @@ readonly IconSizes="16 22 24 32 48 64 128 256"
 [ -f "$package" ] || fail "no package at $package"
 [[ $(basename "$package") =~ ^frosto_[0-9][0-9.]*_amd64\.deb$ ]] || fail "the package is named $(basename "$package")"
 
-lintian --fail-on error --display-info "$package" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+# lintian leaves a cache file in TMPDIR; in the test's folder it goes with it.
+TMPDIR="$work" lintian --fail-on error --display-info "$package" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 grep -E '^[WI]: ' "$work/lintian.log" || true  # what lintian still says, for whoever reads the log
 
 fields=$(dpkg-deb --field "$package" Depends Recommends Section)

@@ -124,7 +124,9 @@ protected:
     }
 
     std::vector<std::string> wineEnvironment(std::map<std::string, std::string> changes) {
+        // Wine keeps its server's folder under TMPDIR and never removes it: in ours it goes with it.
         changes.insert({{"WINEPREFIX", (folder / "wine").string()},
+                        {"TMPDIR", folder.string()},
                         {"WINEDEBUG", "-all"},
                         {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
         return headless::environmentWith(changes, {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});

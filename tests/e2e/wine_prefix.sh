@@ -5,6 +5,10 @@ set -euo pipefail
 action=$1
 prefix=$2
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine keeps its server's folder under TMPDIR and never removes it: a folder of our own goes with us.
+TMPDIR=$(mktemp -d)
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 case "$action" in
   make)
     rm -rf "$prefix"

@@ -5,6 +5,9 @@
 [ -d "$FROSTO_E2E_WINE_PREFIX/drive_c" ] || fail "no wine prefix at $FROSTO_E2E_WINE_PREFIX"
 
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine keeps its server's folder under TMPDIR and never removes it: in the test's folder it goes with it.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 # Nothing but the loopback: wine's HTTP library would go through a proxy named here.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 cp -al "$FROSTO_E2E_WINE_PREFIX" "$WINEPREFIX"
