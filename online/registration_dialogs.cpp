@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graphics/resource_ids.h"
+#include "online/replay_file.h"
 #include "online/score_record.h"
 #include "online/web_pages.h"
 #include "platform/platform.h"
@@ -13,6 +14,7 @@
 
 inline namespace game {
 std::uint32_t bestElapsedMs = 0;
+Replay bestReplay;
 }  // namespace game
 
 namespace {
@@ -92,6 +94,7 @@ private:
         if (scoreRecord.email[0] == '\0' || scoreRecord.password[0] == '\0') return;
         scoreRecord.score = bestScore.value();
         scoreRecord.elapsedMs = static_cast<std::int32_t>(bestElapsedMs);
+        scoreRecord.replay = replayFormValue(bestReplay);
         scoreRecord.tampered = tamperSeenInRun ? 1 : 0;
 
         dialog.setItemText(OkButton, "Skickar...");

@@ -12,6 +12,7 @@
 #include "world/guarded_counter.h"
 #include "world/maze.h"
 #include "world/object_list.h"
+#include "world/replay.h"
 #include "world/resyncable_clock.h"
 
 class CounterDisplay;
@@ -35,6 +36,8 @@ public:
     void render(platform::PaintContext* paint);
     // Composes the picture of the current state into the frame surface, without showing it.
     void compose();
+    // Plays this World from `seed` instead of the one it drew (a replay's).
+    void useSeed(std::uint32_t seed);
 
     // Puts a new object into its lists by category. False when a list node cannot be
     // made; the object is then deleted here, as no list holds it.
@@ -56,6 +59,9 @@ public:
     bool startSoundPending = false;
     std::unique_ptr<Image> background;
     bool assembled = false;
+    // The game so far: the seed and the keys of every tick; its end checksum is
+    // that of the picture composed when the game ended.
+    Replay replay;
     // The clock that runs the frames, given by whoever plays this World; null when none does.
     ResyncableClock* clock = nullptr;
 
@@ -67,6 +73,7 @@ private:
     void awardExtraLife();
     void releaseButterfly();
     void loseLife();
+    void endGame();
 };
 
 inline namespace game {

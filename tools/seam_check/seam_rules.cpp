@@ -23,7 +23,7 @@ constexpr const char* SeamHeader = "platform/platform.h";
 
 // Parts of platform/ that every backend may use; any other folder of platform/
 // is a backend of its own.
-const std::set<std::string> SharedPlatformFolders = {"http"};
+const std::set<std::string> SharedPlatformFolders = {"http", "compression"};
 
 // clang-format off
 const std::set<std::string> StandardHeaders = {
