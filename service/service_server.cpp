@@ -154,9 +154,12 @@ ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, 
                                  "text/plain; charset=utf-8");
         }
     };
-    for (const char* path : WebPagePaths) {
-        p.http.Get(path, servePage);
-        p.http.Post(path, servePage);
+    for (const WebRoute& route : WebPages::routes()) {
+        if (std::string_view(route.method) == "POST") {
+            p.http.Post(route.path, servePage);
+        } else {
+            p.http.Get(route.path, servePage);
+        }
     }
 }
 
