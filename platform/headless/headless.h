@@ -54,8 +54,6 @@ std::size_t presentCount();
 std::uint32_t frameChecksum(std::size_t index);  // FNV-1a of the indices of every presented frame
 const PresentedFrame& lastFrame();               // only valid when presentCount() > 0
 int paletteRealisations();
-// Writes the frame through its palette as an RGB PNG; false with a line on stderr on failure.
-bool writePng(const PresentedFrame& frame, const std::string& path);
 
 // ---- Screen: the window opens on it and shows the last frame at its scale.
 void setScreenSize(int width, int height);  // default 1024 x 768
@@ -74,6 +72,9 @@ const platform::WindowDescription& windowDescription();
 void postCommand(int commandId);  // as if chosen from the menu
 void postCloseRequest();          // as if the close box was clicked
 void postPaletteRequest();
+// The window goes out of sight now, for `ms` of the clock, and comes back into
+// sight with a Paint. A program that waits for a message meanwhile waits until then.
+void putOutOfSight(std::uint32_t ms);
 // Runs `action` at the first message-queue check after `presentCount()` has reached `frame`.
 void atFrame(std::size_t frame, std::function<void()> action);
 
