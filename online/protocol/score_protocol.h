@@ -31,8 +31,8 @@ constexpr const char* ScoreFormFieldNames[ScoreFormFieldCount] = {"f1", "f2", "f
 
 // After fb, not scrambled: the replay of the game that made the score, its file
 // in the form text of online/protocol/form_text.h. Bounded so that the whole
-// form stays within the 8 KiB that the service's HTTP library reads of a form
-// body; a 10-minute game takes far less.
+// form stays within the 8 KiB that the service read of a form body before its
+// own HTTP server; a 10-minute game takes far less.
 constexpr char ReplayFieldName[] = "fc";
 constexpr std::size_t MaxReplayFieldLength = 7000;
 constexpr std::size_t MaxFormBodyOnTheWire = 8192;
