@@ -95,7 +95,7 @@ private:
         if (scoreRecord.email[0] == '\0' || scoreRecord.password[0] == '\0') return;
         scoreRecord.score = bestScore.value();
         scoreRecord.elapsedMs = static_cast<std::int32_t>(bestElapsedMs);
-        scoreRecord.replay = replayFormValue(bestReplay);
+        scoreRecord.replay = bestReplay.tickCount > 0 ? replayFormValue(bestReplay) : std::string();
         scoreRecord.tampered = tamperSeenInRun ? 1 : 0;
 
         dialog.setItemText(OkButton, "Skickar...");
