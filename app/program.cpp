@@ -4,6 +4,7 @@
 #include "app/info_dialog.h"
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
+#include "online/protocol/score_protocol.h"
 #include "online/registration_dialogs.h"
 #include "online/settings.h"
 #include "online/web_pages.h"
@@ -64,10 +65,10 @@ void onMenuCommand(int command) {
                 gameController->loginRequested = true;
             break;
         case ChallengeFriends:
-            openServicePage("/useradm/challenge/");
+            openServicePage(ChallengePath);
             break;
         case VimmlaSite:
-            openServicePage("/");
+            openServicePage(FrontPagePath);
             break;
         case SponsorSite:
             openSponsorPage("/");
@@ -162,13 +163,16 @@ int runProgram() {
     int result = 1;
     int exitCode = 0;
     while (result == 1) {
-        if (gameController != nullptr) runControllerPass();
+        // No life is lost unseen: a window out of sight runs no frames, and the
+        // loop waits in the queue for it to come back.
+        const bool outOfSight = platform::windowOutOfSight();
+        if (gameController != nullptr && !outOfSight) runControllerPass();
         const std::uint32_t messagesFrom = platform::milliseconds();
-        if (platform::messageWaiting()) result = platform::takeMessage(exitCode);
+        if (outOfSight || platform::messageWaiting()) result = platform::takeMessage(exitCode);
         // A menu held open or the window being dragged keeps the loop in here: the
         // game stands still meanwhile and goes on afterwards as if no time had passed.
         const std::uint32_t held = platform::milliseconds() - messagesFrom;
-        if (held > FrameClock::FrameSlot && gameController != nullptr)
+        if ((outOfSight || held > FrameClock::FrameSlot) && gameController != nullptr)
             gameController->clock.discountPause(held);
     }
     // A failed queue, or a quit during a frame, ends the loop with the controller still there.
