@@ -211,6 +211,8 @@ struct ServiceServer::Parts final : HttpHandler {
              static_cast<double>(forms.waiting())},
             {"frosto_waiting_requests{pool=\"pages\"}", "Requests waiting for a worker.",
              static_cast<double>(reads.waiting())},
+            {"frosto_busy_workers{pool=\"forms\"}", "Workers at work.", static_cast<double>(forms.busy())},
+            {"frosto_busy_workers{pool=\"pages\"}", "Workers at work.", static_cast<double>(reads.busy())},
         });
     }
 

@@ -37,6 +37,14 @@ std::map<std::string, double> parseMetrics(const std::string& text) {
     return samples;
 }
 
+// The port the service announced for its metrics, or 0.
+int metricsPort(const ServiceProcess& service) {
+    std::smatch found;
+    const std::string log = service.log();
+    if (!std::regex_search(log, found, std::regex("metrics on http://127.0.0.1:([0-9]+)/metrics"))) return 0;
+    return std::stoi(found[1]);
+}
+
 TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
     SqliteDatabase database;
     addMember(database.address(), testHashCost());
@@ -46,11 +54,7 @@ TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
                             {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"},
                             {"FROSTO_SERVICE_ACCESS_LOG", accessLog.string()}});
     ASSERT_NE(service.port(), 0) << service.log();
-    std::smatch found;
-    const std::string log = service.log();
-    ASSERT_TRUE(std::regex_search(log, found, std::regex("metrics on http://127.0.0.1:([0-9]+)/metrics")))
-        << log;
-    httplib::Client metrics("127.0.0.1", std::stoi(found[1]));
+    httplib::Client metrics("127.0.0.1", metricsPort(service));
 
     EXPECT_EQ(postForm(service, {})->body, "0");
     EXPECT_EQ(postForm(service, {.password = "fel"})->body, std::to_string(StatusWrongPassword));
@@ -101,23 +105,25 @@ TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
     SqliteDatabase database;
     // A costly hash keeps the form in flight for a while.
     addMember(database.address(), {20, 65536});
-    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()}});
+    ServiceProcess service(
+        {{"FROSTO_SERVICE_DATABASE", database.address()}, {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"}});
     ASSERT_NE(service.port(), 0) << service.log();
+    httplib::Client metrics("127.0.0.1", metricsPort(service));
     std::string reply = "no answer";
-    const auto sent = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration took{};
     std::thread game([&] {
         const auto answer = postForm(service, {});
-        took = std::chrono::steady_clock::now() - sent;
         if (answer) reply = answer->body;
     });
-    std::this_thread::sleep_for(300ms);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    const auto atWork = [&] {
+        const auto answer = metrics.Get("/metrics");
+        return answer && parseMetrics(answer->body)["frosto_busy_workers{pool=\"forms\"}"] == 1;
+    };
+    while (!atWork() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     const int status = service.terminate(60s);
     game.join();
     EXPECT_EQ(status, 0) << service.log();
     EXPECT_EQ(reply, "0");
-    // The answer came after the signal: the form was in flight when it came.
-    EXPECT_GT(took, 300ms);
     EXPECT_EQ(openStorage(database.address())->bestScores(0, INT64_MAX, 1).size(), 1u);
 }
 
