@@ -77,13 +77,13 @@ bool readCount(const std::string& text, ServiceSettings& settings) {
     return count.has_value();
 }
 
-bool readListen(const std::string& text, ServiceSettings& settings) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos || !isHostName(std::string_view(text).substr(0, colon))) return false;
-    const auto port = parseNumber<std::uint16_t>(std::string_view(text).substr(colon + 1), 0, 65535);
-    if (!port) return false;
-    settings.listenHost = text.substr(0, colon);
-    settings.listenPort = *port;
+bool parseListen(const std::string& v, std::string& host, std::uint16_t& port) {
+    const std::size_t colon = v.rfind(':');
+    if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon))) return false;
+    const auto number = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
+    if (!number) return false;
+    host = v.substr(0, colon);
+    port = *number;
     return true;
 }
 
@@ -111,7 +111,8 @@ struct ServiceSetting {
 
 const ServiceSetting ServiceSettingTable[] = {
     {"FROSTO_SERVICE_LISTEN", "address and port to listen on (port 0 takes a free one)", "`127.0.0.1:8080`",
-     "an address and a port, for example 127.0.0.1:8080", readListen},
+     "an address and a port, for example 127.0.0.1:8080",
+     [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.listenHost, s.listenPort); }},
     {"FROSTO_SERVICE_DATABASE", "a `postgresql://` address, or the path of an SQLite file",
      "`frosto-service.sqlite` (`./serve`: `data/frosto-service.sqlite`)",
      "a postgresql:// address or the path of an SQLite file",
@@ -195,6 +196,17 @@ const ServiceSetting ServiceSettingTable[] = {
      "10000", "a number from 1 to 1000000", readCount<&ServiceSettings::connections, 1000000>},
     {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "connections held open at once from one client address", "64",
      "a number from 1 to 1000000", readCount<&ServiceSettings::connectionsPerClient, 1000000>},
+    {"FROSTO_SERVICE_METRICS_LISTEN",
+     "address and port of the metrics for Prometheus, at `/metrics` (keep it off the internet)", "none",
+     "an address and a port, for example 127.0.0.1:9100",
+     [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.metricsHost, s.metricsPort); }},
+    {"FROSTO_SERVICE_ACCESS_LOG",
+     "the file the access log (combined log format) is appended to, `-` for standard output, `none` for no log",
+     "`-`", "the path of a file, - or none",
+     [](const std::string& v, ServiceSettings& s) {
+         s.accessLog = v;
+         return !v.empty();
+     }},
 };
 
 }  // namespace

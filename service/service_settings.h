@@ -39,6 +39,9 @@ struct ServiceSettings {
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;
     unsigned connectionsPerClient = 64;
+    std::string metricsHost;  // empty: no metrics
+    std::uint16_t metricsPort = 0;
+    std::string accessLog = "-";
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;
