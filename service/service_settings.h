@@ -23,6 +23,8 @@
 //   FROSTO_SERVICE_REQUEST_SECONDS  how long a request's header, then its body, may take to arrive (10)
 //   FROSTO_SERVICE_CONNECTIONS      connections held open at once (10000)
 //   FROSTO_SERVICE_CONNECTIONS_PER_CLIENT  of them from one client address, proxies apart (64)
+//   FROSTO_SERVICE_METRICS_LISTEN   address and port of the metrics for Prometheus (none)
+//   FROSTO_SERVICE_ACCESS_LOG       file the access log is appended to, "-" standard output, "none" (-)
 //
 // A malformed value stops the service with one line naming the variable.
 #pragma once
@@ -63,6 +65,9 @@ struct ServiceSettings {
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;
     unsigned connectionsPerClient = 64;
+    std::string metricsHost;  // empty: no metrics
+    std::uint16_t metricsPort = 0;
+    std::string accessLog = "-";
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;
