@@ -187,6 +187,14 @@ const ServiceSetting ServiceSettingTable[] = {
      "addresses of the proxies in front (a load balancer), comma-separated: for their requests the client is the "
      "last `X-Forwarded-For` address, and their connections are not bounded per address",
      "none", "IP addresses, comma-separated", readProxies},
+    {"FROSTO_SERVICE_TLS",
+     "`yes` when players reach the pages over HTTPS through a TLS proxy in front: the form cookie is then "
+     "`Secure` and browsers are told to keep to HTTPS (`Strict-Transport-Security`)",
+     "`no`", "yes or no",
+     [](const std::string& v, ServiceSettings& s) {
+         s.behindTls = v == "yes";
+         return v == "yes" || v == "no";
+     }},
     {"FROSTO_SERVICE_IDLE_SECONDS", "how long a connection may wait for its next request before it is closed",
      "15", "a number of seconds from 1 to 3600", readCount<&ServiceSettings::idleTimeout, 3600>},
     {"FROSTO_SERVICE_REQUEST_SECONDS",

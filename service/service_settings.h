@@ -35,6 +35,7 @@ struct ServiceSettings {
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
     std::vector<std::string> proxies;
+    bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
     std::chrono::seconds idleTimeout{15};
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;
