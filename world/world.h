@@ -14,6 +14,7 @@
 #include "world/object_list.h"
 #include "world/replay.h"
 #include "world/resyncable_clock.h"
+#include "world/still_layer.h"
 
 class CounterDisplay;
 class Player;
@@ -66,6 +67,8 @@ public:
     ResyncableClock* clock = nullptr;
 
 private:
+    StillLayer stillLayer;
+
     bool assemble();
     bool loadPictures();
     bool createCounters();
