@@ -17,6 +17,8 @@
 #include "service/web_pages.h"
 #include "service/worker_pool.h"
 
+namespace service {
+
 namespace {
 
 // What a load balancer asks to know that this instance and its database answer.
@@ -314,3 +316,5 @@ bool ServiceServer::serve() {
 void ServiceServer::stop() {
     parts_->http.stop();
 }
+
+}  // namespace service

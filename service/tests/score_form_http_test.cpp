@@ -6,6 +6,8 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -80,3 +82,5 @@ TEST_F(ScoreFormHttpTest, AGetOfTheFormIsAnswered) {
 }
 
 }  // namespace
+
+}  // namespace service

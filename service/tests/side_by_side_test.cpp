@@ -9,6 +9,8 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -53,3 +55,5 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
 }
 
 }  // namespace
+
+}  // namespace service

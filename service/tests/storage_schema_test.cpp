@@ -5,6 +5,8 @@
 #include "service/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -37,3 +39,5 @@ TEST(StorageSchemaTest, ADatabaseOfANewerServiceIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace service
