@@ -58,7 +58,7 @@ std::string FormGuard::token(const std::string& cookie) const {
     return hex(mac, sizeof mac);
 }
 
-std::string FormGuard::hiddenField(const WebRequest& request, WebResponse& response) const {
+std::string FormGuard::formToken(const WebRequest& request, WebResponse& response) const {
     const auto found = request.cookies.find(FormCookie);
     std::string cookie = found != request.cookies.end() && isCookieValue(found->second) ? found->second : "";
     if (cookie.empty()) {
@@ -66,7 +66,7 @@ std::string FormGuard::hiddenField(const WebRequest& request, WebResponse& respo
         response.headers.emplace_back(
             "Set-Cookie", std::string(FormCookie) + "=" + cookie + "; Path=/; HttpOnly; SameSite=Strict");
     }
-    return "<input type=\"hidden\" name=\"formtoken\" value=\"" + token(cookie) + "\">";
+    return token(cookie);
 }
 
 bool FormGuard::accepts(const WebRequest& request) const {

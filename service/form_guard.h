@@ -15,8 +15,9 @@ public:
     // `key` is the service's lasting secret, the same for every server process.
     explicit FormGuard(const std::string& keyHex);
 
-    // The hidden field for a form on `request`'s page; sets the cookie on `response` when it has none.
-    std::string hiddenField(const WebRequest& request, WebResponse& response) const;
+    // The token for a form on `request`'s page (its hidden field "formtoken"); sets the
+    // cookie on `response` when the visitor has none.
+    std::string formToken(const WebRequest& request, WebResponse& response) const;
     bool accepts(const WebRequest& request) const;
 
     // A new random key, in hexadecimal, for the first start of a database.

@@ -79,7 +79,9 @@ WebRequest webRequest(const HttpRequest& request) {
 }
 
 bool isPagePath(const std::string& path) {
-    return std::find(std::begin(WebPagePaths), std::end(WebPagePaths), path) != std::end(WebPagePaths);
+    const auto routes = WebPages::routes();
+    return std::any_of(routes.begin(), routes.end(),
+                       [&](const WebRoute& route) { return path == route.path; });
 }
 
 HttpLimits limitsOf(const ServiceSettings& settings) {

@@ -1,4 +1,4 @@
-#include "platform/headless/score_server.h"
+#include "tests/support/score_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 
-namespace headless {
+namespace support {
 namespace {
 
 constexpr std::size_t MaxRequestBytes = 1 << 20;
@@ -188,4 +188,4 @@ void ScoreServer::answer(int connection) {
     close(connection);
 }
 
-}  // namespace headless
+}  // namespace support
