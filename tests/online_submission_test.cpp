@@ -11,12 +11,12 @@
 #include "online/http_library.h"
 #include "online/score_record.h"
 #include "online/score_reply.h"
-#include "platform/headless/child_process.h"
 #include "platform/headless/headless.h"
 #include "platform/http/curl_module.h"
 #include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
+#include "tests/support/child_process.h"
 #include "tests/support/score_server.h"
 
 namespace {
@@ -89,7 +89,7 @@ std::vector<std::string> openDescriptors() {
 // inherit none of its sockets and pipes.
 TEST(ScoreServer, ProgramsStartedBesideItInheritNoneOfItsDescriptors) {
     const std::vector<std::string> before = openDescriptors();
-    const headless::ScoreServer server;
+    const support::ScoreServer server;
     std::vector<std::string> its;
     for (const std::string& target : openDescriptors()) {
         if (std::find(before.begin(), before.end(), target) == before.end() &&
@@ -98,8 +98,8 @@ TEST(ScoreServer, ProgramsStartedBesideItInheritNoneOfItsDescriptors) {
     }
     ASSERT_GE(its.size(), 2u);  // the listener and the wake-up pipe
     const std::string theirs =
-        headless::runAndCapture({"sh", "-c", "for fd in /proc/self/fd/*; do readlink \"$fd\"; done"},
-                                headless::environmentWith({}), std::chrono::seconds(10));
+        support::runAndCapture({"sh", "-c", "for fd in /proc/self/fd/*; do readlink \"$fd\"; done"},
+                               support::environmentWith({}), std::chrono::seconds(10));
     ASSERT_NE(theirs.find("pipe:"), std::string::npos) << theirs;  // its own output, at least
     for (const std::string& target : its) EXPECT_EQ(theirs.find(target), std::string::npos) << target;
 }
