@@ -36,7 +36,16 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
                      settings.listenPort);
         return 1;
     }
+    const int metricsPort = server.bindMetrics();
+    if (metricsPort < 0) {
+        std::fprintf(stderr, "frosto_service: cannot listen on %s:%u for the metrics\n",
+                     settings.metricsHost.c_str(), settings.metricsPort);
+        return 1;
+    }
     std::printf("frosto_service: listening on http://%s:%d\n", settings.listenHost.c_str(), port);
+    if (metricsPort > 0)
+        std::printf("frosto_service: metrics on http://%s:%d/metrics\n", settings.metricsHost.c_str(),
+                    metricsPort);
     std::fflush(stdout);
     std::thread watcher([&] {
         int signal = 0;

@@ -69,6 +69,16 @@ std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
     return builds;
 }
 
+bool parseListen(const std::string& v, std::string& host, std::uint16_t& port) {
+    const std::size_t colon = v.rfind(':');
+    if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon))) return false;
+    const auto number = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
+    if (!number) return false;
+    host = v.substr(0, colon);
+    port = *number;
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parseDay(const std::string& text) {
@@ -102,16 +112,7 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
     };
 
     read("FROSTO_SERVICE_LISTEN", "an address and a port, for example 127.0.0.1:8080",
-         [&](const std::string& v) {
-             const std::size_t colon = v.rfind(':');
-             if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon)))
-                 return false;
-             const auto port = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
-             if (!port) return false;
-             settings.listenHost = v.substr(0, colon);
-             settings.listenPort = *port;
-             return true;
-         });
+         [&](const std::string& v) { return parseListen(v, settings.listenHost, settings.listenPort); });
     read("FROSTO_SERVICE_DATABASE", "a postgresql:// address or the path of an SQLite file",
          [&](const std::string& v) {
              settings.database = v;
@@ -181,6 +182,10 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
         }
         return true;
     });
+    read("FROSTO_SERVICE_TLS", "yes or no", [&](const std::string& v) {
+        settings.behindTls = v == "yes";
+        return v == "yes" || v == "no";
+    });
     const auto readCount = [&](const char* name, const char* expectation, unsigned high, auto& into) {
         read(name, expectation, [&](const std::string& v) {
             const auto count = parseNumber<unsigned>(v, 1, high);
@@ -195,6 +200,12 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
     readCount("FROSTO_SERVICE_CONNECTIONS", "a number from 1 to 1000000", 1000000, settings.connections);
     readCount("FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "a number from 1 to 1000000", 1000000,
               settings.connectionsPerClient);
+    read("FROSTO_SERVICE_METRICS_LISTEN", "an address and a port, for example 127.0.0.1:9100",
+         [&](const std::string& v) { return parseListen(v, settings.metricsHost, settings.metricsPort); });
+    read("FROSTO_SERVICE_ACCESS_LOG", "the path of a file, - or none", [&](const std::string& v) {
+        settings.accessLog = v;
+        return !v.empty();
+    });
     if (!error.empty()) return std::nullopt;
     return settings;
 }

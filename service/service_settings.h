@@ -17,10 +17,14 @@
 //   FROSTO_SERVICE_RATE       forms one client may send per minute before it is slowed down (30)
 //   FROSTO_SERVICE_PROXIES    addresses of the proxies in front (a load balancer), comma-separated;
 //                             for their requests the client is the last X-Forwarded-For address (none)
+//   FROSTO_SERVICE_TLS        "yes" when players reach the pages over HTTPS through a TLS proxy in front:
+//                             the form cookie is then Secure and browsers are told to keep to HTTPS ("no")
 //   FROSTO_SERVICE_IDLE_SECONDS     how long a connection may wait for its next request (15)
 //   FROSTO_SERVICE_REQUEST_SECONDS  how long a request's header, then its body, may take to arrive (10)
 //   FROSTO_SERVICE_CONNECTIONS      connections held open at once (10000)
 //   FROSTO_SERVICE_CONNECTIONS_PER_CLIENT  of them from one client address, proxies apart (64)
+//   FROSTO_SERVICE_METRICS_LISTEN   address and port of the metrics for Prometheus (none)
+//   FROSTO_SERVICE_ACCESS_LOG       file the access log is appended to, "-" standard output, "none" (-)
 //
 // A malformed value stops the service with one line naming the variable.
 #pragma once
@@ -56,10 +60,14 @@ struct ServiceSettings {
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
     std::vector<std::string> proxies;
+    bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
     std::chrono::seconds idleTimeout{15};
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;
     unsigned connectionsPerClient = 64;
+    std::string metricsHost;  // empty: no metrics
+    std::uint16_t metricsPort = 0;
+    std::string accessLog = "-";
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;
