@@ -189,6 +189,8 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
             return count.has_value();
         });
     };
+    readCount("FROSTO_SERVICE_READ_RATE", "a number of pages per minute from 1 to 1000000", 1000000,
+              settings.readsPerMinute);
     readCount("FROSTO_SERVICE_IDLE_SECONDS", "a number of seconds from 1 to 3600", 3600,
               settings.idleTimeout);
     readCount("FROSTO_SERVICE_REQUEST_SECONDS", "a number of seconds from 1 to 3600", 3600,

@@ -15,6 +15,7 @@
 //   FROSTO_PASSWORD_MEMORY_KIB  Argon2id memory per hash in KiB (65536)
 //   FROSTO_SERVICE_THREADS    forms worked on at once, and as many pages (8)
 //   FROSTO_SERVICE_RATE       forms one client may send per minute before it is slowed down (30)
+//   FROSTO_SERVICE_READ_RATE  pages one client may ask for per minute before it is slowed down (600)
 //   FROSTO_SERVICE_PROXIES    addresses of the proxies in front (a load balancer), comma-separated;
 //                             for their requests the client is the last X-Forwarded-For address (none)
 //   FROSTO_SERVICE_IDLE_SECONDS     how long a connection may wait for its next request (15)
@@ -57,6 +58,7 @@ struct ServiceSettings {
     HashCost hashCost;
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
+    unsigned readsPerMinute = 600;
     std::vector<std::string> proxies;
     std::chrono::seconds idleTimeout{15};
     std::chrono::seconds requestTimeout{10};
