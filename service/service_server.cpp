@@ -77,6 +77,7 @@ WebRequest webRequest(const HttpRequest& request) {
     WebRequest web;
     web.method = request.method == "HEAD" ? "GET" : request.method;
     web.path = request.path;
+    web.query = request.query;
     addFields(request.query, web.fields);
     if (request.method == "POST" &&
         request.header("Content-Type").starts_with("application/x-www-form-urlencoded"))
@@ -170,7 +171,20 @@ struct ServiceServer::Parts final : HttpHandler {
         return request.method == "POST" ? forms : reads;
     }
 
-    WebResponse answer(const HttpRequest& request) override {
+    WebResponse answer(const HttpRequest& request) override { return secured(route(request)); }
+    WebResponse refusal(const HttpRequest& request, int status) override {
+        return secured(refused(request, status));
+    }
+
+    // Every reply: its type is the one it says; behind TLS, browsers keep to HTTPS for a year.
+    WebResponse secured(WebResponse response) const {
+        response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+        if (settings.behindTls)
+            response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+        return response;
+    }
+
+    WebResponse route(const HttpRequest& request) {
         const bool post = request.method == "POST";
         if (request.path != HealthPath && !(post ? floodGuard : readGuard).allow(request.client)) {
             WebResponse slowed =
@@ -190,7 +204,7 @@ struct ServiceServer::Parts final : HttpHandler {
         return page(request);
     }
 
-    WebResponse refusal(const HttpRequest& request, int status) override {
+    static WebResponse refused(const HttpRequest& request, int status) {
         if (request.path == ScoreFormPath)
             return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
         if (status == 413) return plainText(status, "Formuläret är för stort.");
@@ -250,7 +264,7 @@ struct ServiceServer::Parts final : HttpHandler {
             return renderedPage(request, now);
         } catch (const std::exception& problem) {
             logProblem(request.path.c_str(), problem);
-            return refusal(request, 503);
+            return refused(request, 503);
         }
     }
 

@@ -182,6 +182,10 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
         }
         return true;
     });
+    read("FROSTO_SERVICE_TLS", "yes or no", [&](const std::string& v) {
+        settings.behindTls = v == "yes";
+        return v == "yes" || v == "no";
+    });
     const auto readCount = [&](const char* name, const char* expectation, unsigned high, auto& into) {
         read(name, expectation, [&](const std::string& v) {
             const auto count = parseNumber<unsigned>(v, 1, high);

@@ -18,6 +18,8 @@
 //   FROSTO_SERVICE_READ_RATE  pages one client may ask for per minute before it is slowed down (600)
 //   FROSTO_SERVICE_PROXIES    addresses of the proxies in front (a load balancer), comma-separated;
 //                             for their requests the client is the last X-Forwarded-For address (none)
+//   FROSTO_SERVICE_TLS        "yes" when players reach the pages over HTTPS through a TLS proxy in front:
+//                             the form cookie is then Secure and browsers are told to keep to HTTPS ("no")
 //   FROSTO_SERVICE_IDLE_SECONDS     how long a connection may wait for its next request (15)
 //   FROSTO_SERVICE_REQUEST_SECONDS  how long a request's header, then its body, may take to arrive (10)
 //   FROSTO_SERVICE_CONNECTIONS      connections held open at once (10000)
@@ -60,6 +62,7 @@ struct ServiceSettings {
     unsigned formsPerMinute = 30;
     unsigned readsPerMinute = 600;
     std::vector<std::string> proxies;
+    bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
     std::chrono::seconds idleTimeout{15};
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;

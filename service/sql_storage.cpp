@@ -253,6 +253,8 @@ std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenH
             " RETURNING member_id",
             {std::string(tokenHash), text(now)});
     if (rows.empty()) return std::nullopt;
+    // A password set by one link ends every other link the member was sent.
+    run("UPDATE password_resets SET used = 1 WHERE member_id = $1", {text(number(rows[0][0]))});
     return number(rows[0][0]);
 }
 
