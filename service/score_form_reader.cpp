@@ -7,6 +7,8 @@
 #include "online/protocol/form_text.h"
 #include "online/protocol/score_protocol.h"
 
+namespace service {
+
 namespace {
 
 constexpr std::size_t MaxNumberLength = 11;     // "-2147483648"
@@ -143,3 +145,5 @@ std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey&
     }
     return form;
 }
+
+}  // namespace service

@@ -13,6 +13,8 @@
 #include "online/protocol/score_protocol.h"
 #include "service/storage.h"
 
+namespace service {
+
 // The largest body a score form can be; the game's are under a kilobyte, and
 // the replay's field at most MaxReplayFieldLength more.
 constexpr std::size_t MaxScoreFormBody = 4096 + MaxReplayFieldLength;
@@ -29,6 +31,8 @@ struct ScoreForm {
 
 // The form, or nothing with `problem` saying why it is not a score form (a field
 // missing, repeated, unknown, too long or not hexadecimal; a replay field that
-// is not form text; a value that is not a
-// number where one belongs; a different game or scramble key).
+// is not form text; a value that is not a number where one belongs; a
+// different game or scramble key).
 std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey& key, std::string& problem);
+
+}  // namespace service

@@ -10,6 +10,8 @@
 #include "service/sql_connection.h"
 #include "service/storage.h"
 
+namespace service {
+
 using SqlConnector = std::function<std::unique_ptr<SqlConnection>()>;
 
 class SqlStorage final : public Storage {
@@ -30,6 +32,7 @@ public:
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
     std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;
 
 private:
@@ -45,3 +48,5 @@ private:
 // The storage named by FROSTO_SERVICE_DATABASE: a postgresql:// address, or the
 // path of an SQLite file.
 std::unique_ptr<Storage> openStorage(const std::string& database);
+
+}  // namespace service
