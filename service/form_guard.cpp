@@ -37,7 +37,7 @@ std::string tokenHash(const std::string& token) {
     return hex(hash, sizeof hash);
 }
 
-FormGuard::FormGuard(const std::string& keyHex) {
+FormGuard::FormGuard(const std::string& keyHex, bool secureCookie) : secureCookie_(secureCookie) {
     key_.resize(crypto_auth_KEYBYTES);
     std::size_t length = 0;
     if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key_.data()), key_.size(), keyHex.c_str(),
@@ -63,8 +63,9 @@ std::string FormGuard::formToken(const WebRequest& request, WebResponse& respons
     std::string cookie = found != request.cookies.end() && isCookieValue(found->second) ? found->second : "";
     if (cookie.empty()) {
         cookie = randomHex(32);
-        response.headers.emplace_back(
-            "Set-Cookie", std::string(FormCookie) + "=" + cookie + "; Path=/; HttpOnly; SameSite=Strict");
+        response.headers.emplace_back("Set-Cookie", std::string(FormCookie) + "=" + cookie +
+                                                        "; Path=/; HttpOnly; SameSite=Strict" +
+                                                        (secureCookie_ ? "; Secure" : ""));
     }
     return token(cookie);
 }

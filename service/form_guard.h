@@ -13,7 +13,8 @@ constexpr char FormCookie[] = "frosto_form";
 class FormGuard {
 public:
     // `key` is the service's lasting secret, the same for every server process.
-    explicit FormGuard(const std::string& keyHex);
+    // `secureCookie`: the cookie goes only over HTTPS.
+    FormGuard(const std::string& keyHex, bool secureCookie);
 
     // The token for a form on `request`'s page (its hidden field "formtoken"); sets the
     // cookie on `response` when the visitor has none.
@@ -27,6 +28,7 @@ private:
     std::string token(const std::string& cookie) const;
 
     std::string key_;
+    bool secureCookie_;
 };
 
 // Random bytes in hexadecimal, for cookies and one-time links.

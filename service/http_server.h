@@ -31,8 +31,10 @@ struct HttpLimits {
 
 struct HttpRequest {
     std::string method;
-    std::string path;   // percent-decoded
-    std::string query;  // as sent, after the '?'
+    std::string target;   // as sent
+    std::string version;  // "HTTP/1.1"
+    std::string path;     // percent-decoded
+    std::string query;    // as sent, after the '?'
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string client;  // the sender's address (see HttpLimits::proxies)
@@ -51,6 +53,10 @@ public:
     // What the client gets when the pool's queue is full, or when its request was
     // refused before it was read whole (413: the body is too long).
     virtual WebResponse refusal(const HttpRequest& request, int status) = 0;
+    // After the answer went out (or failed to), on the server's thread; `took` is
+    // from the whole request having arrived.
+    virtual void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
+                          std::chrono::steady_clock::duration took) = 0;
 };
 
 class HttpServer {
@@ -67,6 +73,8 @@ public:
     // Safe from any thread: takes no new connection, closes those waiting for a
     // request, and lets serve() return once the others have their answers.
     void stop();
+    // Safe from any thread.
+    std::size_t openConnections() const;
 
 private:
     struct Parts;

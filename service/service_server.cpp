@@ -3,16 +3,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include "online/protocol/score_protocol.h"
+#include "service/access_log.h"
 #include "service/flood_guard.h"
 #include "service/http_server.h"
 #include "service/mailer.h"
 #include "service/score_desk.h"
+#include "service/service_metrics.h"
 #include "service/web_pages.h"
 #include "service/worker_pool.h"
 
 namespace {
+
+// What a load balancer asks to know that this instance and its database answer.
+constexpr const char* HealthPath = "/health";
 
 // How many requests may wait for each pool's threads, per thread, before the next
 // is told to try later.
@@ -68,6 +76,7 @@ WebRequest webRequest(const HttpRequest& request) {
     WebRequest web;
     web.method = request.method == "HEAD" ? "GET" : request.method;
     web.path = request.path;
+    web.query = request.query;
     addFields(request.query, web.fields);
     if (request.method == "POST" &&
         request.header("Content-Type").starts_with("application/x-www-form-urlencoded"))
@@ -83,6 +92,43 @@ bool isPagePath(const std::string& path) {
     return std::any_of(routes.begin(), routes.end(),
                        [&](const WebRoute& route) { return path == route.path; });
 }
+
+// A route's name for the metrics: a few fixed names, whatever paths are asked for.
+std::string routeOf(const HttpRequest& request) {
+    if (request.path == ScoreFormPath) return "form";
+    if (request.path == HealthPath) return "health";
+    if (isPagePath(request.path)) return "page";
+    return "other";
+}
+
+std::FILE* openAccessLog(const std::string& setting) {
+    if (setting == "none") return nullptr;
+    if (setting == "-") return stdout;
+    std::FILE* file = std::fopen(setting.c_str(), "a");
+    if (!file) throw std::runtime_error("cannot append to the access log " + setting);
+    return file;
+}
+
+// The metrics, on an address of their own, so that they need not face the internet.
+class MetricsEndpoint final : public HttpHandler {
+public:
+    explicit MetricsEndpoint(std::function<std::string()> text) : text_(std::move(text)) {}
+
+    WorkerPool& poolFor(const HttpRequest&) override { return pool_; }
+    WebResponse answer(const HttpRequest& request) override {
+        if (request.path != "/metrics") return plainText(404, "Sidan finns inte.");
+        return {200, "text/plain; version=0.0.4", text_(), {}};
+    }
+    WebResponse refusal(const HttpRequest&, int status) override { return plainText(status, ""); }
+    void answered(const HttpRequest&, int, std::size_t, std::chrono::steady_clock::duration) override {}
+
+    HttpServer& server() { return server_; }
+
+private:
+    std::function<std::string()> text_;
+    HttpServer server_{HttpLimits{}, *this};
+    WorkerPool pool_{1, 16};
+};
 
 HttpLimits limitsOf(const ServiceSettings& settings) {
     HttpLimits limits;
@@ -105,9 +151,17 @@ struct ServiceServer::Parts final : HttpHandler {
           mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
           pages(storage, hasher, settings, competition, mailer.get()),
           floodGuard(settings.formsPerMinute),
+          accessLog(openAccessLog(settings.accessLog)),
+          storage(storage),
           http(limitsOf(settings), *this),
           forms(settings.threads, settings.threads * WaitingPerThread),
-          reads(settings.threads, settings.threads * WaitingPerThread) {}
+          reads(settings.threads, settings.threads * WaitingPerThread) {
+        if (!settings.metricsHost.empty())
+            metricsEndpoint = std::make_unique<MetricsEndpoint>([this] { return metricsText(); });
+    }
+    ~Parts() override {
+        if (accessLog && accessLog != stdout) std::fclose(accessLog);
+    }
 
     // A form costs a password hash: forms have threads of their own, so that
     // a flood of them leaves the pages readable.
@@ -115,7 +169,20 @@ struct ServiceServer::Parts final : HttpHandler {
         return request.method == "POST" ? forms : reads;
     }
 
-    WebResponse answer(const HttpRequest& request) override {
+    WebResponse answer(const HttpRequest& request) override { return secured(route(request)); }
+    WebResponse refusal(const HttpRequest& request, int status) override {
+        return secured(refused(request, status));
+    }
+
+    // Every reply: its type is the one it says; behind TLS, browsers keep to HTTPS for a year.
+    WebResponse secured(WebResponse response) const {
+        response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+        if (settings.behindTls)
+            response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+        return response;
+    }
+
+    WebResponse route(const HttpRequest& request) {
         if (request.method == "POST" && !floodGuard.allow(request.client)) {
             WebResponse slowed =
                 request.path == ScoreFormPath
@@ -128,21 +195,56 @@ struct ServiceServer::Parts final : HttpHandler {
             if (request.method != "POST") return gameReply(404, StatusNotUnderstood);
             return scoreForm(request);
         }
+        if (request.path == HealthPath) return health();
         const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
         if (!known || !isPagePath(request.path)) return plainText(404, "Sidan finns inte.");
         return page(request);
     }
 
-    WebResponse refusal(const HttpRequest& request, int status) override {
+    static WebResponse refused(const HttpRequest& request, int status) {
         if (request.path == ScoreFormPath)
             return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
         if (status == 413) return plainText(status, "Formuläret är för stort.");
         return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
     }
 
+    void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
+                  std::chrono::steady_clock::duration took) override {
+        metrics.countRequest(routeOf(request), status, took);
+        if (!accessLog) return;
+        const std::string line = accessLogLine(request, status, bodyBytes, secondsNow());
+        std::fwrite(line.data(), 1, line.size(), accessLog);
+        std::fflush(accessLog);
+    }
+
+    std::string metricsText() const {
+        return metrics.text({
+            {"frosto_open_connections", "Connections open to the service.",
+             static_cast<double>(http.openConnections())},
+            {"frosto_waiting_requests{pool=\"forms\"}", "Requests waiting for a worker.",
+             static_cast<double>(forms.waiting())},
+            {"frosto_waiting_requests{pool=\"pages\"}", "Requests waiting for a worker.",
+             static_cast<double>(reads.waiting())},
+            {"frosto_busy_workers{pool=\"forms\"}", "Workers at work.", static_cast<double>(forms.busy())},
+            {"frosto_busy_workers{pool=\"pages\"}", "Workers at work.", static_cast<double>(reads.busy())},
+        });
+    }
+
+    WebResponse health() {
+        try {
+            // Any question the database must answer will do.
+            storage.findMember("");
+            return plainText(200, "ok");
+        } catch (const std::exception& problem) {
+            logProblem("the health check", problem);
+            return plainText(503, "the database does not answer");
+        }
+    }
+
     WebResponse scoreForm(const HttpRequest& request) {
         try {
             const ScoreReply reply = desk.receive(request.body, request.client, secondsNow());
+            metrics.countRegistration(reply.body.empty() ? -1 : reply.body[0] - '0');
             return {reply.httpStatus, "text/plain", reply.body, {}};
         } catch (const std::exception& problem) {
             logProblem("a score form", problem);
@@ -159,7 +261,7 @@ struct ServiceServer::Parts final : HttpHandler {
             return answer;
         } catch (const std::exception& problem) {
             logProblem(request.path.c_str(), problem);
-            return refusal(request, 503);
+            return refused(request, 503);
         }
     }
 
@@ -168,7 +270,11 @@ struct ServiceServer::Parts final : HttpHandler {
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
     FloodGuard floodGuard;
+    std::FILE* accessLog;
+    Storage& storage;
+    ServiceMetrics metrics;
     HttpServer http;
+    std::unique_ptr<MetricsEndpoint> metricsEndpoint;
     // After the server: the pools finish their work while the server still takes the answers.
     WorkerPool forms;
     WorkerPool reads;
@@ -187,8 +293,21 @@ int ServiceServer::bind() {
     return port;
 }
 
+int ServiceServer::bindMetrics() {
+    Parts& p = *parts_;
+    if (!p.metricsEndpoint) return 0;
+    return p.metricsEndpoint->server().bind(p.settings.metricsHost, p.settings.metricsPort);
+}
+
 bool ServiceServer::serve() {
-    parts_->http.serve();
+    Parts& p = *parts_;
+    std::thread metrics;
+    if (p.metricsEndpoint) metrics = std::thread([&p] { p.metricsEndpoint->server().serve(); });
+    p.http.serve();
+    if (p.metricsEndpoint) {
+        p.metricsEndpoint->server().stop();
+        metrics.join();
+    }
     return true;
 }
 

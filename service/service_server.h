@@ -19,7 +19,9 @@ public:
 
     // Binds the listening socket; the port (the one chosen when 0 was asked), or -1.
     int bind();
-    // Serves until stop(); false when serving could not start.
+    // Binds the metrics' socket when they are asked for: its port, 0 when they are not, or -1.
+    int bindMetrics();
+    // Serves until stop() and the requests in flight are answered; false when serving could not start.
     bool serve();
     // Safe from any thread, also from a signal's watcher.
     void stop();

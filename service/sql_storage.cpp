@@ -8,48 +8,54 @@
 
 namespace {
 
-// Each step takes the schema from the version before it to its own number.
-struct SchemaStep {
-    const char* sqlite;
-    const char* postgres;
+// The schema, one step per version: each takes it from the version before to its
+// own number. Steps are never edited once released: a change is a new step at the
+// end. The one difference between the two databases is the row number: RowId is a
+// table's own (SQLite's INTEGER PRIMARY KEY is its row number, PostgreSQL's an
+// identity column) and RowRef a column that refers to one; the rest is the same SQL.
+constexpr const char* SchemaSteps[] = {
+    R"(CREATE TABLE members (id RowId, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,
+       password_hash TEXT NOT NULL, recruiter_id RowRef REFERENCES members(id),
+       joined_at BIGINT NOT NULL))",
+    R"(CREATE INDEX members_by_recruiter ON members (recruiter_id, joined_at))",
+    R"(CREATE TABLE scores (id RowId, member_id RowRef NOT NULL REFERENCES members(id),
+       score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL,
+       fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, recorded_at BIGINT NOT NULL,
+       UNIQUE (member_id, score, elapsed_ms)))",
+    R"(CREATE INDEX scores_by_time ON scores (recorded_at))",
+    R"(CREATE TABLE suspect_forms (id RowId, member_id RowRef NOT NULL REFERENCES members(id),
+       reason TEXT NOT NULL, score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL,
+       processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, client TEXT NOT NULL,
+       received_at BIGINT NOT NULL))",
+    R"(CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY,
+       member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL,
+       used INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL))",
 };
 
-constexpr SchemaStep SchemaSteps[] = {
-    {"CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,"
-     " password_hash TEXT NOT NULL, recruiter_id INTEGER REFERENCES members(id), joined_at BIGINT NOT NULL)",
-     "CREATE TABLE members (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, email TEXT NOT NULL,"
-     " email_key TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, recruiter_id BIGINT REFERENCES "
-     "members(id),"
-     " joined_at BIGINT NOT NULL)"},
-    {"CREATE INDEX members_by_recruiter ON members (recruiter_id, joined_at)", nullptr},
-    {"CREATE TABLE scores (id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id),"
-     " score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL,"
-     " fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, recorded_at BIGINT NOT NULL,"
-     " UNIQUE (member_id, score, elapsed_ms))",
-     "CREATE TABLE scores (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-     " member_id BIGINT NOT NULL REFERENCES members(id), score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL,"
-     " speed INTEGER NOT NULL, processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT "
-     "NULL,"
-     " recorded_at BIGINT NOT NULL, UNIQUE (member_id, score, elapsed_ms))"},
-    {"CREATE INDEX scores_by_time ON scores (recorded_at)", nullptr},
-    {"CREATE TABLE suspect_forms (id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id),"
-     " reason TEXT NOT NULL, score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL,"
-     " processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, client TEXT NOT "
-     "NULL,"
-     " received_at BIGINT NOT NULL)",
-     "CREATE TABLE suspect_forms (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-     " member_id BIGINT NOT NULL REFERENCES members(id), reason TEXT NOT NULL, score INTEGER NOT NULL,"
-     " elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL, fingerprint BIGINT NOT "
-     "NULL,"
-     " byte_count BIGINT NOT NULL, client TEXT NOT NULL, received_at BIGINT NOT NULL)"},
-    {"CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES "
-     "members(id),"
-     " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)",
-     "CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY, member_id BIGINT NOT NULL REFERENCES "
-     "members(id),"
-     " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)"},
-    {"CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)", nullptr},
-};
+void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
+    for (std::size_t at = sql.find(word); at != std::string::npos;
+         at = sql.find(word, at + replacement.size()))
+        sql.replace(at, word.size(), replacement);
+}
+
+// A step in the dialect of the database, on one line.
+std::string schemaStep(const char* step, SqlDialect dialect) {
+    std::string sql;
+    for (const char* c = step; *c != '\0'; ++c) {
+        if (*c != '\n') {
+            sql += *c;
+            continue;
+        }
+        while (c[1] == ' ') ++c;
+        sql += ' ';
+    }
+    const bool postgres = dialect == SqlDialect::Postgres;
+    replaceWord(sql, "RowId",
+                postgres ? "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY");
+    replaceWord(sql, "RowRef", postgres ? "BIGINT" : "INTEGER");
+    return sql;
+}
 
 std::string text(std::int64_t value) {
     return std::to_string(value);
@@ -100,9 +106,9 @@ SqlStorage::SqlStorage(SqlConnector connect) : connect_(std::move(connect)) {
 }
 
 void SqlStorage::upgradeSchema(SqlConnection& connection) {
-    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    const SqlDialect dialect = connection.dialect();
     // Several servers may start at once on one database: one upgrades, the others wait.
-    if (postgres) {
+    if (dialect == SqlDialect::Postgres) {
         connection.run("BEGIN");
         connection.run("SELECT pg_advisory_xact_lock(725001)");
     } else {
@@ -116,10 +122,7 @@ void SqlStorage::upgradeSchema(SqlConnection& connection) {
         constexpr std::size_t Latest = std::size(SchemaSteps);
         if (version > Latest)
             throw std::runtime_error("the database was made by a newer version of the service");
-        for (; version < Latest; ++version) {
-            const SchemaStep& step = SchemaSteps[version];
-            connection.run(postgres && step.postgres ? step.postgres : step.sqlite);
-        }
+        for (; version < Latest; ++version) connection.run(schemaStep(SchemaSteps[version], dialect));
         connection.run("UPDATE schema_version SET version = $1", {text(static_cast<std::int64_t>(Latest))});
         connection.run("COMMIT");
     } catch (...) {
@@ -145,9 +148,8 @@ std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::s
                                                   std::optional<std::int64_t> recruiterId,
                                                   std::int64_t joinedAt) {
     const auto rows =
-        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at) VALUES ($1, $2, "
-            "$3, $4, $5)"
-            " ON CONFLICT (email_key) DO NOTHING RETURNING id",
+        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email_key) DO NOTHING RETURNING id",
             {std::string(email), std::string(emailKey), std::string(passwordHash),
              recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
     if (rows.empty()) return std::nullopt;
@@ -161,10 +163,9 @@ void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwor
 bool SqlStorage::recordScore(const RecordedScore& score) {
     const GameReport& r = score.report;
     const auto rows =
-        run("INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count, "
-            "recorded_at)"
-            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING "
-            "RETURNING id",
+        run("INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
+            " recorded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
+            " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
              text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
     return !rows.empty();
@@ -172,9 +173,8 @@ bool SqlStorage::recordScore(const RecordedScore& score) {
 
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
     const GameReport& r = form.report;
-    run("INSERT INTO suspect_forms (member_id, reason, score, elapsed_ms, speed, processor, fingerprint, "
-        "byte_count,"
-        " client, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+    run("INSERT INTO suspect_forms (member_id, reason, score, elapsed_ms, speed, processor, fingerprint,"
+        " byte_count, client, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
         {text(form.memberId), form.reason, text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
          text(r.fingerprint), text(r.byteCount), form.client, text(form.receivedAt)});
 }
@@ -213,6 +213,8 @@ std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenH
             " RETURNING member_id",
             {std::string(tokenHash), text(now)});
     if (rows.empty()) return std::nullopt;
+    // A password set by one link ends every other link the member was sent.
+    run("UPDATE password_resets SET used = 1 WHERE member_id = $1", {text(number(rows[0][0]))});
     return number(rows[0][0]);
 }
 

@@ -66,7 +66,7 @@ public:
 
     virtual void addPasswordReset(std::int64_t memberId, std::string_view tokenHash,
                                   std::int64_t expiresAt) = 0;
-    // The member whose reset this is, once: the reset is used up by the call.
+    // The member whose reset this is, once: the call uses up this and every other reset of the member.
     virtual std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) = 0;
 
     // Each member's best score recorded in [from, to), best first; ties go to the earlier.

@@ -10,6 +10,7 @@
 struct WebRequest {
     std::string method;  // "GET" or "POST"
     std::string path;
+    std::string query;                               // as sent, after the '?'
     std::multimap<std::string, std::string> fields;  // the query's or the posted form's
     std::map<std::string, std::string> cookies;
     std::string origin;  // the Origin header, or empty

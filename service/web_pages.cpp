@@ -1,6 +1,7 @@
 #include "service/web_pages.h"
 
 #include "online/protocol/score_protocol.h"
+#include "service/http_server.h"
 #include "service/leaderboard_page.h"
 #include "service/member_rules.h"
 
@@ -16,14 +17,23 @@ ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
 }
 
-// The member with this address and password, if the two fit.
-std::optional<Member> logIn(Storage& storage, const PasswordHasher& hasher, const std::string& email,
-                            const std::string& password) {
-    if (!isPlainEmail(email)) return std::nullopt;
-    auto member = storage.findMember(emailKey(email));
-    const auto typed = gamePassword(password);
-    if (!member || !typed || !hasher.verify(*typed, member->passwordHash)) return std::nullopt;
-    return member;
+// A field of the query with a '+' kept as a '+': the game puts the address there as it
+// was typed, and "a+b@example.se" is an address, not "a b@example.se".
+std::string queryFieldKeepingPlus(const WebRequest& request, std::string_view name) {
+    std::string found;
+    int times = 0;
+    std::string_view query = request.query;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos || percentDecoded(pair.substr(0, equals), true) != name)
+            continue;
+        found = percentDecoded(pair.substr(equals + 1), false);
+        ++times;
+    }
+    return times == 1 ? found : "";
 }
 
 }  // namespace
@@ -56,8 +66,19 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       settings_(settings),
       competition_(competition),
       mailer_(mailer),
-      guard_(storage.lastingValue("form_key", FormGuard::newKey())),
-      publicUrl_(settings.publicUrl) {}
+      guard_(storage.lastingValue("form_key", FormGuard::newKey()), settings.behindTls),
+      publicUrl_(settings.publicUrl),
+      nobodysHash_(hasher.hash("nobody's password")) {}
+
+std::optional<Member> WebPages::logIn(const std::string& email, const std::string& password) {
+    auto member = isPlainEmail(email) ? storage_.findMember(emailKey(email)) : std::nullopt;
+    const auto typed = gamePassword(password);
+    // A password is checked as long whether or not the address is a member's, so the
+    // time of the answer does not tell.
+    const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
+    if (!member || !typed || !fits) return std::nullopt;
+    return member;
+}
 
 const WebPages::Route WebPages::Routes[] = {
     {{FrontPagePath, "GET"}, &WebPages::leaderboards},
@@ -154,7 +175,7 @@ WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
 WebResponse WebPages::forgottenPasswordForm(const WebRequest& request, std::int64_t) {
     Page page("Glömt lösenordet", "forgotten_password.tpl");
     page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
-    page.values().SetValue("EMAIL", request.field(ForgottenPasswordField));
+    page.values().SetValue("EMAIL", queryFieldKeepingPlus(request, ForgottenPasswordField));
     return templates_.render(page);
 }
 
@@ -235,7 +256,7 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t) {
         friendsPlain = friendsPlain && isPlainEmail(address);
         friends.push_back(address);
     }
-    const auto member = logIn(storage_, hasher_, request.field("email"), request.field("password"));
+    const auto member = logIn(request.field("email"), request.field("password"));
     if (!mailer_) return showChallengeForm(request, NoMail);
     if (!member)
         return showChallengeForm(request, "E-postadressen och lösenordet hör inte ihop med någon medlem.");

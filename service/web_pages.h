@@ -62,6 +62,8 @@ private:
     WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);
     WebResponse showNewPasswordForm(const WebRequest& request, const std::string& notice);
     WebResponse showChallengeForm(const WebRequest& request, const std::string& notice);
+    // The member with this address and password, if the two fit.
+    std::optional<Member> logIn(const std::string& email, const std::string& password);
     // A page of one short text: `done` says it went well, otherwise it says what went wrong.
     WebResponse message(std::string_view title, std::string_view text, bool done, int status = 200) const;
 
@@ -73,6 +75,7 @@ private:
     FormGuard guard_;
     PageTemplates templates_;
     std::string publicUrl_;
+    std::string nobodysHash_;
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,6 +157,11 @@ public:
 
     int port() const { return port_; }
     std::string log() const { return readWhole(output_); }
+    // Asks the service to stop, as the system does, and waits: its exit status, or -1 while it runs on.
+    int terminate(std::chrono::milliseconds wait) {
+        ::kill(process_->pid(), SIGTERM);
+        return process_->waitForExit(wait);
+    }
     std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
     httplib::Client client() const {
         httplib::Client client("127.0.0.1", port_);

@@ -130,6 +130,9 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     Visitor visitor(*service);
     const auto form = visitor.get("/getpass.asp?mail=tipsare%40example.se");
     EXPECT_NE(form->body.find("value=\"tipsare@example.se\""), std::string::npos);
+    // The game may send the address as typed: its "+" is a "+", not a space.
+    const auto plus = visitor.get("/getpass.asp?mail=tipsare+frosto@example.se");
+    EXPECT_NE(plus->body.find("value=\"tipsare+frosto@example.se\""), std::string::npos);
     const auto asked = visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
     EXPECT_NE(asked->body.find("Om adressen hör till en medlem"), std::string::npos);
     // Nobody learns who is a member: an unknown address gets the same page, and no mail goes out.
@@ -156,6 +159,52 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
         visitor.post("/nyttlosenord/", {{"token", token}, {"password", "tredje1"}, {"password2", "tredje1"}});
     EXPECT_EQ(again->status, 400);
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
+}
+
+TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
+    Visitor visitor(*service);
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    visitor.post("/getpass.asp", {{"mail", "TIPSARE@example.se"}});
+    std::vector<std::string> tokens;
+    for (const auto& sent : mail.mails()) {
+        std::smatch link;
+        ASSERT_TRUE(std::regex_search(sent, link, std::regex("token=([0-9a-f]+)")));
+        tokens.push_back(link[1]);
+    }
+    ASSERT_EQ(tokens.size(), 2u);
+    const auto set = [&](const std::string& token, const std::string& password) {
+        return visitor.post("/nyttlosenord/",
+                            {{"token", token}, {"password", password}, {"password2", password}});
+    };
+    EXPECT_EQ(set(tokens[1], "andra12")->status, 200);
+    EXPECT_EQ(set(tokens[0], "forsta1")->status, 400);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "andra12"), "0");
+}
+
+TEST_F(WebPagesTest, EveryReplySaysItsTypeIsTheOneItGives) {
+    Visitor visitor(*service);
+    for (const char* path : {"/", "/registrera/", "/finns-inte"}) {
+        const auto answer = visitor.get(path);
+        EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff") << path;
+        EXPECT_FALSE(answer->has_header("Strict-Transport-Security")) << path;
+        EXPECT_EQ(answer->get_header_value("Set-Cookie").find("Secure"), std::string::npos) << path;
+    }
+    auto client = service->client();
+    const auto reply = client.Post(ScoreFormPath, GameFields{}.body(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
+}
+
+class PagesBehindTlsTest : public PagesFixture {
+protected:
+    void SetUp() override { startService({{"FROSTO_SERVICE_TLS", "yes"}}); }
+};
+
+TEST_F(PagesBehindTlsTest, TheCookieGoesOnlyOverHttpsAndBrowsersAreToldToKeepToIt) {
+    Visitor visitor(*service);
+    const auto form = visitor.get("/registrera/");
+    EXPECT_NE(form->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+    EXPECT_EQ(form->get_header_value("Strict-Transport-Security"), "max-age=31536000");
+    EXPECT_EQ(form->get_header_value("X-Content-Type-Options"), "nosniff");
 }
 
 TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
