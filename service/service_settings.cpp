@@ -183,6 +183,10 @@ const ServiceSetting ServiceSettingTable[] = {
      "8", "a number from 1 to 256", readCount<&ServiceSettings::threads, 256>},
     {"FROSTO_SERVICE_RATE", "forms one client address may post per minute before it gets \"try later\"", "30",
      "a number of forms per minute from 1 to 1000000", readCount<&ServiceSettings::formsPerMinute, 1000000>},
+    {"FROSTO_SERVICE_READ_RATE",
+     "pages one client address may ask for per minute before it gets status 429 (counted apart from the forms)",
+     "600", "a number of pages per minute from 1 to 1000000",
+     readCount<&ServiceSettings::readsPerMinute, 1000000>},
     {"FROSTO_SERVICE_PROXIES",
      "addresses of the proxies in front (a load balancer), comma-separated: for their requests the client is the "
      "last `X-Forwarded-For` address, and their connections are not bounded per address",

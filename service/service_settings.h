@@ -34,6 +34,7 @@ struct ServiceSettings {
     HashCost hashCost;
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
+    unsigned readsPerMinute = 600;
     std::vector<std::string> proxies;
     bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
     std::chrono::seconds idleTimeout{15};

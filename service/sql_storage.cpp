@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "service/competition.h"
 #include "service/postgres_connection.h"
 #include "service/sqlite_connection.h"
 
@@ -31,6 +32,20 @@ constexpr const char* SchemaSteps[] = {
        member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL,
        used INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL))",
+    // The table of bests: each member's best score of each day (UTC), the first game
+    // of the best score when there are several, so that the boards are read from it
+    // instead of from every score.
+    R"(CREATE TABLE daily_bests (day BIGINT NOT NULL, member_id RowRef NOT NULL REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL,
+       PRIMARY KEY (day, member_id)))",
+    R"(INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)
+       SELECT day, member_id, score, recorded_at, id FROM (SELECT recorded_at / 86400 AS day, member_id, score,
+       recorded_at, id, ROW_NUMBER() OVER (PARTITION BY recorded_at / 86400, member_id
+       ORDER BY score DESC, recorded_at, id) AS place FROM scores) s WHERE place = 1)",
+    // Counts the changes of the boards, so that every service process knows when its
+    // rendered boards are out of date.
+    R"(CREATE TABLE boards_version (version BIGINT NOT NULL))",
+    R"(INSERT INTO boards_version (version) VALUES (0))",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -153,6 +168,8 @@ std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::s
             {std::string(email), std::string(emailKey), std::string(passwordHash),
              recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
     if (rows.empty()) return std::nullopt;
+    // A recruit changes the bonus board.
+    if (recruiterId) run("UPDATE boards_version SET version = version + 1");
     return number(rows[0][0]);
 }
 
@@ -162,13 +179,32 @@ void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwor
 
 bool SqlStorage::recordScore(const RecordedScore& score) {
     const GameReport& r = score.report;
-    const auto rows =
-        run("INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
+    Lease lease(*this);
+    SqlConnection& connection = *lease;
+    connection.run(connection.dialect() == SqlDialect::Postgres ? "BEGIN" : "BEGIN IMMEDIATE");
+    try {
+        const auto rows = connection.run(
+            "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
             " recorded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
             " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
              text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
-    return !rows.empty();
+        if (!rows.empty()) {
+            const auto raised = connection.run(
+                "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
+                " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
+                " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+                " WHERE excluded.score > daily_bests.score RETURNING day",
+                {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
+                 text(score.recordedAt), textOf(rows[0][0])});
+            if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
+        }
+        connection.run("COMMIT");
+        return !rows.empty();
+    } catch (...) {
+        connection.run("ROLLBACK");
+        throw;
+    }
 }
 
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
@@ -219,15 +255,33 @@ std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenH
 }
 
 std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to, std::size_t limit) {
+    const bool wholeDays = from % SecondsPerDay == 0 && to % SecondsPerDay == 0;
     const auto rows =
-        run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
-            " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
-            " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) best"
-            " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
-            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+        wholeDays
+            ? run("SELECT m.email, b.score FROM (SELECT member_id, score, recorded_at, score_id, "
+                  "ROW_NUMBER() OVER"
+                  " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM "
+                  "daily_bests"
+                  " WHERE day >= $1 AND day < $2) b JOIN members m ON m.id = b.member_id"
+                  " WHERE place = 1 ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
+                  {text(from / SecondsPerDay), text(to / SecondsPerDay),
+                   text(static_cast<std::int64_t>(limit))})
+            : run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
+                  " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM "
+                  "scores s"
+                  " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) "
+                  "best"
+                  " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
+                  {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
     return standings;
+}
+
+std::int64_t SqlStorage::boardsVersion() {
+    const auto rows = run("SELECT version FROM boards_version");
+    if (rows.empty()) throw std::runtime_error("the boards' version is missing");
+    return number(rows[0][0]);
 }
 
 std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
