@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "service/member_rules.h"
 #include "service/postgres_connection.h"
 #include "service/sqlite_connection.h"
 
@@ -49,6 +50,22 @@ constexpr SchemaStep SchemaSteps[] = {
      "members(id),"
      " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)"},
     {"CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)", nullptr},
+    // Members confirm their address; those who joined before there was a link to confirm by count as
+    // confirmed.
+    {"ALTER TABLE members ADD COLUMN confirmed_at BIGINT", nullptr},
+    {"UPDATE members SET confirmed_at = joined_at", nullptr},
+    {"CREATE TABLE confirmations (token_hash TEXT PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES "
+     "members(id),"
+     " expires_at BIGINT NOT NULL)",
+     "CREATE TABLE confirmations (token_hash TEXT PRIMARY KEY, member_id BIGINT NOT NULL REFERENCES "
+     "members(id),"
+     " expires_at BIGINT NOT NULL)"},
+    // The mailbox an address leads to, as the bonus competition counts recruits (see mailboxKey).
+    {"ALTER TABLE members ADD COLUMN mailbox_key TEXT", nullptr},
+    {"UPDATE members SET mailbox_key = CASE WHEN instr(email_key, '+') > 0 THEN substr(email_key, 1,"
+     " instr(email_key, '+') - 1) || substr(email_key, instr(email_key, '@')) ELSE email_key END",
+     "UPDATE members SET mailbox_key = CASE WHEN strpos(email_key, '+') > 0 THEN substr(email_key, 1,"
+     " strpos(email_key, '+') - 1) || substr(email_key, strpos(email_key, '@')) ELSE email_key END"},
 };
 
 std::string text(std::int64_t value) {
@@ -134,28 +151,46 @@ std::vector<SqlRow> SqlStorage::run(const std::string& sql, const std::vector<Sq
 }
 
 std::optional<Member> SqlStorage::findMember(std::string_view emailKey) {
-    const auto rows =
-        run("SELECT id, email, password_hash FROM members WHERE email_key = $1", {std::string(emailKey)});
+    const auto rows = run("SELECT id, email, password_hash, confirmed_at FROM members WHERE email_key = $1",
+                          {std::string(emailKey)});
     if (rows.empty()) return std::nullopt;
-    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2])};
+    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), rows[0][3].has_value()};
 }
 
 std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::string_view emailKey,
                                                   std::string_view passwordHash,
                                                   std::optional<std::int64_t> recruiterId,
-                                                  std::int64_t joinedAt) {
+                                                  std::int64_t joinedAt, bool confirmed) {
     const auto rows =
-        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at) VALUES ($1, $2, "
-            "$3, $4, $5)"
-            " ON CONFLICT (email_key) DO NOTHING RETURNING id",
-            {std::string(email), std::string(emailKey), std::string(passwordHash),
-             recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
+        run("INSERT INTO members (email, email_key, mailbox_key, password_hash, recruiter_id, joined_at, "
+            "confirmed_at)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (email_key) DO NOTHING RETURNING id",
+            {std::string(email), std::string(emailKey), mailboxKey(emailKey), std::string(passwordHash),
+             recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt),
+             confirmed ? SqlValue(text(joinedAt)) : SqlValue()});
     if (rows.empty()) return std::nullopt;
     return number(rows[0][0]);
 }
 
 void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwordHash) {
     run("UPDATE members SET password_hash = $1 WHERE id = $2", {std::string(passwordHash), text(memberId)});
+}
+
+void SqlStorage::addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) {
+    run("INSERT INTO confirmations (token_hash, member_id, expires_at) VALUES ($1, $2, $3)",
+        {std::string(tokenHash), text(memberId), text(expiresAt)});
+}
+
+std::optional<std::int64_t> SqlStorage::useConfirmation(std::string_view tokenHash, std::int64_t now) {
+    const auto rows =
+        run("DELETE FROM confirmations WHERE token_hash = $1 AND expires_at > $2 RETURNING member_id",
+            {std::string(tokenHash), text(now)});
+    if (rows.empty()) return std::nullopt;
+    const std::int64_t member = number(rows[0][0]);
+    run("UPDATE members SET confirmed_at = $1 WHERE id = $2 AND confirmed_at IS NULL",
+        {text(now), text(member)});
+    run("DELETE FROM confirmations WHERE member_id = $1", {text(member)});
+    return member;
 }
 
 bool SqlStorage::recordScore(const RecordedScore& score) {
@@ -222,7 +257,8 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
     const auto rows =
         run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
             " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
-            " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) best"
+            " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
+            " AND m.confirmed_at IS NOT NULL) best"
             " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
             {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
@@ -231,11 +267,12 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
 }
 
 std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
-    const auto rows =
-        run("SELECT r.email, COUNT(*) AS recruits, MAX(n.joined_at) AS latest FROM members n"
-            " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
-            " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
-            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+    const auto rows = run(
+        "SELECT r.email, COUNT(DISTINCT n.mailbox_key) AS recruits, MAX(n.joined_at) AS latest FROM members n"
+        " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
+        " AND n.confirmed_at IS NOT NULL AND r.confirmed_at IS NOT NULL AND n.mailbox_key <> r.mailbox_key"
+        " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
+        {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
     return standings;

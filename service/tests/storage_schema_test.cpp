@@ -9,19 +9,35 @@ namespace {
 
 using namespace servicetest;
 
-TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembers) {
+TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndTheirRecruits) {
     SqliteDatabase database;
-    ASSERT_TRUE(
-        openStorage(database.address())->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0));
     {
-        // As the version before the service's lasting values came.
+        const auto storage = openStorage(database.address());
+        const auto recruiter =
+            storage->addMember("Tipsare@example.se", "tipsare@example.se", "hash", std::nullopt, 0);
+        for (const char* email : {"a+1@example.se", "a+2@example.se", "b@example.se"})
+            storage->addMember(email, email, "hash", recruiter, 10);
+    }
+    {
+        // As the version before the service's lasting values and the confirmed addresses came.
         const auto connection = openSqliteConnection(database.address());
-        connection->run("DROP TABLE lasting_values", {});
-        connection->run("UPDATE schema_version SET version = version - 1", {});
+        for (const char* undo :
+             {"DROP TABLE lasting_values", "DROP TABLE confirmations",
+              "ALTER TABLE members DROP COLUMN confirmed_at", "ALTER TABLE members DROP COLUMN mailbox_key",
+              "UPDATE schema_version SET version = 6"})
+            connection->run(undo, {});
     }
     const auto storage = openStorage(database.address());
     EXPECT_EQ(storage->lastingValue("competition_start", "2025-01-01"), "2025-01-01");
-    EXPECT_TRUE(storage->findMember("a@example.se").has_value());
+    // Those who joined before addresses were confirmed count as confirmed; two addresses of one mailbox are
+    // one recruit.
+    const auto member = storage->findMember("a+1@example.se");
+    ASSERT_TRUE(member);
+    EXPECT_TRUE(member->confirmed);
+    const auto recruiters = storage->topRecruiters(0, 100, 10);
+    ASSERT_EQ(recruiters.size(), 1u);
+    EXPECT_EQ(recruiters[0].email, "Tipsare@example.se");
+    EXPECT_EQ(recruiters[0].value, 2);
 }
 
 TEST(StorageSchemaTest, ADatabaseOfANewerServiceIsRefused) {
