@@ -7,6 +7,7 @@
 //   frosto_service winners bonus        the members who recruited the most
 //   frosto_service suspects             the forms kept off the leaderboards, and why
 //   frosto_service fingerprint FILE...  FINGERPRINT:BYTES of game builds, for FROSTO_RELEASED_BUILDS
+//   frosto_service --help               the commands and the settings
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -59,10 +60,17 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
     return served ? 0 : 1;
 }
 
+int printHelp() {
+    std::printf("%s\nSettings, read from the environment once at start-up:\n\n%s", operatorUsage(),
+                serviceSettingsTable().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"--help"}) return printHelp();
     std::string error;
     const auto settings = readServiceSettingsFromEnvironment(error);
     if (!settings) {

@@ -6,14 +6,15 @@
 
 #include "online/protocol/fingerprint.h"
 
+const char* operatorUsage() {
+    return "usage: frosto_service [serve | winners day N | winners week N | winners bonus | suspects | "
+           "fingerprint FILE... | --help]\n";
+}
+
 namespace {
 
-constexpr const char* Usage =
-    "usage: frosto_service [serve | winners day N | winners week N | winners bonus | suspects | "
-    "fingerprint FILE...]\n";
-
 int usage() {
-    std::fputs(Usage, stderr);
+    std::fputs(operatorUsage(), stderr);
     return 2;
 }
 

@@ -17,5 +17,8 @@ std::int64_t competitionStartDay(const ServiceSettings& settings, Storage& stora
 int runOperatorCommand(const std::vector<std::string>& arguments, Storage& storage,
                        const Competition& competition);
 
+// The one line that names every command.
+const char* operatorUsage();
+
 // "fingerprint FILE...": one FINGERPRINT:BYTES line per file.
 int printFingerprints(const std::vector<std::string>& arguments);

@@ -9,6 +9,7 @@
 
 #include "online/protocol/score_protocol.h"
 #include "service/access_log.h"
+#include "service/boards_cache.h"
 #include "service/flood_guard.h"
 #include "service/http_server.h"
 #include "service/mailer.h"
@@ -151,6 +152,7 @@ struct ServiceServer::Parts final : HttpHandler {
           mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
           pages(storage, hasher, settings, competition, mailer.get()),
           floodGuard(settings.formsPerMinute),
+          readGuard(settings.readsPerMinute),
           accessLog(openAccessLog(settings.accessLog)),
           storage(storage),
           http(limitsOf(settings), *this),
@@ -183,7 +185,8 @@ struct ServiceServer::Parts final : HttpHandler {
     }
 
     WebResponse route(const HttpRequest& request) {
-        if (request.method == "POST" && !floodGuard.allow(request.client)) {
+        const bool post = request.method == "POST";
+        if (request.path != HealthPath && !(post ? floodGuard : readGuard).allow(request.client)) {
             WebResponse slowed =
                 request.path == ScoreFormPath
                     ? gameReply(429, StatusTryLater)
@@ -254,15 +257,23 @@ struct ServiceServer::Parts final : HttpHandler {
 
     WebResponse page(const HttpRequest& request) {
         try {
-            WebResponse answer = pages.answer(webRequest(request), secondsNow());
-            answer.headers.emplace_back("X-Frame-Options", "DENY");
-            answer.headers.emplace_back("Content-Security-Policy",
-                                        "default-src 'self'; style-src 'unsafe-inline'");
-            return answer;
+            const std::int64_t now = secondsNow();
+            if (request.method != "POST" && request.path == FrontPagePath)
+                return boards.page(storage.boardsVersion(), now / SecondsPerDay,
+                                   [&] { return renderedPage(request, now); });
+            return renderedPage(request, now);
         } catch (const std::exception& problem) {
             logProblem(request.path.c_str(), problem);
             return refused(request, 503);
         }
+    }
+
+    WebResponse renderedPage(const HttpRequest& request, std::int64_t now) {
+        WebResponse answer = pages.answer(webRequest(request), now);
+        answer.headers.emplace_back("X-Frame-Options", "DENY");
+        answer.headers.emplace_back("Content-Security-Policy",
+                                    "default-src 'self'; style-src 'unsafe-inline'");
+        return answer;
     }
 
     const ServiceSettings& settings;
@@ -270,6 +281,8 @@ struct ServiceServer::Parts final : HttpHandler {
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
     FloodGuard floodGuard;
+    FloodGuard readGuard;  // the same for what is read, at a higher rate
+    BoardsCache boards;
     std::FILE* accessLog;
     Storage& storage;
     ServiceMetrics metrics;

@@ -88,6 +88,9 @@ public:
     // Confirmed members by the number of confirmed members who joined in [from, to) naming
     // them as recruiter, each mailbox once however many of its addresses joined.
     virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
+    // A number that changes whenever a board may have changed (a member's best of a
+    // day raised, a recruit joined), in every process on the database.
+    virtual std::int64_t boardsVersion() = 0;
 
     // A lasting value of the service; the first caller's `initial` is kept for all.
     virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;

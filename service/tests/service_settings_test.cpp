@@ -94,4 +94,19 @@ TEST(ServiceSettingsTest, TheServiceStopsOnAMalformedValueWithStatusTwo) {
         "frosto_service: FROSTO_SCRAMBLE_KEY must be 16 hexadecimal digits, spaces between them allowed\n");
 }
 
+// The README's table of the settings is the one --help prints, line for line.
+TEST(ServiceSettingsTest, HelpPrintsTheReadmesTable) {
+    const std::string help = support::runAndCapture({FROSTO_SERVICE_EXECUTABLE, "--help"},
+                                                    support::environmentWith({}), std::chrono::seconds(30));
+    const std::string table = serviceSettingsTable();
+    EXPECT_NE(help.find("\n\n" + table), std::string::npos) << help;
+    const std::string readme = servicetest::readWhole(FROSTO_SOURCE_DIR "/README.md");
+    const std::size_t intro = readme.find("stops the service with one line and status 2");
+    ASSERT_NE(intro, std::string::npos);
+    const std::size_t start = readme.find("| Variable |", intro);
+    const std::size_t end = readme.find("\n\n", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start, end + 1 - start), table);
+}
+
 }  // namespace

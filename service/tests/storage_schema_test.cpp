@@ -2,6 +2,7 @@
 // version gets the steps it lacks, one from a newer version is refused.
 #include <gtest/gtest.h>
 
+#include "service/competition.h"
 #include "service/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
 
@@ -9,7 +10,61 @@ namespace {
 
 using namespace servicetest;
 
-TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndTheirRecruits) {
+RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
+    RecordedScore recorded;
+    recorded.memberId = member;
+    recorded.report.score = score;
+    recorded.report.elapsedMs = 60000 + score;
+    recorded.recordedAt = at;
+    return recorded;
+}
+
+// Takes a database back to version 6: before the service's lasting values, the table of
+// bests and the confirmed addresses came.
+void makeVersionSix(const SqliteDatabase& database) {
+    const auto connection = openSqliteConnection(database.address());
+    for (const char* undo :
+         {"DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
+          "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
+          "ALTER TABLE members DROP COLUMN mailbox_key", "UPDATE schema_version SET version = 6"})
+        connection->run(undo, {});
+}
+
+TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
+    SqliteDatabase database;
+    const std::int64_t day = 20000 * SecondsPerDay;
+    {
+        const auto storage = openStorage(database.address());
+        const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
+        const auto b = storage->addMember("b@example.se", "b@example.se", "hash", std::nullopt, 0);
+        storage->recordScore(game(*a, 300, day + 10));
+        storage->recordScore(game(*a, 500, day + 20));
+        storage->recordScore(game(*b, 500, day + 30));
+        storage->recordScore(game(*b, 900, day + SecondsPerDay + 5));
+    }
+    makeVersionSix(database);
+    const auto storage = openStorage(database.address());
+    EXPECT_EQ(storage->lastingValue("competition_start", "2025-01-01"), "2025-01-01");
+    EXPECT_TRUE(storage->findMember("a@example.se").has_value());
+    // The boards read from the table of bests made from the scores kept: the first to
+    // reach a score comes first.
+    const auto firstDay = storage->bestScores(day, day + SecondsPerDay, 10);
+    ASSERT_EQ(firstDay.size(), 2u);
+    EXPECT_EQ(firstDay[0].email, "a@example.se");
+    EXPECT_EQ(firstDay[0].value, 500);
+    EXPECT_EQ(firstDay[1].value, 500);
+    const auto bothDays = storage->bestScores(day, day + 2 * SecondsPerDay, 10);
+    ASSERT_EQ(bothDays.size(), 2u);
+    EXPECT_EQ(bothDays[0].email, "b@example.se");
+    EXPECT_EQ(bothDays[0].value, 900);
+    // The same as every score read one by one.
+    const auto fromEveryScore = storage->bestScores(day, day + 2 * SecondsPerDay + 1, 10);
+    ASSERT_EQ(fromEveryScore.size(), 2u);
+    EXPECT_EQ(fromEveryScore[0].value, 900);
+    EXPECT_EQ(fromEveryScore[1].email, "a@example.se");
+}
+
+TEST(StorageSchemaTest, TheMembersOfAnOlderDatabaseAreConfirmedAndTheirRecruitsCountedByMailbox) {
     SqliteDatabase database;
     {
         const auto storage = openStorage(database.address());
@@ -18,19 +73,8 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndTheirRecru
         for (const char* email : {"a+1@example.se", "a+2@example.se", "b@example.se"})
             storage->addMember(email, email, "hash", recruiter, 10);
     }
-    {
-        // As the version before the service's lasting values and the confirmed addresses came.
-        const auto connection = openSqliteConnection(database.address());
-        for (const char* undo :
-             {"DROP TABLE lasting_values", "DROP TABLE confirmations",
-              "ALTER TABLE members DROP COLUMN confirmed_at", "ALTER TABLE members DROP COLUMN mailbox_key",
-              "UPDATE schema_version SET version = 6"})
-            connection->run(undo, {});
-    }
+    makeVersionSix(database);
     const auto storage = openStorage(database.address());
-    EXPECT_EQ(storage->lastingValue("competition_start", "2025-01-01"), "2025-01-01");
-    // Those who joined before addresses were confirmed count as confirmed; two addresses of one mailbox are
-    // one recruit.
     const auto member = storage->findMember("a+1@example.se");
     ASSERT_TRUE(member);
     EXPECT_TRUE(member->confirmed);
@@ -38,6 +82,23 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndTheirRecru
     ASSERT_EQ(recruiters.size(), 1u);
     EXPECT_EQ(recruiters[0].email, "Tipsare@example.se");
     EXPECT_EQ(recruiters[0].value, 2);
+}
+
+TEST(StorageSchemaTest, TheBoardsVersionMovesWhenABestOfTheDayIsRaised) {
+    SqliteDatabase database;
+    const auto storage = openStorage(database.address());
+    const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
+    const std::int64_t day = 20000 * SecondsPerDay;
+    const std::int64_t start = storage->boardsVersion();
+    storage->recordScore(game(*a, 300, day));
+    EXPECT_EQ(storage->boardsVersion(), start + 1);
+    storage->recordScore(game(*a, 200, day + 1));  // not a best
+    storage->recordScore(game(*a, 300, day + 2));  // the same game again
+    EXPECT_EQ(storage->boardsVersion(), start + 1);
+    storage->recordScore(game(*a, 100, day + SecondsPerDay));  // the next day's first
+    EXPECT_EQ(storage->boardsVersion(), start + 2);
+    storage->addMember("b@example.se", "b@example.se", "hash", *a, day);  // a recruit
+    EXPECT_EQ(storage->boardsVersion(), start + 3);
 }
 
 TEST(StorageSchemaTest, ADatabaseOfANewerServiceIsRefused) {

@@ -60,6 +60,10 @@ manual="$root/usr/share/man/man6/frosto.6.gz"
 for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform/desktop" | tr -d '"' | sort -u); do
   zcat "$manual" | grep -qxF ".B $setting" || fail "the manual page does not describe $setting"
 done
+# Every key the game window answers, and the two options.
+for key in F1 F11 Alt+Enter Alt+F4 --help --version; do
+  zcat "$manual" | sed 's/\\-/-/g' | grep -qF -- "$key" || fail "the manual page does not name $key"
+done
 
 "$opening_frame" "$work/reference.png" || fail "the game's own opening picture could not be made"
 bash "$(dirname "$0")/opens_and_quits.sh" "$game" "$work/reference.png" || fail "the game unpacked from the package did not open as drawn and end with 0"
