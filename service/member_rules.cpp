@@ -2,6 +2,8 @@
 
 #include "online/protocol/score_protocol.h"
 
+namespace service {
+
 namespace {
 
 bool isLetterOrDigit(char c) {
@@ -43,3 +45,5 @@ std::string mailboxKey(std::string_view email) {
     if (plus != std::string::npos && at != std::string::npos && plus < at) key.erase(plus, at - plus);
     return key;
 }
+
+}  // namespace service

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace service {
+
 // A plain address: one "@", a local part of letters, digits and . _ + -, a domain of
 // dot-separated labels; at most 64 characters.
 bool isPlainEmail(std::string_view email);
@@ -17,3 +19,5 @@ std::string emailKey(std::string_view email);
 // and "anna+2@example.se" are the one recruit "anna@example.se". (Other ways some
 // mail hosts have of giving one mailbox many addresses are not told apart.)
 std::string mailboxKey(std::string_view email);
+
+}  // namespace service
