@@ -153,7 +153,7 @@ int runProgram() {
         platform::debugText("the game window cannot be made");
         delete gameController;
         gameController = nullptr;
-        return 1;
+        return CannotStart;
     }
     // The cadence starts with the window: the time it took to appear is not owed
     // as late frames, and the opening picture is shown as soon as the window is up.

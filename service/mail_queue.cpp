@@ -8,6 +8,8 @@
 #include "service/form_guard.h"
 #include "service/member_rules.h"
 
+namespace service {
+
 namespace {
 
 // How long an attempt may keep a mail from the other workers: past the relay's own time limits.
@@ -86,3 +88,5 @@ void MailQueue::work() {
         nudged_ = false;
     }
 }
+
+}  // namespace service

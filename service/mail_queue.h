@@ -13,6 +13,8 @@
 #include "service/mailer.h"
 #include "service/storage.h"
 
+namespace service {
+
 // Mails an hour to one address, and from one client address.
 constexpr MailCaps MailCapsPerHour = {3, 10};
 // Attempts on one mail before it is given up.
@@ -44,3 +46,5 @@ private:
     std::atomic<bool> stopping_ = false;
     std::thread worker_;
 };
+
+}  // namespace service

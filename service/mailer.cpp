@@ -9,6 +9,8 @@
 #include <ctime>
 #include <mutex>
 
+namespace service {
+
 namespace {
 
 // A header value in UTF-8, as mail wants it: "=?UTF-8?B?...?=".
@@ -92,3 +94,5 @@ bool SmtpRelay::relay(const std::string& to, const std::string& message,
     }
     return result == CURLE_OK;
 }
+
+}  // namespace service

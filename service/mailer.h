@@ -5,6 +5,8 @@
 #include <atomic>
 #include <string>
 
+namespace service {
+
 class Mailer {
 public:
     virtual ~Mailer() = default;
@@ -33,3 +35,5 @@ private:
     std::string url_;
     std::string from_;
 };
+
+}  // namespace service

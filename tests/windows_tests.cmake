@@ -22,4 +22,5 @@ add_executable(frosto_tests ${FROSTO_TEST_SOURCES})
 target_link_libraries(frosto_tests PRIVATE
   frosto_core frosto_headless frosto_formats frosto_resources frosto_win32_text gtest gtest_main)
 target_compile_definitions(frosto_tests PRIVATE
-  FROSTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FROSTO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  FROSTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FROSTO_BINARY_DIR="${PROJECT_BINARY_DIR}"
+  FROSTO_VERSION="${PROJECT_VERSION}")

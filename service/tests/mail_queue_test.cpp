@@ -5,6 +5,8 @@
 
 #include "service/tests/pages_fixture.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -95,3 +97,5 @@ TEST_F(MailQueueTest, TheCapsPerAddressAndPerClientHold) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -10,6 +10,8 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace servicetest {
 
 // One visitor: keeps the form cookie and sends each form with the token of its page.
@@ -78,3 +80,5 @@ protected:
 };
 
 }  // namespace servicetest
+
+}  // namespace service

@@ -9,6 +9,8 @@
 #include "service/member_rules.h"
 #include "service/tests/pages_fixture.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -202,3 +204,5 @@ TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {
 }
 
 }  // namespace
+
+}  // namespace service
