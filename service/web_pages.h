@@ -65,7 +65,8 @@ private:
     WebResponse confirm(const WebRequest& request, std::int64_t now);
 
     // Mails the member a link that confirms the address.
-    void sendConfirmation(std::int64_t memberId, const std::string& email, std::int64_t now);
+    void sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
+                          std::int64_t now);
 
     // The form pages, with what the visitor typed and what was wrong with it.
     WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);

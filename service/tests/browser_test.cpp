@@ -43,7 +43,7 @@ TEST_F(BrowserTest, ANewMemberConfirmsByTheMailedLinkAndThenCountsForTheRecruite
     browser.open(page("/"));
     ASSERT_TRUE(browser.waitForText("Ingen har värvat någon medlem ännu.")) << browser.text();
 
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     std::smatch link;
     ASSERT_TRUE(std::regex_search(mails[0], link, std::regex("http://[^\\s]+/bekrafta/\\?token=[0-9a-f]+")));
@@ -61,7 +61,7 @@ TEST_F(BrowserTest, AResetLinkFromTheMailSetsThePasswordTheNextRegistrationIsAcc
     browser.open(page("/getpass.asp?mail=tipsare@example.se"));
     browser.click("#skicka");
     ASSERT_TRUE(browser.waitForText("Om adressen hör till en medlem")) << browser.text();
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     std::smatch link;
     ASSERT_TRUE(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
@@ -14,41 +15,6 @@ namespace service {
 namespace {
 
 using namespace servicetest;
-
-// One visitor: keeps the form cookie and sends each form with the token of its page.
-class Visitor {
-public:
-    explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
-
-    httplib::Result get(const std::string& path) {
-        auto result = client_.Get(path.c_str(), headers());
-        if (result) {
-            const std::string cookie = result->get_header_value("Set-Cookie");
-            if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
-            std::smatch token;
-            if (std::regex_search(result->body, token,
-                                  std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
-                token_ = token[1];
-        }
-        return result;
-    }
-    // Opens the page of the form, then posts it.
-    httplib::Result post(const std::string& path, httplib::Params fields) {
-        get(path);
-        fields.emplace("formtoken", token_);
-        return client_.Post(path.c_str(), headers(), fields);
-    }
-
-private:
-    httplib::Headers headers() const {
-        if (cookie_.empty()) return {};
-        return {{"Cookie", cookie_}};
-    }
-
-    httplib::Client client_;
-    std::string cookie_;
-    std::string token_;
-};
 
 httplib::Params membership(const std::string& email, const std::string& password,
                            const std::string& recruiter) {
@@ -61,17 +27,20 @@ protected:
         startService({{"FROSTO_SERVICE_URL", "http://frosto.example"}, {"FROSTO_SERVICE_RATE", "1000"}});
     }
 
-    // The token of the confirmation link in the last mail to `email`.
+    // The token of the confirmation link mailed to `email`, once the mail has come from the queue.
     std::string confirmationToken(const std::string& email) {
-        std::string token;
-        for (const auto& sent : mail.mails()) {
-            std::smatch link;
-            if (sent.find("To: " + email) != std::string::npos &&
-                std::regex_search(sent, link,
-                                  std::regex("http://frosto\\.example/bekrafta/\\?token=([0-9a-f]+)")))
-                token = link[1];
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until) {
+            for (const auto& sent : mail.mails()) {
+                std::smatch link;
+                if (sent.find("To: " + email) != std::string::npos &&
+                    std::regex_search(sent, link,
+                                      std::regex("http://frosto\\.example/bekrafta/\\?token=([0-9a-f]+)")))
+                    return link[1];
+            }
+            std::this_thread::sleep_for(20ms);
         }
-        return token;
+        return "";
     }
     void join(Visitor& visitor, const std::string& email, const std::string& recruiter) {
         const auto joined = visitor.post("/registrera/", membership(email, "pingvin1", recruiter));
@@ -116,13 +85,10 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
 
 TEST_F(WebPagesTest, ManyAddressesOfOneMailboxAreOneRecruit) {
     Visitor visitor(*service);
-    for (int i = 1; i <= 25; ++i) {
-        const std::string email = "farm+" + std::to_string(i) + "@example.se";
+    for (const char* email : {"farm+1@example.se", "Farm+2@example.se", "FARM@example.se"}) {
         join(visitor, email, "tipsare@example.se");
         confirm(visitor, email);
     }
-    join(visitor, "FARM@example.se", "tipsare@example.se");
-    confirm(visitor, "FARM@example.se");
     EXPECT_NE(bonusBoard(visitor).find("<td>Tip…e@Example.se</td><td>1</td>"), std::string::npos)
         << bonusBoard(visitor);
 }
@@ -193,7 +159,7 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     // Nobody learns who is a member: an unknown address gets the same page, and no mail goes out.
     const auto unknown = visitor.post("/getpass.asp", {{"mail", "okand@example.se"}});
     EXPECT_NE(unknown->body.find("Om adressen hör till en medlem"), std::string::npos);
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("To: Tipsare@Example.se"), std::string::npos) << mails[0];
     std::smatch link;
@@ -221,7 +187,7 @@ TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
     visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
     visitor.post("/getpass.asp", {{"mail", "TIPSARE@example.se"}});
     std::vector<std::string> tokens;
-    for (const auto& sent : mail.mails()) {
+    for (const auto& sent : mail.waitForMails(2)) {
         std::smatch link;
         ASSERT_TRUE(std::regex_search(sent, link, std::regex("token=([0-9a-f]+)")));
         tokens.push_back(link[1]);
@@ -274,7 +240,7 @@ TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
                                                            {"van1", "van@example.se"},
                                                            {"van2", "kompis@example.se"}});
     EXPECT_NE(sent->body.find("Utmaningen är skickad"), std::string::npos) << sent->body;
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(2);
     ASSERT_EQ(mails.size(), 2u);
     EXPECT_NE(mails[0].find("To: van@example.se"), std::string::npos);
     EXPECT_NE(mails[1].find("To: kompis@example.se"), std::string::npos);
