@@ -24,6 +24,9 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         row.SetIntValue("PLACE", static_cast<long>(i + 1));
         row.SetValue("MEMBER", maskedEmail(standings[i].email));
         row.SetValue("VALUE", std::to_string(standings[i].value));
+        if (!standings[i].verified) row.ShowSection("UNVERIFIED");
+        if (standings[i].replayId != 0)
+            row.SetValueAndShowSection("REPLAY_ID", std::to_string(standings[i].replayId), "REPLAY");
     }
 }
 
@@ -38,7 +41,7 @@ std::string maskedEmail(const std::string& email) {
 }
 
 std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competition,
-                            std::int64_t now) {
+                            bool withUnverified, std::int64_t now) {
     Page page("Frosto – topplistor", "leaderboards.tpl");
     auto& values = page.values();
     values.SetValue("FIRST_DAY", dayText(competition.startDay()));
@@ -49,14 +52,15 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
     } else {
         auto& running = *values.AddSectionDictionary("RUNNING");
         if (const auto today = competition.day(*dayNumber)) {
-            board(running, "TODAY", storage.bestScores(today->from, today->to, LeaderboardLength), "Poäng",
+            board(running, "TODAY",
+                  storage.bestScores(today->from, today->to, LeaderboardLength, withUnverified), "Poäng",
                   "Inga poäng registrerade i dag ännu.");
         } else {
             running.ShowSection("DAY_OVER");
         }
         const auto week = competition.week((*dayNumber - 1) / 7 + 1);
-        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength), "Poäng",
-              "Inga poäng registrerade den här veckan ännu.");
+        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified),
+              "Poäng", "Inga poäng registrerade den här veckan ännu.");
     }
     const TimeSpan period = competition.period();
     board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),

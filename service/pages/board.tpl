@@ -6,7 +6,7 @@
 <table>
 <tr><th>Plats</th><th>Medlem</th><th>{{VALUE_HEADING}}</th></tr>
 {{#ROW}}
-<tr><td>{{PLACE}}</td><td>{{MEMBER}}</td><td>{{VALUE}}</td></tr>
+<tr><td>{{PLACE}}</td><td>{{MEMBER}}</td><td>{{VALUE}}{{#UNVERIFIED}} (ej verifierad){{/UNVERIFIED}}</td>{{#REPLAY}}<td><a href="/repris/{{REPLAY_ID}}">repris</a></td>{{/REPLAY}}</tr>
 {{/ROW}}
 </table>
 {{/TABLE}}

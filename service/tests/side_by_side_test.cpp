@@ -53,12 +53,13 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     for (const ServiceProcess* service : {first.get(), second.get()}) {
         EXPECT_NE(
             board(*service).find(
-                "<td>1</td><td>a…@example.se</td><td>300</td></tr>\n<tr><td>2</td><td>b…@example.se</td>"
-                "<td>200</td>"),
+                "<td>1</td><td>a…@example.se</td><td>300 (ej verifierad)</td></tr>\n<tr><td>2</td><td>b…@example.se</td>"
+                "<td>200 (ej verifierad)</td>"),
             std::string::npos);
     }
     EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
-    EXPECT_NE(board(*second).find("<td>1</td><td>b…@example.se</td><td>400</td>"), std::string::npos);
+    EXPECT_NE(board(*second).find("<td>1</td><td>b…@example.se</td><td>400 (ej verifierad)</td>"),
+              std::string::npos);
     EXPECT_EQ(storage->bestScores(0, INT64_MAX, 10).size(), 2u);
 }
 

@@ -22,11 +22,14 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 }
 
 // Takes a database back to version 6: before the service's lasting values, the table of
-// bests, the mail queue and the confirmed addresses came.
+// bests, the mail queue, the confirmed addresses and the replays came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
     for (const char* undo :
-         {"DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
+         {"DROP INDEX scores_by_replay_key", "DROP TABLE verified_bests",
+          "ALTER TABLE scores DROP COLUMN verified", "ALTER TABLE scores DROP COLUMN replay",
+          "ALTER TABLE scores DROP COLUMN replay_key", "ALTER TABLE suspect_forms DROP COLUMN replay",
+          "DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
           "DROP TABLE mail_queue", "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
           "ALTER TABLE members DROP COLUMN mailbox_key", "UPDATE schema_version SET version = 6"})
         connection->run(undo, {});
@@ -64,6 +67,11 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     ASSERT_EQ(fromEveryScore.size(), 2u);
     EXPECT_EQ(fromEveryScore[0].value, 900);
     EXPECT_EQ(fromEveryScore[1].email, "a@example.se");
+    // Scores from before replays are unverified: on the boards only when those are let on.
+    EXPECT_FALSE(bothDays[0].verified);
+    EXPECT_EQ(bothDays[0].replayId, 0);
+    EXPECT_TRUE(storage->bestScores(day, day + 2 * SecondsPerDay, 10, false).empty());
+    EXPECT_TRUE(storage->bestScores(day, day + 2 * SecondsPerDay + 1, 10, false).empty());
 }
 
 TEST(StorageSchemaTest, TheMembersOfAnOlderDatabaseAreConfirmedAndTheirRecruitsCountedByMailbox) {

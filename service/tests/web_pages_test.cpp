@@ -78,7 +78,8 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
                                  "<tr><td>1</td><td>Tip…e@Example.se</td><td>1</td></tr>"),
         std::string::npos)
         << bonusBoard(visitor);
-    EXPECT_NE(visitor.get("/")->body.find("<td>n…@example.se</td><td>250</td>"), std::string::npos);
+    EXPECT_NE(visitor.get("/")->body.find("<td>n…@example.se</td><td>250 (ej verifierad)</td>"),
+              std::string::npos);
     // A link works once.
     EXPECT_EQ(confirm(visitor, "ny@example.se")->status, 400);
 }
