@@ -48,6 +48,15 @@ constexpr const char* SchemaSteps[] = {
     // rendered boards are out of date.
     R"(CREATE TABLE boards_version (version BIGINT NOT NULL))",
     R"(INSERT INTO boards_version (version) VALUES (0))",
+    // The mail queue: each mail whole, with its attempts; a worker of any process
+    // takes a due one for an attempt and marks it sent, or due again later.
+    R"(CREATE TABLE mail_queue (id RowId, recipient TEXT NOT NULL, recipient_key TEXT NOT NULL,
+       client TEXT NOT NULL, message TEXT NOT NULL, queued_at BIGINT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,
+       next_attempt_at BIGINT NOT NULL, claimed_until BIGINT NOT NULL DEFAULT 0, sent_at BIGINT,
+       given_up INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX mail_queue_by_recipient ON mail_queue (recipient_key, queued_at))",
+    R"(CREATE INDEX mail_queue_by_client ON mail_queue (client, queued_at))",
+    R"(CREATE INDEX mail_queue_due ON mail_queue (next_attempt_at) WHERE sent_at IS NULL AND given_up = 0)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -179,34 +188,41 @@ void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwor
     run("UPDATE members SET password_hash = $1 WHERE id = $2", {std::string(passwordHash), text(memberId)});
 }
 
-bool SqlStorage::recordScore(const RecordedScore& score) {
-    const GameReport& r = score.report;
+template <typename Work>
+auto SqlStorage::inTransaction(Work work) {
     Lease lease(*this);
     SqlConnection& connection = *lease;
     connection.run(connection.dialect() == SqlDialect::Postgres ? "BEGIN" : "BEGIN IMMEDIATE");
     try {
+        auto result = work(connection);
+        connection.run("COMMIT");
+        return result;
+    } catch (...) {
+        connection.run("ROLLBACK");
+        throw;
+    }
+}
+
+bool SqlStorage::recordScore(const RecordedScore& score) {
+    const GameReport& r = score.report;
+    return inTransaction([&](SqlConnection& connection) {
         const auto rows = connection.run(
             "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
             " recorded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
             " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
              text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
-        if (!rows.empty()) {
-            const auto raised = connection.run(
-                "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
-                " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
-                " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
-                " WHERE excluded.score > daily_bests.score RETURNING day",
-                {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
-                 text(score.recordedAt), textOf(rows[0][0])});
-            if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
-        }
-        connection.run("COMMIT");
-        return !rows.empty();
-    } catch (...) {
-        connection.run("ROLLBACK");
-        throw;
-    }
+        if (rows.empty()) return false;
+        const auto raised = connection.run(
+            "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
+            " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+            " WHERE excluded.score > daily_bests.score RETURNING day",
+            {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
+             text(score.recordedAt), textOf(rows[0][0])});
+        if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
+        return true;
+    });
 }
 
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
@@ -303,6 +319,57 @@ std::string SqlStorage::lastingValue(std::string_view name, std::string_view ini
     const auto rows = run("SELECT value FROM lasting_values WHERE name = $1", {std::string(name)});
     if (rows.empty()) throw std::runtime_error("a lasting value of the service is missing");
     return textOf(rows[0][0]);
+}
+
+bool SqlStorage::queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                           const MailCaps& caps, std::int64_t now) {
+    return inTransaction([&](SqlConnection& connection) {
+        // One queuing at a time over every process, so that two side by side cannot both take the last one.
+        if (connection.dialect() == SqlDialect::Postgres)
+            connection.run("SELECT pg_advisory_xact_lock(725002)");
+        const std::string hourAgo = text(now - 3600);
+        const auto count = [&](const char* column, std::string_view value) {
+            return number(connection.run(
+                std::string("SELECT COUNT(*) FROM mail_queue WHERE ") + column + " = $1 AND queued_at > $2",
+                {std::string(value), hourAgo})[0][0]);
+        };
+        if (count("recipient_key", recipientKey) >= caps.perRecipient) return false;
+        if (!client.empty() && count("client", client) >= caps.perClient) return false;
+        connection.run(
+            "INSERT INTO mail_queue (recipient, recipient_key, client, message, queued_at, next_attempt_at)"
+            " VALUES ($1, $2, $3, $4, $5, $5)",
+            {mail.recipient, std::string(recipientKey), std::string(client), mail.message, text(now)});
+        return true;
+    });
+}
+
+std::optional<QueuedMail> SqlStorage::claimMail(std::int64_t now, std::int64_t claimedUntil) {
+    Lease lease(*this);
+    SqlConnection& connection = *lease;
+    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    const auto rows = connection.run(
+        std::string("UPDATE mail_queue SET attempts = attempts + 1, claimed_until = $1 WHERE id = (SELECT id"
+                    " FROM mail_queue WHERE sent_at IS NULL AND given_up = 0 AND next_attempt_at <= $2"
+                    " AND claimed_until <= $2 ORDER BY id LIMIT 1") +
+            (postgres ? " FOR UPDATE SKIP LOCKED" : "") + ") RETURNING id, recipient, message, attempts",
+        {text(claimedUntil), text(now)});
+    if (rows.empty()) return std::nullopt;
+    return QueuedMail{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), number(rows[0][3])};
+}
+
+void SqlStorage::mailSent(std::int64_t id, std::int64_t now) {
+    run("UPDATE mail_queue SET sent_at = $1 WHERE id = $2", {text(now), text(id)});
+    // Past the hour of the caps, a sent mail has served its purpose.
+    run("DELETE FROM mail_queue WHERE sent_at < $1", {text(now - SecondsPerDay)});
+}
+
+void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) {
+    run("UPDATE mail_queue SET next_attempt_at = $1, claimed_until = 0, given_up = $2 WHERE id = $3",
+        {text(nextAttemptAt), giveUp ? "1" : "0", text(id)});
+}
+
+std::int64_t SqlStorage::mailsWaiting() {
+    return number(run("SELECT COUNT(*) FROM mail_queue WHERE sent_at IS NULL AND given_up = 0")[0][0]);
 }
 
 std::unique_ptr<Storage> openStorage(const std::string& database) {

@@ -42,6 +42,20 @@ struct SuspectForm {
     std::int64_t receivedAt = 0;
 };
 
+// A mail waiting in the queue to be handed to the relay: the whole message, headers and all.
+struct QueuedMail {
+    std::int64_t id = 0;  // given by the queue
+    std::string recipient;
+    std::string message;
+    std::int64_t attempts = 0;  // with the one it is taken for
+};
+
+// How many mails the queue takes in an hour for one address, and from one client.
+struct MailCaps {
+    std::int64_t perRecipient = 0;
+    std::int64_t perClient = 0;
+};
+
 // One line of a leaderboard: a member and a score or a number of recruits.
 struct Standing {
     std::string email;
@@ -78,6 +92,18 @@ public:
     // A number that changes whenever a board may have changed (a member's best of a
     // day raised, a recruit joined), in every process on the database.
     virtual std::int64_t boardsVersion() = 0;
+
+    // Queues a mail; false when the recipient (its address in lower case, `recipientKey`)
+    // or the client (when not empty) has had its cap of mails in the hour before `now`.
+    virtual bool queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                           const MailCaps& caps, std::int64_t now) = 0;
+    // The oldest mail due by `now`, taken for one attempt until `claimedUntil`: no other
+    // process takes it meanwhile. Nothing when none is due.
+    virtual std::optional<QueuedMail> claimMail(std::int64_t now, std::int64_t claimedUntil) = 0;
+    virtual void mailSent(std::int64_t id, std::int64_t now) = 0;
+    // The attempt failed: the next at `nextAttemptAt`, or none when `giveUp`.
+    virtual void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) = 0;
+    virtual std::int64_t mailsWaiting() = 0;
 
     // A lasting value of the service; the first caller's `initial` is kept for all.
     virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;

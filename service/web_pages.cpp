@@ -188,12 +188,14 @@ WebResponse WebPages::sendPasswordReset(const WebRequest& request, std::int64_t 
     if (member) {
         const std::string token = randomHex(32);
         storage_.addPasswordReset(member->id, tokenHash(token), now + PasswordResetSeconds);
+        // Past the caps no mail goes; the page is the same, so that it tells no one who is a member.
         mailer_->send(
             member->email, "Nytt lösenord till Frosto",
             "Hej!\r\n\r\nNågon, förhoppningsvis du, har bett om ett nytt lösenord till Frosto. Välj "
             "ett nytt lösenord på den här sidan inom en timme:\r\n\r\n" +
                 publicUrl_ + NewPasswordPath + "?token=" + token +
-                "\r\n\r\nHar du inte bett om det kan du strunta i det här brevet.\r\n");
+                "\r\n\r\nHar du inte bett om det kan du strunta i det här brevet.\r\n",
+            request.client);
     }
     // The same answer either way: the page tells no one who is a member.
     return message("Glömt lösenordet",
@@ -265,14 +267,23 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t) {
     if (friends.empty() || !friendsPlain)
         return showChallengeForm(request,
                                  "Skriv en till tre e-postadresser till vänner som namn@exempel.se.");
+    bool allQueued = true;
     for (const auto& address : friends) {
-        mailer_->send(
-            address, "Du är utmanad i Frosto!",
-            member->email +
-                " utmanar dig i Frosto, pingvinspelet med tävlingar varje dag och varje vecka.\r\n\r\n"
-                "Bli medlem gratis på " +
-                publicUrl_ + MembershipPath + " och skriv " + member->email + " som tipsare.\r\n");
+        allQueued =
+            mailer_->send(
+                address, "Du är utmanad i Frosto!",
+                member->email +
+                    " utmanar dig i Frosto, pingvinspelet med tävlingar varje dag och varje vecka.\r\n\r\n"
+                    "Bli medlem gratis på " +
+                    publicUrl_ + MembershipPath + " och skriv " + member->email + " som tipsare.\r\n",
+                request.client) &&
+            allQueued;
     }
+    if (!allQueued)
+        return showChallengeForm(
+            request,
+            "Det har gått många brev på kort tid, och alla utmaningar kunde inte skickas. "
+            "Försök igen om en timme.");
     return message("Utmana dina vänner", "Utmaningen är skickad. Lycka till!", true);
 }
 

@@ -36,7 +36,7 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     {
         // As the version before the service's lasting values and the table of bests came.
         const auto connection = openSqliteConnection(database.address());
-        for (const char* table : {"lasting_values", "daily_bests", "boards_version"})
+        for (const char* table : {"lasting_values", "daily_bests", "boards_version", "mail_queue"})
             connection->run(std::string("DROP TABLE ") + table, {});
         connection->run("UPDATE schema_version SET version = 6", {});
     }

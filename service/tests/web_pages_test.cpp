@@ -15,41 +15,6 @@ namespace {
 
 using namespace servicetest;
 
-// One visitor: keeps the form cookie and sends each form with the token of its page.
-class Visitor {
-public:
-    explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
-
-    httplib::Result get(const std::string& path) {
-        auto result = client_.Get(path.c_str(), headers());
-        if (result) {
-            const std::string cookie = result->get_header_value("Set-Cookie");
-            if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
-            std::smatch token;
-            if (std::regex_search(result->body, token,
-                                  std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
-                token_ = token[1];
-        }
-        return result;
-    }
-    // Opens the page of the form, then posts it.
-    httplib::Result post(const std::string& path, httplib::Params fields) {
-        get(path);
-        fields.emplace("formtoken", token_);
-        return client_.Post(path.c_str(), headers(), fields);
-    }
-
-private:
-    httplib::Headers headers() const {
-        if (cookie_.empty()) return {};
-        return {{"Cookie", cookie_}};
-    }
-
-    httplib::Client client_;
-    std::string cookie_;
-    std::string token_;
-};
-
 class WebPagesTest : public PagesFixture {
 protected:
     void SetUp() override { startService({{"FROSTO_SERVICE_URL", "http://frosto.example"}}); }
@@ -140,7 +105,7 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     // Nobody learns who is a member: an unknown address gets the same page, and no mail goes out.
     const auto unknown = visitor.post("/getpass.asp", {{"mail", "okand@example.se"}});
     EXPECT_NE(unknown->body.find("Om adressen hör till en medlem"), std::string::npos);
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("To: Tipsare@Example.se"), std::string::npos) << mails[0];
     std::smatch link;
@@ -168,7 +133,7 @@ TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
     visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
     visitor.post("/getpass.asp", {{"mail", "TIPSARE@example.se"}});
     std::vector<std::string> tokens;
-    for (const auto& sent : mail.mails()) {
+    for (const auto& sent : mail.waitForMails(2)) {
         std::smatch link;
         ASSERT_TRUE(std::regex_search(sent, link, std::regex("token=([0-9a-f]+)")));
         tokens.push_back(link[1]);
@@ -221,7 +186,7 @@ TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
                                                            {"van1", "van@example.se"},
                                                            {"van2", "kompis@example.se"}});
     EXPECT_NE(sent->body.find("Utmaningen är skickad"), std::string::npos) << sent->body;
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(2);
     ASSERT_EQ(mails.size(), 2u);
     EXPECT_NE(mails[0].find("To: van@example.se"), std::string::npos);
     EXPECT_NE(mails[1].find("To: kompis@example.se"), std::string::npos);
