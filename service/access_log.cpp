@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+namespace service {
+
 namespace {
 
 std::string escaped(const std::string& text) {
@@ -46,3 +48,5 @@ std::string accessLogLine(const HttpRequest& request, int status, std::size_t bo
            std::to_string(status) + " " + (bodyBytes == 0 ? "-" : std::to_string(bodyBytes)) + " \"" +
            escaped(request.header("Referer")) + "\" \"" + escaped(request.header("User-Agent")) + "\"\n";
 }
+
+}  // namespace service

@@ -9,6 +9,10 @@
 
 #include "service/http_server.h"
 
+namespace service {
+
 // The line, with quotes, backslashes and control characters from outside escaped.
 std::string accessLogLine(const HttpRequest& request, int status, std::size_t bodyBytes,
                           std::int64_t secondsSince1970);
+
+}  // namespace service

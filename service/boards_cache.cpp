@@ -1,5 +1,7 @@
 #include "service/boards_cache.h"
 
+namespace service {
+
 WebResponse BoardsCache::page(std::int64_t version, std::int64_t day,
                               const std::function<WebResponse()>& render) {
     const std::pair key(version, day);
@@ -18,3 +20,5 @@ WebResponse BoardsCache::page(std::int64_t version, std::int64_t day,
     }
     return rendered;
 }
+
+}  // namespace service

@@ -11,6 +11,8 @@
 
 #include "service/web_exchange.h"
 
+namespace service {
+
 class BoardsCache {
 public:
     // The kept page when it was rendered for this version and day; otherwise `render`'s,
@@ -22,3 +24,5 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> keptFor_;
     WebResponse kept_;
 };
+
+}  // namespace service

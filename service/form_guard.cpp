@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace service {
+
 namespace {
 
 std::string hex(const unsigned char* bytes, std::size_t size) {
@@ -77,3 +79,5 @@ bool FormGuard::accepts(const WebRequest& request) const {
     const std::string expected = token(found->second);
     return sent.size() == expected.size() && sodium_memcmp(sent.data(), expected.data(), sent.size()) == 0;
 }
+
+}  // namespace service

@@ -8,6 +8,8 @@
 
 #include "service/web_exchange.h"
 
+namespace service {
+
 constexpr char FormCookie[] = "frosto_form";
 
 class FormGuard {
@@ -35,3 +37,5 @@ private:
 std::string randomHex(std::size_t bytes);
 // The hexadecimal hash of a one-time token, as it is kept: the token itself is never stored.
 std::string tokenHash(const std::string& token);
+
+}  // namespace service

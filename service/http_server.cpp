@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace service {
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -351,3 +353,5 @@ std::size_t HttpServer::openConnections() const {
 void HttpServer::stop() {
     asio::post(parts_->io, [this] { parts_->beginStop(); });
 }
+
+}  // namespace service

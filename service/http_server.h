@@ -17,6 +17,8 @@
 #include "service/web_exchange.h"
 #include "service/worker_pool.h"
 
+namespace service {
+
 struct HttpLimits {
     std::chrono::milliseconds idle{15000};     // from the connection or the last answer to the next request
     std::chrono::milliseconds request{10000};  // for the header once it has begun, then again for the body
@@ -83,3 +85,5 @@ private:
 
 // "%41b+c" as "Ab c" (a '+' is a space only in a query or a form).
 std::string percentDecoded(std::string_view text, bool plusIsSpace);
+
+}  // namespace service

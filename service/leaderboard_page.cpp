@@ -4,6 +4,8 @@
 
 #include "service/service_settings.h"
 
+namespace service {
+
 namespace {
 
 // Fills the board included as `name` with the standings, or the text for none.
@@ -61,3 +63,5 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
           "Värvade medlemmar", "Ingen har värvat någon medlem ännu.");
     return templates.render(page).body;
 }
+
+}  // namespace service

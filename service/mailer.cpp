@@ -9,6 +9,8 @@
 #include <ctime>
 #include <mutex>
 
+namespace service {
+
 namespace {
 
 // A header value in UTF-8, as mail wants it: "=?UTF-8?B?...?=".
@@ -91,3 +93,5 @@ std::unique_ptr<Mailer> makeSmtpMailer(const std::string& smtpUrl, const std::st
     if (smtpUrl.empty()) return nullptr;
     return std::make_unique<SmtpMailer>(smtpUrl, from);
 }
+
+}  // namespace service

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace service {
+
 class Mailer {
 public:
     virtual ~Mailer() = default;
@@ -13,3 +15,5 @@ public:
 
 // A mailer on libcurl's SMTP; null when no relay is configured.
 std::unique_ptr<Mailer> makeSmtpMailer(const std::string& smtpUrl, const std::string& from);
+
+}  // namespace service

@@ -19,6 +19,8 @@
 #include "service/service_server.h"
 #include "service/sql_storage.h"
 
+using namespace service;
+
 namespace {
 
 int serve(const ServiceSettings& settings, Storage& storage, const Competition& competition) {

@@ -6,6 +6,8 @@
 
 #include "online/protocol/fingerprint.h"
 
+namespace service {
+
 const char* operatorUsage() {
     return "usage: frosto_service [serve | winners day N | winners week N | winners bonus | suspects | "
            "fingerprint FILE... | --help]\n";
@@ -103,3 +105,5 @@ int printFingerprints(const std::vector<std::string>& arguments) {
     }
     return 0;
 }
+
+}  // namespace service

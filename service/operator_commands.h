@@ -9,6 +9,8 @@
 #include "service/service_settings.h"
 #include "service/storage.h"
 
+namespace service {
+
 // The configured first day, or the one kept since the database was made.
 std::int64_t competitionStartDay(const ServiceSettings& settings, Storage& storage);
 
@@ -22,3 +24,5 @@ const char* operatorUsage();
 
 // "fingerprint FILE...": one FINGERPRINT:BYTES line per file.
 int printFingerprints(const std::vector<std::string>& arguments);
+
+}  // namespace service

@@ -4,6 +4,8 @@
 
 #include "service/page_files.h"
 
+namespace service {
+
 namespace {
 
 constexpr std::string_view TemplateSuffix = ".tpl";
@@ -46,3 +48,5 @@ WebResponse PageTemplates::render(Page& page) const {
         throw std::runtime_error("a page template is missing");
     return response;
 }
+
+}  // namespace service

@@ -13,6 +13,8 @@
 
 #include "service/web_exchange.h"
 
+namespace service {
+
 // One page being made: a body template inside the layout, with the values of both,
 // and the response it goes out in (a form's cookie is set on it as it is made).
 class Page {
@@ -45,3 +47,5 @@ public:
 private:
     std::unique_ptr<ctemplate::TemplateCache> cache_;
 };
+
+}  // namespace service

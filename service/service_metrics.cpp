@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace service {
+
 void ServiceMetrics::countRequest(const std::string& route, int status,
                                   std::chrono::steady_clock::duration took) {
     const double seconds = std::chrono::duration<double>(took).count();
@@ -49,3 +51,5 @@ std::string ServiceMetrics::text(const std::vector<Gauge>& gauges) const {
     }
     return out.str();
 }
+
+}  // namespace service

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace service {
+
 class ServiceMetrics {
 public:
     // `route` is one of a few fixed names ("form", "page", ...), never a path from outside.
@@ -36,3 +38,5 @@ private:
     double seconds_ = 0;
     std::map<int, std::uint64_t> registrations_;
 };
+
+}  // namespace service

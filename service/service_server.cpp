@@ -18,6 +18,8 @@
 #include "service/web_pages.h"
 #include "service/worker_pool.h"
 
+namespace service {
+
 namespace {
 
 // What a load balancer asks to know that this instance and its database answer.
@@ -327,3 +329,5 @@ bool ServiceServer::serve() {
 void ServiceServer::stop() {
     parts_->http.stop();
 }
+
+}  // namespace service

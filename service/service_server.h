@@ -9,6 +9,8 @@
 #include "service/service_settings.h"
 #include "service/storage.h"
 
+namespace service {
+
 class ServiceServer {
 public:
     ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
@@ -30,3 +32,5 @@ private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
+
+}  // namespace service

@@ -11,6 +11,8 @@
 #error "the build gives the default scramble key"
 #endif
 
+namespace service {
+
 namespace {
 
 template <typename Number>
@@ -268,3 +270,5 @@ std::string serviceSettingsTable() {
 std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& error) {
     return readServiceSettings([](const char* name) { return std::getenv(name); }, error);
 }
+
+}  // namespace service

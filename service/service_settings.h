@@ -14,6 +14,8 @@
 #include "online/protocol/field_scrambler.h"
 #include "service/password_hasher.h"
 
+namespace service {
+
 struct ReleasedBuild {
     std::uint32_t fingerprint = 0;
     std::uint32_t byteCount = 0;
@@ -61,3 +63,5 @@ std::string serviceSettingsTable();
 // "YYYY-MM-DD" as days since 1970-01-01.
 std::optional<std::int64_t> parseDay(const std::string& text);
 std::string dayText(std::int64_t day);
+
+}  // namespace service

@@ -7,6 +7,8 @@
 #include "service/postgres_connection.h"
 #include "service/sqlite_connection.h"
 
+namespace service {
+
 namespace {
 
 // The schema, one step per version: each takes it from the version before to its
@@ -309,3 +311,5 @@ std::unique_ptr<Storage> openStorage(const std::string& database) {
     }
     return std::make_unique<SqlStorage>([database] { return openSqliteConnection(database); });
 }
+
+}  // namespace service

@@ -10,6 +10,8 @@
 #include "service/sql_connection.h"
 #include "service/storage.h"
 
+namespace service {
+
 using SqlConnector = std::function<std::unique_ptr<SqlConnection>()>;
 
 class SqlStorage final : public Storage {
@@ -46,3 +48,5 @@ private:
 // The storage named by FROSTO_SERVICE_DATABASE: a postgresql:// address, or the
 // path of an SQLite file.
 std::unique_ptr<Storage> openStorage(const std::string& database);
+
+}  // namespace service

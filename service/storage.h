@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace service {
+
 struct Member {
     std::int64_t id = 0;
     std::string email;  // as the member gave it
@@ -80,3 +82,5 @@ public:
     // A lasting value of the service; the first caller's `initial` is kept for all.
     virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;
 };
+
+}  // namespace service

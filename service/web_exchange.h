@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace service {
+
 struct WebRequest {
     std::string method;  // "GET" or "POST"
     std::string path;
@@ -29,3 +31,5 @@ struct WebResponse {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 };
+
+}  // namespace service

@@ -5,6 +5,8 @@
 #include "service/leaderboard_page.h"
 #include "service/member_rules.h"
 
+namespace service {
+
 namespace {
 
 constexpr std::size_t MinPasswordLength = 6;
@@ -278,3 +280,5 @@ WebResponse WebPages::libraryHelp(const WebRequest&, std::int64_t) {
     Page page("Spelet hittar inte sitt HTTP-bibliotek", "library_help.tpl");
     return templates_.render(page);
 }
+
+}  // namespace service

@@ -16,6 +16,8 @@
 #include "service/storage.h"
 #include "service/web_exchange.h"
 
+namespace service {
+
 // How long a link to set a new password works.
 constexpr std::int64_t PasswordResetSeconds = 3600;
 constexpr std::size_t MaxChallengedFriends = 3;
@@ -82,3 +84,5 @@ private:
 // posted (UTF-8); nothing when it has characters the game cannot type, or its
 // length is not 6 to 16 characters.
 std::optional<std::string> gamePassword(const std::string& utf8);
+
+}  // namespace service

@@ -1,5 +1,7 @@
 #include "service/worker_pool.h"
 
+namespace service {
+
 WorkerPool::WorkerPool(unsigned threads, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
     threads_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
@@ -49,3 +51,5 @@ void WorkerPool::work() {
         --busy_;
     }
 }
+
+}  // namespace service

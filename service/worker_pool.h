@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace service {
+
 class WorkerPool {
 public:
     WorkerPool(unsigned threads, std::size_t maxWaiting);
@@ -36,3 +38,5 @@ private:
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+}  // namespace service

@@ -11,6 +11,8 @@
 #include "service/tests/pages_fixture.h"
 #include "tests/support/web_driver.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -85,3 +87,5 @@ TEST_F(BrowserTest, AFormPostedFromAnotherSiteIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace service

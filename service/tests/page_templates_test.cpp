@@ -9,6 +9,8 @@
 #include "service/page_files.h"
 #include "service/page_templates.h"
 
+namespace service {
+
 namespace {
 
 constexpr char Hostile[] = "\"><script>alert('x')</script>\r\nSet-Cookie: a=b";
@@ -58,3 +60,5 @@ TEST(PageTemplates, AHostileValueShowsAsTextInEveryTemplate) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -8,6 +8,8 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace servicetest {
 
 class PagesFixture : public ::testing::Test {
@@ -41,3 +43,5 @@ protected:
 };
 
 }  // namespace servicetest
+
+}  // namespace service

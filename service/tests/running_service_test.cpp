@@ -8,6 +8,8 @@
 #include "online/protocol/score_protocol.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -128,3 +130,5 @@ TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
 }
 
 }  // namespace
+
+}  // namespace service

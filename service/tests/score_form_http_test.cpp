@@ -6,6 +6,8 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -92,3 +94,5 @@ TEST_F(ScoreFormHttpTest, AGetOfTheFormIsAnswered) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -8,6 +8,8 @@
 
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 std::optional<ServiceSettings> read(const std::map<std::string, std::string>& variables, std::string& error) {
@@ -110,3 +112,5 @@ TEST(ServiceSettingsTest, HelpPrintsTheReadmesTable) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -23,6 +23,8 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
+namespace service {
+
 namespace servicetest {
 
 using namespace std::chrono_literals;
@@ -178,3 +180,5 @@ private:
 };
 
 }  // namespace servicetest
+
+}  // namespace service

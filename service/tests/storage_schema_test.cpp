@@ -6,6 +6,8 @@
 #include "service/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -89,3 +91,5 @@ TEST(StorageSchemaTest, ADatabaseOfANewerServiceIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace service

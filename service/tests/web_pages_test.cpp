@@ -9,6 +9,8 @@
 #include "service/member_rules.h"
 #include "service/tests/pages_fixture.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -237,3 +239,5 @@ TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {
 }
 
 }  // namespace
+
+}  // namespace service

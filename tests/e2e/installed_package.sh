@@ -19,10 +19,14 @@ TMPDIR="$work" lintian --fail-on error --display-info "$package" >"$work/lintian
 grep -E '^[WI]: ' "$work/lintian.log" || true  # what lintian still says, for whoever reads the log
 
 fields=$(dpkg-deb --field "$package" Depends Recommends Section)
-grep -q '^Depends: .*libfltk1\.3' <<<"$fields" && grep -q '^Depends: .*libsdl2' <<<"$fields" ||
+grep -q '^Depends: .*libfltk1\.3' <<<"$fields" ||
   fail "the dependencies do not come from the program's libraries: $fields"
-grep -q '^Depends: .*curl' <<<"$fields" && fail "libcurl is a dependency, not a recommendation: $fields"
-grep -q '^Recommends: .*libcurl4' <<<"$fields" || fail "libcurl is not recommended: $fields"
+# Both are opened at run time, libcurl for a registration and SDL for the sound.
+for optional in curl sdl2; do
+  grep -q "^Depends: .*lib$optional" <<<"$fields" && fail "lib$optional is a dependency, not a recommendation: $fields"
+done
+grep -q '^Recommends: .*libcurl4' <<<"$fields" && grep -q '^Recommends: .*libsdl2-2\.0-0' <<<"$fields" ||
+  fail "libcurl or SDL is not recommended: $fields"
 grep -q '^Section: games$' <<<"$fields" || fail "not in the games section: $fields"
 
 root="$work/root"
