@@ -306,6 +306,17 @@ bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t ma
 // short: the result is 0, as for any other failure.
 std::size_t executablePath(char* buffer, std::size_t capacity);
 
+// ---- Compression -----------------------------------------------------------------
+
+// The bytes as one zlib stream, at the best compression.
+std::vector<std::uint8_t> compressBytes(const std::vector<std::uint8_t>& bytes);
+
+// Inflates one zlib stream into `bytes`, never holding more than `maxBytes` of
+// it: false, with `bytes` in no particular state, when the stream is damaged,
+// ends early, is followed by anything, or inflates to more than `maxBytes`.
+bool inflateBytes(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
+                  std::vector<std::uint8_t>& bytes);
+
 // ---- Environment and start-up errors ----------------------------------------------
 
 // The value of the environment variable `name` in `value`; false, with `value`
