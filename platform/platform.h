@@ -133,8 +133,8 @@ constexpr int MaxScale = 8;
 // s times the picture below a menu bar whose text is drawn at s as well; it can
 // be resized and maximised (never below scale 1), and F11 or Alt+Enter switches
 // it to full screen and back. Whatever the client area's size, the picture takes
-// the largest whole scale that fits it, centred on black. Dialogs are laid out at
-// the scale the window opened at.
+// the largest whole scale that fits it, centred on black; the menu bar follows
+// it, and a dialog is laid out at the window's scale when it opens.
 bool createGameWindow(const WindowDescription& description);
 
 // What the system does with an event the window procedure does not handle:
