@@ -135,7 +135,7 @@ TEST_F(ScoreDeskTest, OutsideTheCompetitionNothingIsRecorded) {
 
 TEST_F(ScoreDeskTest, WhenAPeriodEndsTheNextBegins) {
     const Competition following(Now / SecondsPerDay - CompetitionDays);
-    ScoreDesk next(*storage, hasher, settings, following);
+    ScoreDesk next(*storage, hasher, settings, following, verifier);
     EXPECT_EQ(next.receive(GameFields().body(), "127.0.0.1", Now).body, "0");
     EXPECT_EQ(leaderboardEntries(), 1u);
 }
