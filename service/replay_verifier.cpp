@@ -42,9 +42,13 @@ ReplayVerdict refused(std::string reason) {
     return {false, std::move(reason), 0, ""};
 }
 
+// Both ends of a pipe, closed when it goes; never copied.
 struct Pipe {
     int read = -1;
     int write = -1;
+    Pipe() = default;
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
     ~Pipe() {
         if (read >= 0) close(read);
         if (write >= 0) close(write);
@@ -59,7 +63,8 @@ bool runChecker(const std::string& program, const std::vector<std::uint8_t>& inp
     Pipe out;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    in = {ends[0], ends[1]};
+    in.read = ends[0];
+    in.write = ends[1];
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
     out.read = ends[0];
     out.write = ends[1];
