@@ -30,8 +30,8 @@ namespace {
 // first picture is on the screen (it takes a good part of a frame's time).
 constexpr double SoundPreparationDelay = 0.2;
 
-// At scale 1; both grow with the scale.
-constexpr int MenuBarHeight = 22;
+// At scale 1; it grows with the scale, as the menu bar does.
+using platform::MenuBarHeight;
 constexpr int MenuTextSize = 12;
 
 // FLTK would end the program on its own with a bare "Can't open display": the

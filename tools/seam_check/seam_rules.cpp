@@ -30,6 +30,8 @@ const std::set<std::string> SharedPlatformFolders = {"http", "formats"};
 const std::vector<std::string> ServiceSharedFolders = {"service/", "online/protocol/", "world/", "actors/",
                                                        "graphics/"};
 constexpr const char* ServiceTests = "service/tests/";
+// What the game, its backends and the service all share: the form's protocol and its hash.
+constexpr const char* SharedProtocol = "online/protocol/";
 constexpr const char* TestKit = "tests/support/";
 
 // clang-format off
@@ -220,6 +222,7 @@ private:
             return;
         }
         const std::string quoted = "\"" + include.path + "\"";
+        if (include.path.starts_with(SharedProtocol)) return;
         if (firstFolder(include.path) != "platform") {
             report(include.line, "includes " + quoted + ": the platform does not include the game core");
             return;
