@@ -12,7 +12,7 @@
 #include "service/boards_cache.h"
 #include "service/flood_guard.h"
 #include "service/http_server.h"
-#include "service/mailer.h"
+#include "service/mail_queue.h"
 #include "service/score_desk.h"
 #include "service/service_metrics.h"
 #include "service/web_pages.h"
@@ -151,7 +151,10 @@ struct ServiceServer::Parts final : HttpHandler {
           const Competition& competition)
         : settings(settings),
           desk(storage, hasher, settings, competition),
-          mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
+          mailer(settings.smtpUrl.empty()
+                     ? nullptr
+                     : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
+                                                   settings.mailRetrySeconds)),
           pages(storage, hasher, settings, competition, mailer.get()),
           floodGuard(settings.formsPerMinute),
           readGuard(settings.readsPerMinute),
@@ -230,6 +233,8 @@ struct ServiceServer::Parts final : HttpHandler {
              static_cast<double>(forms.waiting())},
             {"frosto_waiting_requests{pool=\"pages\"}", "Requests waiting for a worker.",
              static_cast<double>(reads.waiting())},
+            {"frosto_mails_waiting", "Mails in the queue, not yet taken by the relay.",
+             static_cast<double>(storage.mailsWaiting())},
             {"frosto_busy_workers{pool=\"forms\"}", "Workers at work.", static_cast<double>(forms.busy())},
             {"frosto_busy_workers{pool=\"pages\"}", "Workers at work.", static_cast<double>(reads.busy())},
         });

@@ -168,6 +168,10 @@ const ServiceSetting ServiceSettingTable[] = {
          s.mailFrom = v;
          return isPlainEmail(v);
      }},
+    {"FROSTO_MAIL_RETRY_SECONDS",
+     "how long a mail the relay did not take waits before it is tried again; each later wait is twice the one "
+     "before (up to 6 hours, 10 attempts)",
+     "60", "a number of seconds from 1 to 3600", readCount<&ServiceSettings::mailRetrySeconds, 3600>},
     {"FROSTO_PASSWORD_PASSES", "the Argon2id passes of a password hash", "2", "a number from 1 to 100",
      [](const std::string& v, ServiceSettings& s) {
          const auto passes = parseNumber<std::uint64_t>(v, 1, 100);

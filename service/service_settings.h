@@ -33,6 +33,7 @@ struct ServiceSettings {
     std::string downloadUrl;
     std::string smtpUrl;
     std::string mailFrom = "frosto@localhost";
+    unsigned mailRetrySeconds = 60;
     HashCost hashCost;
     unsigned threads = 8;
     unsigned formsPerMinute = 30;

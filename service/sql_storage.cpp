@@ -4,6 +4,7 @@
 #include <string>
 
 #include "service/competition.h"
+#include "service/member_rules.h"
 #include "service/postgres_connection.h"
 #include "service/sqlite_connection.h"
 
@@ -15,7 +16,8 @@ namespace {
 // own number. Steps are never edited once released: a change is a new step at the
 // end. The one difference between the two databases is the row number: RowId is a
 // table's own (SQLite's INTEGER PRIMARY KEY is its row number, PostgreSQL's an
-// identity column) and RowRef a column that refers to one; the rest is the same SQL.
+// identity column) and RowRef a column that refers to one, and TextPosition the place
+// of one text in another; the rest is the same SQL.
 constexpr const char* SchemaSteps[] = {
     R"(CREATE TABLE members (id RowId, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,
        password_hash TEXT NOT NULL, recruiter_id RowRef REFERENCES members(id),
@@ -48,6 +50,26 @@ constexpr const char* SchemaSteps[] = {
     // rendered boards are out of date.
     R"(CREATE TABLE boards_version (version BIGINT NOT NULL))",
     R"(INSERT INTO boards_version (version) VALUES (0))",
+    // The mail queue: each mail whole, with its attempts; a worker of any process
+    // takes a due one for an attempt and marks it sent, or due again later.
+    R"(CREATE TABLE mail_queue (id RowId, recipient TEXT NOT NULL, recipient_key TEXT NOT NULL,
+       client TEXT NOT NULL, message TEXT NOT NULL, queued_at BIGINT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,
+       next_attempt_at BIGINT NOT NULL, claimed_until BIGINT NOT NULL DEFAULT 0, sent_at BIGINT,
+       given_up INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX mail_queue_by_recipient ON mail_queue (recipient_key, queued_at))",
+    R"(CREATE INDEX mail_queue_by_client ON mail_queue (client, queued_at))",
+    R"(CREATE INDEX mail_queue_due ON mail_queue (next_attempt_at) WHERE sent_at IS NULL AND given_up = 0)",
+    // Members confirm their address by a mailed link; those who joined before there
+    // was one count as confirmed.
+    R"(ALTER TABLE members ADD COLUMN confirmed_at BIGINT)",
+    R"(UPDATE members SET confirmed_at = joined_at)",
+    R"(CREATE TABLE confirmations (token_hash TEXT PRIMARY KEY,
+       member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL))",
+    // The mailbox an address leads to, as the bonus competition counts recruits (mailboxKey).
+    R"(ALTER TABLE members ADD COLUMN mailbox_key TEXT)",
+    R"(UPDATE members SET mailbox_key = CASE WHEN TextPosition(email_key, '+') > 0
+       THEN substr(email_key, 1, TextPosition(email_key, '+') - 1) || substr(email_key, TextPosition(email_key, '@'))
+       ELSE email_key END)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -71,6 +93,7 @@ std::string schemaStep(const char* step, SqlDialect dialect) {
     replaceWord(sql, "RowId",
                 postgres ? "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY");
     replaceWord(sql, "RowRef", postgres ? "BIGINT" : "INTEGER");
+    replaceWord(sql, "TextPosition", postgres ? "strpos" : "instr");
     return sql;
 }
 
@@ -154,59 +177,86 @@ std::vector<SqlRow> SqlStorage::run(const std::string& sql, const std::vector<Sq
 }
 
 std::optional<Member> SqlStorage::findMember(std::string_view emailKey) {
-    const auto rows =
-        run("SELECT id, email, password_hash FROM members WHERE email_key = $1", {std::string(emailKey)});
+    const auto rows = run("SELECT id, email, password_hash, confirmed_at FROM members WHERE email_key = $1",
+                          {std::string(emailKey)});
     if (rows.empty()) return std::nullopt;
-    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2])};
+    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), rows[0][3].has_value()};
 }
 
 std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::string_view emailKey,
                                                   std::string_view passwordHash,
                                                   std::optional<std::int64_t> recruiterId,
-                                                  std::int64_t joinedAt) {
-    const auto rows =
-        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at)"
-            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email_key) DO NOTHING RETURNING id",
-            {std::string(email), std::string(emailKey), std::string(passwordHash),
-             recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
+                                                  std::int64_t joinedAt, bool confirmed) {
+    const auto rows = run(
+        "INSERT INTO members (email, email_key, mailbox_key, password_hash, recruiter_id, joined_at, confirmed_at)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (email_key) DO NOTHING RETURNING id",
+        {std::string(email), std::string(emailKey), mailboxKey(emailKey), std::string(passwordHash),
+         recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt),
+         confirmed ? SqlValue(text(joinedAt)) : SqlValue()});
     if (rows.empty()) return std::nullopt;
-    // A recruit changes the bonus board.
-    if (recruiterId) run("UPDATE boards_version SET version = version + 1");
+    // A confirmed recruit changes the bonus board.
+    if (recruiterId && confirmed) run("UPDATE boards_version SET version = version + 1");
     return number(rows[0][0]);
+}
+
+void SqlStorage::addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) {
+    run("INSERT INTO confirmations (token_hash, member_id, expires_at) VALUES ($1, $2, $3)",
+        {std::string(tokenHash), text(memberId), text(expiresAt)});
+}
+
+std::optional<std::int64_t> SqlStorage::useConfirmation(std::string_view tokenHash, std::int64_t now) {
+    const auto rows =
+        run("DELETE FROM confirmations WHERE token_hash = $1 AND expires_at > $2 RETURNING member_id",
+            {std::string(tokenHash), text(now)});
+    if (rows.empty()) return std::nullopt;
+    const std::int64_t member = number(rows[0][0]);
+    run("UPDATE members SET confirmed_at = $1 WHERE id = $2 AND confirmed_at IS NULL",
+        {text(now), text(member)});
+    run("DELETE FROM confirmations WHERE member_id = $1", {text(member)});
+    // The member's scores and recruit come onto the boards.
+    run("UPDATE boards_version SET version = version + 1");
+    return member;
 }
 
 void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwordHash) {
     run("UPDATE members SET password_hash = $1 WHERE id = $2", {std::string(passwordHash), text(memberId)});
 }
 
-bool SqlStorage::recordScore(const RecordedScore& score) {
-    const GameReport& r = score.report;
+template <typename Work>
+auto SqlStorage::inTransaction(Work work) {
     Lease lease(*this);
     SqlConnection& connection = *lease;
     connection.run(connection.dialect() == SqlDialect::Postgres ? "BEGIN" : "BEGIN IMMEDIATE");
     try {
+        auto result = work(connection);
+        connection.run("COMMIT");
+        return result;
+    } catch (...) {
+        connection.run("ROLLBACK");
+        throw;
+    }
+}
+
+bool SqlStorage::recordScore(const RecordedScore& score) {
+    const GameReport& r = score.report;
+    return inTransaction([&](SqlConnection& connection) {
         const auto rows = connection.run(
             "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
             " recorded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
             " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
              text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
-        if (!rows.empty()) {
-            const auto raised = connection.run(
-                "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
-                " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
-                " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
-                " WHERE excluded.score > daily_bests.score RETURNING day",
-                {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
-                 text(score.recordedAt), textOf(rows[0][0])});
-            if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
-        }
-        connection.run("COMMIT");
-        return !rows.empty();
-    } catch (...) {
-        connection.run("ROLLBACK");
-        throw;
-    }
+        if (rows.empty()) return false;
+        const auto raised = connection.run(
+            "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
+            " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+            " WHERE excluded.score > daily_bests.score RETURNING day",
+            {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
+             text(score.recordedAt), textOf(rows[0][0])});
+        if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
+        return true;
+    });
 }
 
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
@@ -265,14 +315,14 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM "
                   "daily_bests"
                   " WHERE day >= $1 AND day < $2) b JOIN members m ON m.id = b.member_id"
-                  " WHERE place = 1 ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
+                  " WHERE place = 1 AND m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {text(from / SecondsPerDay), text(to / SecondsPerDay),
                    text(static_cast<std::int64_t>(limit))})
             : run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
                   " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM "
                   "scores s"
-                  " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) "
-                  "best"
+                  " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
+                  " AND m.confirmed_at IS NOT NULL) best"
                   " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
@@ -287,11 +337,12 @@ std::int64_t SqlStorage::boardsVersion() {
 }
 
 std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
-    const auto rows =
-        run("SELECT r.email, COUNT(*) AS recruits, MAX(n.joined_at) AS latest FROM members n"
-            " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
-            " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
-            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+    const auto rows = run(
+        "SELECT r.email, COUNT(DISTINCT n.mailbox_key) AS recruits, MAX(n.joined_at) AS latest FROM members n"
+        " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
+        " AND n.confirmed_at IS NOT NULL AND r.confirmed_at IS NOT NULL AND n.mailbox_key <> r.mailbox_key"
+        " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
+        {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
     return standings;
@@ -303,6 +354,57 @@ std::string SqlStorage::lastingValue(std::string_view name, std::string_view ini
     const auto rows = run("SELECT value FROM lasting_values WHERE name = $1", {std::string(name)});
     if (rows.empty()) throw std::runtime_error("a lasting value of the service is missing");
     return textOf(rows[0][0]);
+}
+
+bool SqlStorage::queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                           const MailCaps& caps, std::int64_t now) {
+    return inTransaction([&](SqlConnection& connection) {
+        // One queuing at a time over every process, so that two side by side cannot both take the last one.
+        if (connection.dialect() == SqlDialect::Postgres)
+            connection.run("SELECT pg_advisory_xact_lock(725002)");
+        const std::string hourAgo = text(now - 3600);
+        const auto count = [&](const char* column, std::string_view value) {
+            return number(connection.run(
+                std::string("SELECT COUNT(*) FROM mail_queue WHERE ") + column + " = $1 AND queued_at > $2",
+                {std::string(value), hourAgo})[0][0]);
+        };
+        if (count("recipient_key", recipientKey) >= caps.perRecipient) return false;
+        if (!client.empty() && count("client", client) >= caps.perClient) return false;
+        connection.run(
+            "INSERT INTO mail_queue (recipient, recipient_key, client, message, queued_at, next_attempt_at)"
+            " VALUES ($1, $2, $3, $4, $5, $5)",
+            {mail.recipient, std::string(recipientKey), std::string(client), mail.message, text(now)});
+        return true;
+    });
+}
+
+std::optional<QueuedMail> SqlStorage::claimMail(std::int64_t now, std::int64_t claimedUntil) {
+    Lease lease(*this);
+    SqlConnection& connection = *lease;
+    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    const auto rows = connection.run(
+        std::string("UPDATE mail_queue SET attempts = attempts + 1, claimed_until = $1 WHERE id = (SELECT id"
+                    " FROM mail_queue WHERE sent_at IS NULL AND given_up = 0 AND next_attempt_at <= $2"
+                    " AND claimed_until <= $2 ORDER BY id LIMIT 1") +
+            (postgres ? " FOR UPDATE SKIP LOCKED" : "") + ") RETURNING id, recipient, message, attempts",
+        {text(claimedUntil), text(now)});
+    if (rows.empty()) return std::nullopt;
+    return QueuedMail{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), number(rows[0][3])};
+}
+
+void SqlStorage::mailSent(std::int64_t id, std::int64_t now) {
+    run("UPDATE mail_queue SET sent_at = $1 WHERE id = $2", {text(now), text(id)});
+    // Past the hour of the caps, a sent mail has served its purpose.
+    run("DELETE FROM mail_queue WHERE sent_at < $1", {text(now - SecondsPerDay)});
+}
+
+void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) {
+    run("UPDATE mail_queue SET next_attempt_at = $1, claimed_until = 0, given_up = $2 WHERE id = $3",
+        {text(nextAttemptAt), giveUp ? "1" : "0", text(id)});
+}
+
+std::int64_t SqlStorage::mailsWaiting() {
+    return number(run("SELECT COUNT(*) FROM mail_queue WHERE sent_at IS NULL AND given_up = 0")[0][0]);
 }
 
 std::unique_ptr<Storage> openStorage(const std::string& database) {

@@ -20,11 +20,14 @@ public:
     explicit SqlStorage(SqlConnector connect);
 
     std::optional<Member> findMember(std::string_view emailKey) override;
+    using Storage::addMember;
     std::optional<std::int64_t> addMember(std::string_view email, std::string_view emailKey,
                                           std::string_view passwordHash,
-                                          std::optional<std::int64_t> recruiterId,
-                                          std::int64_t joinedAt) override;
+                                          std::optional<std::int64_t> recruiterId, std::int64_t joinedAt,
+                                          bool confirmed) override;
     void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) override;
+    void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) override;
     bool recordScore(const RecordedScore& score) override;
     void keepSuspectForm(const SuspectForm& form) override;
     std::vector<SuspectForm> suspectForms(std::size_t limit) override;
@@ -34,11 +37,21 @@ public:
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
     std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;
+    bool queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                   const MailCaps& caps, std::int64_t now) override;
+    std::optional<QueuedMail> claimMail(std::int64_t now, std::int64_t claimedUntil) override;
+    void mailSent(std::int64_t id, std::int64_t now) override;
+    void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) override;
+    std::int64_t mailsWaiting() override;
 
 private:
     class Lease;
     std::vector<SqlRow> run(const std::string& sql, const std::vector<SqlValue>& parameters = {});
     void upgradeSchema(SqlConnection& connection);
+    // Runs `work` on one connection in a transaction that writes (SQLite's immediate
+    // one), committed when it returns, rolled back when it throws.
+    template <typename Work>
+    auto inTransaction(Work work);
 
     SqlConnector connect_;
     std::mutex mutex_;

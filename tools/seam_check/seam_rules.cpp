@@ -23,14 +23,15 @@ constexpr const char* SeamHeader = "platform/platform.h";
 
 // Parts of platform/ that every backend may use; any other folder of platform/
 // is a backend of its own.
-const std::set<std::string> SharedPlatformFolders = {"http", "formats"};
+const std::set<std::string> SharedPlatformFolders = {"http", "formats", "compression"};
 
 // What the service shares with the game: the protocol, and the rules it plays
 // replays with.
 const std::vector<std::string> ServiceSharedFolders = {"service/", "online/protocol/", "world/", "actors/",
                                                        "graphics/"};
 constexpr const char* ServiceTests = "service/tests/";
-// What the game, its backends and the service all share: the form's protocol and its hash.
+// What every layer of the game, its backends and the service share: the formats
+// that leave the program (the score form, the fingerprint and the replay's hash).
 constexpr const char* SharedProtocol = "online/protocol/";
 constexpr const char* TestKit = "tests/support/";
 
@@ -168,7 +169,7 @@ private:
             }
             return;
         }
-        if (include.path == SeamHeader) return;
+        if (include.path == SeamHeader || include.path.starts_with(SharedProtocol)) return;
         const std::string target = firstFolder(include.path);
         const std::string quoted = "\"" + include.path + "\"";
         if (target == "platform") {
