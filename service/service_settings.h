@@ -28,6 +28,7 @@ struct ServiceSettings {
     std::string database = "frosto-service.sqlite";
     ScrambleKey scrambleKey{};
     std::optional<std::int64_t> competitionStartDay;  // days since 1970-01-01
+    unsigned competitionPeriods = 0;                  // 0: they follow each other without end
     std::vector<ReleasedBuild> releasedBuilds;
     std::string publicUrl;  // empty: the address the service listens on
     std::string downloadUrl;
@@ -40,6 +41,13 @@ struct ServiceSettings {
     unsigned readsPerMinute = 600;
     std::vector<std::string> proxies;
     bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
+    // Who runs the competitions, as the rules, the privacy page and every page's foot tell it.
+    std::string organiser = "Vimmla";
+    std::string organiserAddress;
+    std::string contactMail;  // empty: the sender of the service's mail
+    std::string dailyPrize;
+    std::string weeklyPrize;
+    std::string bonusPrize;
     std::chrono::seconds idleTimeout{15};
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;

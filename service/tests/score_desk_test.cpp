@@ -125,10 +125,17 @@ TEST_F(ScoreDeskTest, SuspectFormsAreKeptOffTheLeaderboards) {
 }
 
 TEST_F(ScoreDeskTest, OutsideTheCompetitionNothingIsRecorded) {
-    const Competition over(Now / SecondsPerDay - CompetitionDays);
+    const Competition over(Now / SecondsPerDay - CompetitionDays, 1);
     ScoreDesk late(*storage, hasher, settings, over);
     EXPECT_EQ(late.receive(GameFields().body(), "127.0.0.1", Now).body, std::to_string(StatusNotRecorded));
     EXPECT_EQ(leaderboardEntries(), 0u);
+}
+
+TEST_F(ScoreDeskTest, WhenAPeriodEndsTheNextBegins) {
+    const Competition following(Now / SecondsPerDay - CompetitionDays);
+    ScoreDesk next(*storage, hasher, settings, following);
+    EXPECT_EQ(next.receive(GameFields().body(), "127.0.0.1", Now).body, "0");
+    EXPECT_EQ(leaderboardEntries(), 1u);
 }
 
 TEST_F(ScoreDeskTest, AnUnknownBuildIsKeptForTheOperatorAndToldOfTheCurrentGame) {
