@@ -61,7 +61,7 @@ done
 
 manual="$root/usr/share/man/man6/frosto.6.gz"
 [ -s "$manual" ] || fail "no manual page in section 6"
-# Read once: a grep -q that stops early would otherwise break zcat's pipe.
+# Read once: a grep -q that stops early would break the pipe behind it.
 manual_text=$(zcat "$manual" | sed 's/\\-/-/g')
 for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform/desktop" | tr -d '"' | sort -u); do
   grep -qxF ".B $setting" <<<"$manual_text" || fail "the manual page does not describe $setting"
