@@ -209,8 +209,8 @@ const ServiceSetting ServiceSettingTable[] = {
      "a number of forms per minute from 1 to 1000000", readCount<&ServiceSettings::formsPerMinute, 1000000>},
     {"FROSTO_SERVICE_READ_RATE",
      "pages one client address may ask for per minute before it gets status 429 (counted apart from the forms)",
-     "600", "a number of pages per minute from 1 to 1000000",
-     readCount<&ServiceSettings::readsPerMinute, 1000000>},
+     "600", "a number of pages per minute from 1 to 100000000",
+     readCount<&ServiceSettings::readsPerMinute, 100000000>},
     {"FROSTO_SERVICE_PROXIES",
      "addresses of the proxies in front (a load balancer), comma-separated: for their requests the client is the "
      "last `X-Forwarded-For` address, and their connections are not bounded per address",
