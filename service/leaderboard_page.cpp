@@ -1,5 +1,6 @@
 #include "service/leaderboard_page.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "service/service_settings.h"
@@ -9,8 +10,9 @@ namespace service {
 namespace {
 
 // Fills the board included as `name` with the standings, or the text for none.
+// `dated`: each line says the day of its score.
 void board(ctemplate::TemplateDictionary& page, const char* name, const std::vector<Standing>& standings,
-           const char* valueHeading, const char* empty) {
+           const char* valueHeading, const char* empty, bool dated) {
     auto& values = *page.AddIncludeDictionary(name);
     values.SetFilename("board.tpl");
     if (standings.empty()) {
@@ -18,12 +20,16 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         return;
     }
     auto& table = *values.AddSectionDictionary("TABLE");
+    if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.replayId != 0; }))
+        table.ShowSection("REPLAYS");
     table.SetValue("VALUE_HEADING", valueHeading);
+    if (dated) table.ShowSection("DATED");
     for (std::size_t i = 0; i < standings.size(); ++i) {
         auto& row = *table.AddSectionDictionary("ROW");
         row.SetIntValue("PLACE", static_cast<long>(i + 1));
         row.SetValue("MEMBER", maskedEmail(standings[i].email));
         row.SetValue("VALUE", std::to_string(standings[i].value));
+        if (dated) row.SetValueAndShowSection("DATE", dayText(standings[i].at / SecondsPerDay), "DATED");
         if (!standings[i].verified) row.ShowSection("UNVERIFIED");
         if (standings[i].replayId != 0)
             row.SetValueAndShowSection("REPLAY_ID", std::to_string(standings[i].replayId), "REPLAY");
@@ -53,19 +59,18 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
     } else {
         auto& running = *values.AddSectionDictionary("RUNNING");
         if (const auto today = competition.day(*dayNumber)) {
-            board(running, "TODAY",
-                  storage.bestScores(today->from, today->to, LeaderboardLength, withUnverified), "Poäng",
-                  "Inga poäng registrerade i dag ännu.");
+            board(running, "TODAY", storage.bestScores(today->from, today->to, LeaderboardLength, withUnverified), "Poäng",
+                  "Inga poäng registrerade i dag ännu.", true);
         } else {
             running.ShowSection("DAY_OVER");
         }
         const auto week = competition.week((*dayNumber - 1) / 7 + 1);
-        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified),
-              "Poäng", "Inga poäng registrerade den här veckan ännu.");
+        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified), "Poäng",
+              "Inga poäng registrerade den här veckan ännu.", true);
     }
     const TimeSpan period = competition.period();
     board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),
-          "Värvade medlemmar", "Ingen har värvat någon medlem ännu.");
+          "Värvade medlemmar", "Ingen har värvat någon medlem ännu.", false);
     return templates.render(page).body;
 }
 

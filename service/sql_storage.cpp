@@ -364,7 +364,8 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
     const std::string onlyVerified = withUnverified ? "" : " AND s.verified = 1";
     const auto rows =
         wholeDays
-            ? run("SELECT m.email, b.score, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END FROM"
+            ? run("SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END"
+                  " FROM"
                   " (SELECT member_id, score,"
                   " recorded_at, score_id, ROW_NUMBER() OVER"
                   " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM " +
@@ -375,7 +376,7 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                       " ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {text(from / SecondsPerDay), text(to / SecondsPerDay),
                    text(static_cast<std::int64_t>(limit))})
-            : run("SELECT email, score, verified, replay_id FROM (SELECT m.email, s.score, s.recorded_at,"
+            : run("SELECT email, score, recorded_at, verified, replay_id FROM (SELECT m.email, s.score, s.recorded_at,"
                   " s.id, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id, ROW_NUMBER() OVER"
                   " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
                   " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
@@ -384,7 +385,7 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows)
-        standings.push_back({textOf(row[0]), number(row[1]), number(row[2]) == 1, number(row[3])});
+        standings.push_back({textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
     return standings;
 }
 
@@ -414,7 +415,7 @@ std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t 
         " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
         {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
-    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
+    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1]), number(row[2])});
     return standings;
 }
 

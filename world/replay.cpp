@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "online/protocol/fnv1a.h"
 #include "platform/platform.h"
 
 namespace {
@@ -152,11 +153,8 @@ std::uint64_t replayKey(const Replay& replay) {
 }
 
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height) {
-    std::uint32_t hash = 2166136261u;
+    Fnv1a hash;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            hash ^= pixels[static_cast<std::size_t>(y) * stride + x];
-            hash *= 16777619u;
-        }
-    return hash;
+        hash.add(pixels + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width));
+    return hash.hash();
 }

@@ -4,9 +4,9 @@
 {{/EMPTY}}
 {{#TABLE}}
 <table>
-<tr><th>Plats</th><th>Medlem</th><th>{{VALUE_HEADING}}</th></tr>
+<tr><th>Plats</th><th>Medlem</th><th>{{VALUE_HEADING}}</th>{{#DATED}}<th>Datum</th>{{/DATED}}{{#REPLAYS}}<th>Repris</th>{{/REPLAYS}}</tr>
 {{#ROW}}
-<tr><td>{{PLACE}}</td><td>{{MEMBER}}</td><td>{{VALUE}}{{#UNVERIFIED}} (ej verifierad){{/UNVERIFIED}}</td>{{#REPLAY}}<td><a href="/repris/{{REPLAY_ID}}">repris</a></td>{{/REPLAY}}</tr>
+<tr><td>{{PLACE}}</td><td>{{MEMBER}}</td><td>{{VALUE}}{{#UNVERIFIED}} (ej verifierad){{/UNVERIFIED}}</td>{{#DATED}}<td>{{DATE}}</td>{{/DATED}}{{#REPLAY}}<td><a href="/repris/{{REPLAY_ID}}">repris</a></td>{{/REPLAY}}</tr>
 {{/ROW}}
 </table>
 {{/TABLE}}

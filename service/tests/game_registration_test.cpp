@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 
 #include "online/protocol/fingerprint.h"
 #include "online/score_record.h"
@@ -137,11 +138,10 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_TRUE(registration.pages.empty());
     EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
     const std::string board = leaderboards();
-    const std::string row = "<td>1</td><td>spe…e@example.se</td><td>" +
-                            std::to_string(registration.bestScore) +
-                            "</td><td><a href=\"/repris/1\">repris</a></td>";
+    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
+                         "</td><td>[0-9-]+</td><td><a href=\"/repris/1\">repris</a></td>");
     EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
-    EXPECT_NE(board.find(row), std::string::npos) << board;
+    EXPECT_TRUE(std::regex_search(board, row)) << board;
     EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";
 
     // The replay downloaded from the board plays the same game again, to the same last picture.

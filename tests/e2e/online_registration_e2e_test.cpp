@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/protocol/fingerprint.h"
 #include "tests/support/child_process.h"
 #include "tests/support/score_server.h"
 
@@ -77,9 +78,9 @@ std::map<std::string, std::string> formOf(const std::string& body) {
 }
 
 std::uint32_t fingerprintOf(const std::string& bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+    Fingerprint fingerprint;
+    fingerprint.add(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return fingerprint.hash();
 }
 
 constexpr bool UnderWine = FROSTO_E2E_UNDER_WINE;
@@ -334,6 +335,30 @@ TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSend
     ASSERT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s));
     chooseQuit();
     EXPECT_EQ(game->waitForExit(30s), 0);
+}
+
+// A server that takes the form and never answers: the attempt still ends within
+// 30 s, and the button sends again ("Försök igen"). Presses during the attempt
+// are not heard, so the first request after the first shows that it ended.
+TEST_F(OnlineRegistrationE2e, ASilentServerLetsTheAttemptEndWithinThirtySeconds) {
+    server.setSilent(true);
+    startGame();
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
+    const auto sent = std::chrono::steady_clock::now();
+    const bool again = waitUntil(
+        [&] {
+            xdotool({"key", "Return"});
+            return server.waitForRequests(2, 1000);
+        },
+        60s);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(again) << "the attempt was still running after a minute";
+    // The bound, and room for the presses, one a second, to notice.
+    EXPECT_LT(took, 36s) << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
+    server.setSilent(false);
+    xdotool({"key", "Escape"});
 }
 
 TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {
