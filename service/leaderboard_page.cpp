@@ -22,6 +22,8 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
     auto& table = *values.AddSectionDictionary("TABLE");
     if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.replayId != 0; }))
         table.ShowSection("REPLAYS");
+    if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return !s.verified; }))
+        table.ShowSection("UNVERIFIED_NOTE");
     table.SetValue("VALUE_HEADING", valueHeading);
     if (dated) table.ShowSection("DATED");
     for (std::size_t i = 0; i < standings.size(); ++i) {
@@ -59,14 +61,15 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
     } else {
         auto& running = *values.AddSectionDictionary("RUNNING");
         if (const auto today = competition.day(*dayNumber)) {
-            board(running, "TODAY", storage.bestScores(today->from, today->to, LeaderboardLength, withUnverified), "Poäng",
+            board(running, "TODAY",
+                  storage.bestScores(today->from, today->to, LeaderboardLength, withUnverified), "Poäng",
                   "Inga poäng registrerade i dag ännu.", true);
         } else {
             running.ShowSection("DAY_OVER");
         }
         const auto week = competition.week((*dayNumber - 1) / 7 + 1);
-        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified), "Poäng",
-              "Inga poäng registrerade den här veckan ännu.", true);
+        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified),
+              "Poäng", "Inga poäng registrerade den här veckan ännu.", true);
     }
     const TimeSpan period = competition.period();
     board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),

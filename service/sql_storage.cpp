@@ -385,7 +385,8 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows)
-        standings.push_back({textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
+        standings.push_back(
+            {textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
     return standings;
 }
 

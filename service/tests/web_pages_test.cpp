@@ -88,7 +88,7 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
     EXPECT_TRUE(std::regex_search(
         visitor.get("/")->body,
         std::regex(
-            "<tr><td>1</td><td>n…@example.se</td><td>250 \\(ej verifierad\\)</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
+            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
     // A link works once.
     EXPECT_EQ(confirm(visitor, "ny@example.se")->status, 400);
 }
