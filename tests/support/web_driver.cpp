@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -13,6 +14,24 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* ElementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+std::string fromBase64(const std::string& text) {
+    static const std::string Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const std::size_t value = Digits.find(c);
+        if (value == std::string::npos) continue;  // padding and line ends
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<char>((bits >> count) & 0xff));
+        }
+    }
+    return bytes;
+}
 
 }  // namespace
 
@@ -107,6 +126,28 @@ bool WebDriver::waitForText(const std::string& part) {
         std::this_thread::sleep_for(100ms);
     }
     return false;
+}
+
+void WebDriver::setWindowSize(int width, int height) {
+    command("POST", "/session/" + session_ + "/window/rect", {{"width", width}, {"height", height}});
+}
+
+nlohmann::json WebDriver::run(const std::string& script) {
+    return command("POST", "/session/" + session_ + "/execute/sync",
+                   {{"script", script}, {"args", nlohmann::json::array()}});
+}
+
+nlohmann::json WebDriver::runAsync(const std::string& script) {
+    return command("POST", "/session/" + session_ + "/execute/async",
+                   {{"script", script}, {"args", nlohmann::json::array()}});
+}
+
+bool WebDriver::screenshot(const std::filesystem::path& file) {
+    const auto picture = command("GET", "/session/" + session_ + "/screenshot");
+    if (!picture.is_string()) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << fromBase64(picture.get<std::string>());
+    return static_cast<bool>(out);
 }
 
 }  // namespace support

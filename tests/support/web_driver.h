@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,6 +31,14 @@ public:
     std::string text();
     // Waits up to ten seconds for the page's text to hold `part`; false if it never does.
     bool waitForText(const std::string& part);
+    // The size of the browser's window, in CSS pixels.
+    void setWindowSize(int width, int height);
+    // What `script` (the body of a function) returns in the page.
+    nlohmann::json run(const std::string& script);
+    // What `script` hands to its last argument, a function it calls when it is done.
+    nlohmann::json runAsync(const std::string& script);
+    // The page as it is shown, as a PNG file; false when none could be taken.
+    bool screenshot(const std::filesystem::path& file);
 
 private:
     nlohmann::json command(const std::string& method, const std::string& path,
