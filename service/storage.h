@@ -69,7 +69,7 @@ struct MailCaps {
 struct Standing {
     std::string email;
     std::int64_t value = 0;
-    std::int64_t at = 0;  // when the score was recorded, or the latest recruit joined
+    std::int64_t at = 0;        // when the score was recorded, or the latest recruit joined
     bool verified = true;       // a score whose replay the service played again
     std::int64_t replayId = 0;  // the score's replay (/repris/ID); 0 without one
 };
