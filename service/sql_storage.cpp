@@ -70,6 +70,9 @@ constexpr const char* SchemaSteps[] = {
     R"(UPDATE members SET mailbox_key = CASE WHEN TextPosition(email_key, '+') > 0
        THEN substr(email_key, 1, TextPosition(email_key, '+') - 1) || substr(email_key, TextPosition(email_key, '@'))
        ELSE email_key END)",
+    // The flood guard's buckets of forms, one a client, shared by every process on the database.
+    R"(CREATE TABLE form_buckets (client TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,
+       filled_ms BIGINT NOT NULL))",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -426,6 +429,24 @@ void SqlStorage::mailSent(std::int64_t id, std::int64_t now) {
 void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) {
     run("UPDATE mail_queue SET next_attempt_at = $1, claimed_until = 0, given_up = $2 WHERE id = $3",
         {text(nextAttemptAt), giveUp ? "1" : "0", text(id)});
+}
+
+bool SqlStorage::takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) {
+    // The bucket refills at `perMinute` a minute up to `perMinute`; a form takes one token.
+    // Refused, the bucket stays as it was: the refill is counted from its last fill either way.
+    const auto rows = run(
+        "INSERT INTO form_buckets (client, tokens, filled_ms) VALUES ($1, CAST($2 AS DOUBLE PRECISION) - 1, $3)"
+        " ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN form_buckets.tokens + (excluded.filled_ms -"
+        " form_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 > CAST($2 AS DOUBLE PRECISION)"
+        " THEN CAST($2 AS DOUBLE PRECISION) ELSE form_buckets.tokens + (excluded.filled_ms -"
+        " form_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 END) - 1, filled_ms = excluded.filled_ms"
+        " WHERE form_buckets.tokens + (excluded.filled_ms - form_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION)"
+        " / 60000 >= 1 RETURNING client",
+        {std::string(client), text(perMinute), text(nowMs)});
+    // Now and then the buckets full again by now are forgotten, so that the table stays small.
+    if (++formsSinceCleanup_ % 1000 == 0)
+        run("DELETE FROM form_buckets WHERE filled_ms < $1", {text(nowMs - 60000)});
+    return !rows.empty();
 }
 
 std::int64_t SqlStorage::mailsWaiting() {

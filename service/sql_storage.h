@@ -2,6 +2,7 @@
 // connections so that requests served side by side do not wait for each other.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,7 @@ public:
     void mailSent(std::int64_t id, std::int64_t now) override;
     void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) override;
     std::int64_t mailsWaiting() override;
+    bool takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) override;
 
 private:
     class Lease;
@@ -58,6 +60,7 @@ private:
 
     SqlConnector connect_;
     std::mutex mutex_;
+    std::atomic<unsigned> formsSinceCleanup_ = 0;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 

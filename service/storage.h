@@ -127,6 +127,11 @@ public:
     virtual void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) = 0;
     virtual std::int64_t mailsWaiting() = 0;
 
+    // Whether the client may send one more form at `nowMs` (milliseconds since 1970):
+    // each client may send `perMinute` a minute, in bursts of up to that many, counted
+    // over every process on the database. Counts it if so.
+    virtual bool takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) = 0;
+
     // A lasting value of the service; the first caller's `initial` is kept for all.
     virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;
 };

@@ -22,13 +22,14 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 }
 
 // Takes a database back to version 6: before the service's lasting values, the table of
-// bests, the mail queue and the confirmed addresses came.
+// bests, the mail queue, the confirmed addresses and the shared flood guard came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
     for (const char* undo :
          {"DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
           "DROP TABLE mail_queue", "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
-          "ALTER TABLE members DROP COLUMN mailbox_key", "UPDATE schema_version SET version = 6"})
+          "ALTER TABLE members DROP COLUMN mailbox_key", "DROP TABLE form_buckets",
+          "UPDATE schema_version SET version = 6"})
         connection->run(undo, {});
 }
 
