@@ -1,18 +1,46 @@
 #include "app/command_line.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/game_controller.h"
 #include "platform/platform.h"
+#include "world/replay.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "Usage: frosto [--help | --version]\n"
+    "Usage: frosto [--help | --version | --replay FILE]\n"
     "A maze game: steer the penguin Frosto with the arrow keys, F1 starts a new game.\n"
     "F11 or Alt+Enter switches to full screen and back; the window can be resized.\n"
+    "--replay FILE plays a replay downloaded from the competition's boards.\n"
     "The environment variables FROSTO_SERVICE_HOST, FROSTO_SPONSOR_HOST,\n"
     "FROSTO_SCRAMBLE_KEY and FROSTO_SCALE are told in the manual page, frosto(6).\n";
+
+// Reads the replay to watch into watchedReplay; false, told on standard error, if it cannot be watched.
+bool loadWatchedReplay(const char* path) {
+    std::vector<std::uint8_t> file;
+    Replay replay;
+    std::string error;
+    const std::string named = std::string("frosto --replay \"") + path + "\": ";
+    if (!platform::readFile(path, file, MaxReplayFileBytes)) {
+        error = "cannot read the file (missing, unreadable or larger than " +
+                std::to_string(MaxReplayFileBytes / 1024) + " KiB)";
+    } else if (!unpackReplay(file.data(), file.size(), replay, error)) {
+        error = "not a replay: " + error;
+    } else if (replay.rulesVersion != RulesVersion) {
+        error = "played under rules version " + std::to_string(replay.rulesVersion) + "; this frosto plays " +
+                std::to_string(RulesVersion);
+    } else {
+        watchedReplay = std::move(replay);
+        return true;
+    }
+    platform::startupError((named + error).c_str());
+    return false;
+}
 
 }  // namespace
 
@@ -27,6 +55,8 @@ CommandLineAnswer answerCommandLine(int argc, const char* const* argv) {
         platform::standardOutput("frosto " FROSTO_VERSION "\n");
         return CommandLineAnswer::Answered;
     }
+    if (argc == 3 && std::strcmp(first, "--replay") == 0 && argv[2] != nullptr)
+        return loadWatchedReplay(argv[2]) ? CommandLineAnswer::Play : CommandLineAnswer::Refused;
     const std::string line =
         std::string("frosto takes no argument \"") + first + "\"; frosto --help tells what it takes";
     platform::startupError(line.c_str());

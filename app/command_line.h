@@ -1,9 +1,10 @@
 // The command line. The game itself takes no arguments; --help and --version
-// tell about it and end the program, anything else is refused.
+// tell about it and end the program; --replay FILE plays that replay instead of
+// a game; anything else is refused.
 #pragma once
 
 enum class CommandLineAnswer {
-    Play,      // no arguments: the game starts
+    Play,      // no arguments, or a replay to watch (in watchedReplay): the window opens
     Answered,  // the usage or the version went to standard output: exit status 0
     Refused,   // an argument the game does not know, told on standard error: exit status 2
 };

@@ -4,11 +4,13 @@
 
 inline namespace game {
 GameController* gameController = nullptr;
+std::optional<Replay> watchedReplay;
 }  // namespace game
 
 GameController::GameController() {
     busy = true;
     if (replaceWorld()) world->gameOver = true;
+    if (watchedReplay) startWatching();
     clock.restartClock();
     busy = false;
 }
@@ -27,6 +29,14 @@ bool GameController::replaceWorld() {
     return false;
 }
 
+void GameController::startWatching() {
+    playback_ = std::make_unique<ReplayCursor>(*watchedReplay);
+    if (!world) return;
+    world->useSeed(watchedReplay->seed);
+    world->keyboard.playback = playback_.get();
+    world->gameOver = false;
+}
+
 void GameController::runFrame(platform::PaintContext* paint) {
     if (busy) {
         // Cannot happen on the one thread of the game; if it ever does, the running
@@ -36,7 +46,8 @@ void GameController::runFrame(platform::PaintContext* paint) {
     }
     busy = true;
     clock.waitForFrame();
-    if (newGameRequested || !world) {
+    // A watched replay is played once, on the World it started on.
+    if (!watching() && (newGameRequested || !world)) {
         // A World lost to memory exhaustion comes back as the finished game it was at start.
         const bool startPlay = newGameRequested;
         if (replaceWorld()) {
@@ -47,8 +58,8 @@ void GameController::runFrame(platform::PaintContext* paint) {
         }
     }
     if (world) {
-        world->tick();
-        world->tick();
+        if (!replayOver()) world->tick();
+        if (!replayOver()) world->tick();
         lastFrameDrawn = clock.frameOnTime();
         if (lastFrameDrawn) world->render(paint);
         if (world->gameOver) gameOverSeen = true;
@@ -58,5 +69,6 @@ void GameController::runFrame(platform::PaintContext* paint) {
 }
 
 bool GameController::pictureStill() const {
-    return world && world->gameOver && lastFrameDrawn && !newGameRequested && !world->somethingBlinks();
+    return world && (world->gameOver || replayOver()) && lastFrameDrawn && !newGameRequested &&
+           !world->somethingBlinks();
 }

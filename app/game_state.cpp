@@ -42,6 +42,7 @@ void resetGameState() {
     forgetHttpLibrary();
 
     gameController = nullptr;
+    watchedReplay.reset();
     lastOfferedBest = 0;
     infoTextSelector = 0;
     restoreDefaultSettings();

@@ -9,7 +9,7 @@
 //   online/score_record.h       scoreRecord
 //   online/registration_dialogs.h  bestElapsedMs, bestReplay
 //   online/client_fields.h      executableByteCount
-//   app/game_controller.h       gameController
+//   app/game_controller.h       gameController, watchedReplay
 //   app/program.h               lastOfferedBest
 //   app/info_dialog.h           infoTextSelector
 //

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+    resetGameState();
     switch (answerCommandLine(argc, argv)) {
         case CommandLineAnswer::Answered:
             return 0;
@@ -16,7 +17,6 @@ int main(int argc, char** argv) {
         case CommandLineAnswer::Play:
             break;
     }
-    resetGameState();
     std::string error;
     if (!loadSettings(error)) {
         platform::startupError(error.c_str());

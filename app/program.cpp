@@ -42,7 +42,14 @@ void askForPage(std::int32_t page) {
     gameController->infoRequested = true;
 }
 
+// While a replay is watched, the commands that would change its game do nothing.
+bool changesTheWatchedGame(int command) {
+    return gameController != nullptr && gameController->watching() &&
+           (command == NewGame || command == RegisterScore);
+}
+
 void onMenuCommand(int command) {
+    if (changesTheWatchedGame(command)) return;
     switch (command) {
         case NewGame:
             if (gameController != nullptr) gameController->newGameRequested = true;
@@ -106,9 +113,30 @@ void captureBestMoment() {
     if (gameController->world) bestReplay = gameController->world->replay;
 }
 
+void runFramePainted(GameController& controller) {
+    platform::repaintWindow();
+    platform::PaintContext* paint = platform::beginPaint();
+    controller.runFrame(paint);
+    platform::endPaint(paint);
+}
+
+// A watched replay's pass: the information pages and its frame. Its score is no
+// best of the player's, and F1 starts no game.
+void runWatchingPass(GameController& controller) {
+    if (controller.infoRequested) {
+        runInfoDialog();
+        controller.infoRequested = false;
+    }
+    runFramePainted(controller);
+}
+
 // The controller's part of one pass: dialogs, one frame, the best score, F1.
 void runControllerPass() {
     GameController& controller = *gameController;
+    if (controller.watching()) {
+        runWatchingPass(controller);
+        return;
+    }
     if (controller.gameOverSeen && bestScore.value() > lastOfferedBest) {
         lastOfferedBest = bestScore.value();
         // The time runs to the end of the game that made the best score; a best
@@ -130,10 +158,7 @@ void runControllerPass() {
         controller.infoRequested = false;
     }
 
-    platform::repaintWindow();
-    platform::PaintContext* paint = platform::beginPaint();
-    controller.runFrame(paint);
-    platform::endPaint(paint);
+    runFramePainted(controller);
 
     if (scoreDisplay != nullptr && bestScore.value() < scoreDisplay->value()) {
         bestScore.set(scoreDisplay->value());

@@ -2,12 +2,16 @@
 // and end the program, anything else is refused with a line that names it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/game_controller.h"
 #include "platform/headless/headless.h"
 #include "tests/fresh_start.h"
+#include "world/replay.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(usage.rfind("Usage: frosto", 0), 0u) << usage;
     EXPECT_NE(usage.find("F11"), std::string::npos) << usage;
     EXPECT_NE(usage.find("FROSTO_SCALE"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("--replay FILE"), std::string::npos) << usage;
 
     startFresh();
     EXPECT_EQ(answer({"--version"}), CommandLineAnswer::Answered);
@@ -52,6 +57,69 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLineNamingIt) {
         ASSERT_EQ(headless::startupErrors().size(), 1u);
         EXPECT_NE(headless::startupErrors()[0].find(refused.named), std::string::npos);
         EXPECT_EQ(headless::standardOutput(), "");
+    }
+}
+
+// A replay file of the test's own, removed again at its end.
+class ReplayFile {
+public:
+    ReplayFile(const char* name, const std::vector<std::uint8_t>& bytes)
+        : path_(std::string(FROSTO_BINARY_DIR) + "/command_line_test_" + name + ".frrp") {
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~ReplayFile() { std::filesystem::remove(path_); }
+    const char* path() const { return path_.c_str(); }
+
+private:
+    const std::string path_;
+};
+
+Replay someReplay(std::uint32_t rules) {
+    Replay replay;
+    replay.rulesVersion = rules;
+    replay.seed = 77;
+    for (std::uint8_t keys : {ReplayKeys::Right, std::uint8_t{0}, ReplayKeys::Up})
+        for (int tick = 0; tick < 40; ++tick) replay.record(keys);
+    replay.endChecksum = 0x1234abcd;
+    return replay;
+}
+
+TEST(CommandLine, AReplayFileIsReadForTheWindowToPlay) {
+    const ReplayFile file("good", packReplay(someReplay(RulesVersion)));
+    EXPECT_EQ(answer({"--replay", file.path()}), CommandLineAnswer::Play);
+    EXPECT_TRUE(headless::startupErrors().empty());
+    ASSERT_TRUE(watchedReplay.has_value());
+    EXPECT_EQ(*watchedReplay, someReplay(RulesVersion));
+}
+
+TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
+    std::vector<std::uint8_t> cut = packReplay(someReplay(RulesVersion));
+    cut.resize(cut.size() / 2);
+    const ReplayFile cutFile("cut", cut);
+    const ReplayFile text("text", std::vector<std::uint8_t>{'F', 'R', 'R', 'P', '\n'});
+    const ReplayFile otherRules("rules", packReplay(someReplay(RulesVersion + 1)));
+    const std::string missing = std::string(FROSTO_BINARY_DIR) + "/no-such-replay.frrp";
+    const struct {
+        std::vector<const char*> arguments;
+        const char* said;
+    } cases[] = {
+        {{"--replay", missing.c_str()}, "cannot read the file"},
+        {{"--replay", FROSTO_BINARY_DIR}, "cannot read the file"},
+        {{"--replay", text.path()}, "not a replay"},
+        {{"--replay", cutFile.path()}, "not a replay"},
+        {{"--replay", otherRules.path()}, "rules version"},
+        {{"--replay"}, "\"--replay\""},
+    };
+    for (const auto& refused : cases) {
+        startFresh();
+        SCOPED_TRACE(refused.said);
+        EXPECT_EQ(answer(refused.arguments), CommandLineAnswer::Refused);
+        ASSERT_EQ(headless::startupErrors().size(), 1u);
+        EXPECT_NE(headless::startupErrors()[0].find(refused.said), std::string::npos)
+            << headless::startupErrors()[0];
+        EXPECT_EQ(headless::startupErrors()[0].find('\n'), std::string::npos);
+        EXPECT_FALSE(watchedReplay.has_value());
     }
 }
 

@@ -66,8 +66,8 @@ manual_text=$(zcat "$manual" | sed 's/\\-/-/g')
 for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform/desktop" | tr -d '"' | sort -u); do
   grep -qxF ".B $setting" <<<"$manual_text" || fail "the manual page does not describe $setting"
 done
-# Every key the game window answers, and the two options.
-for key in F1 F11 Alt+Enter Alt+F4 --help --version; do
+# Every key the game window answers, and the options.
+for key in F1 F11 Alt+Enter Alt+F4 --help --version --replay; do
   grep -qF -- "$key" <<<"$manual_text" || fail "the manual page does not name $key"
 done
 
