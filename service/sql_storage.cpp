@@ -73,6 +73,15 @@ constexpr const char* SchemaSteps[] = {
     // The flood guard's buckets of forms, one a client, shared by every process on the database.
     R"(CREATE TABLE form_buckets (client TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,
        filled_ms BIGINT NOT NULL))",
+    // The all-time board's table: each member's best score ever, the first game of it
+    // when there are several.
+    R"(CREATE TABLE all_time_bests (member_id RowRef PRIMARY KEY REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL))",
+    R"(CREATE INDEX all_time_bests_by_score ON all_time_bests (score DESC, recorded_at, score_id))",
+    R"(INSERT INTO all_time_bests (member_id, score, recorded_at, score_id)
+       SELECT member_id, score, recorded_at, id FROM (SELECT member_id, score, recorded_at, id,
+       ROW_NUMBER() OVER (PARTITION BY member_id ORDER BY score DESC, recorded_at, id) AS place FROM scores) s
+       WHERE place = 1)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -282,6 +291,12 @@ bool SqlStorage::recordScore(const RecordedScore& score) {
             " WHERE excluded.score > daily_bests.score RETURNING day",
             {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
              text(score.recordedAt), textOf(rows[0][0])});
+        // A new best of all time is a new best of its day as well, so the version has moved.
+        connection.run(
+            "INSERT INTO all_time_bests (member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4)"
+            " ON CONFLICT (member_id) DO UPDATE SET score = excluded.score, recorded_at = excluded.recorded_at,"
+            " score_id = excluded.score_id WHERE excluded.score > all_time_bests.score",
+            {text(score.memberId), text(r.score), text(score.recordedAt), textOf(rows[0][0])});
         if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
         return true;
     });
@@ -353,6 +368,17 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   " AND m.confirmed_at IS NOT NULL) best"
                   " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+    std::vector<Standing> standings;
+    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1]), number(row[2])});
+    return standings;
+}
+
+std::vector<Standing> SqlStorage::allTimeBests(std::size_t limit) {
+    // The one place that chooses which scores the all-time board shows.
+    const auto rows = run(
+        "SELECT m.email, b.score, b.recorded_at FROM all_time_bests b JOIN members m ON m.id = b.member_id"
+        " WHERE m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $1",
+        {text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1]), number(row[2])});
     return standings;

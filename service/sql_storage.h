@@ -38,6 +38,7 @@ public:
     void addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
     std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::vector<Standing> allTimeBests(std::size_t limit) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
     std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;

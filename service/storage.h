@@ -108,6 +108,8 @@ public:
 
     // Each confirmed member's best score recorded in [from, to), best first; ties go to the earlier.
     virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
+    // Each confirmed member's best score ever recorded, best first; ties go to the earlier.
+    virtual std::vector<Standing> allTimeBests(std::size_t limit) = 0;
     // Confirmed members by the number of confirmed members who joined in [from, to) naming
     // them as recruiter, each mailbox once however many of its addresses joined.
     virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;

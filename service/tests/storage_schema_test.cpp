@@ -22,14 +22,15 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 }
 
 // Takes a database back to version 6: before the service's lasting values, the table of
-// bests, the mail queue, the confirmed addresses and the shared flood guard came.
+// bests, the mail queue, the confirmed addresses, the shared flood guard and the
+// all-time board came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
     for (const char* undo :
          {"DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
           "DROP TABLE mail_queue", "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
           "ALTER TABLE members DROP COLUMN mailbox_key", "DROP TABLE form_buckets",
-          "UPDATE schema_version SET version = 6"})
+          "DROP TABLE all_time_bests", "UPDATE schema_version SET version = 6"})
         connection->run(undo, {});
 }
 
@@ -65,6 +66,34 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     ASSERT_EQ(fromEveryScore.size(), 2u);
     EXPECT_EQ(fromEveryScore[0].value, 900);
     EXPECT_EQ(fromEveryScore[1].email, "a@example.se");
+    const auto allTime = storage->allTimeBests(10);
+    ASSERT_EQ(allTime.size(), 2u);
+    EXPECT_EQ(allTime[0].email, "b@example.se");
+    EXPECT_EQ(allTime[0].value, 900);
+    EXPECT_EQ(allTime[1].value, 500);
+    EXPECT_EQ(allTime[1].at, day + 20);
+}
+
+TEST(StorageSchemaTest, TheAllTimeBoardKeepsEachMembersBestEverAndTheFirstToReachIt) {
+    SqliteDatabase database;
+    const auto storage = openStorage(database.address());
+    const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
+    const auto b = storage->addMember("b@example.se", "b@example.se", "hash", std::nullopt, 0);
+    const std::int64_t day = 20000 * SecondsPerDay;
+    storage->recordScore(game(*a, 300, day));
+    storage->recordScore(game(*b, 300, day + 1));                  // the same score, later
+    storage->recordScore(game(*a, 200, day + 2 * SecondsPerDay));  // the best of its day, not of all time
+    const auto tied = storage->allTimeBests(10);
+    ASSERT_EQ(tied.size(), 2u);
+    EXPECT_EQ(tied[0].email, "a@example.se");
+    EXPECT_EQ(tied[0].value, 300);
+    EXPECT_EQ(tied[0].at, day);
+    storage->recordScore(game(*b, 700, day + 40 * SecondsPerDay));  // long after any period
+    EXPECT_EQ(storage->allTimeBests(1).at(0).email, "b@example.se");
+    storage->endMembership(*b);
+    const auto left = storage->allTimeBests(10);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].email, "a@example.se");
 }
 
 TEST(StorageSchemaTest, TheMembersOfAnOlderDatabaseAreConfirmedAndTheirRecruitsCountedByMailbox) {
