@@ -16,6 +16,10 @@ struct Resource {
     std::size_t size;
 };
 
+// The window's icon: the Windows program's icon file, which the Linux program
+// gives the window manager. RCDATA; the game itself never draws it.
+constexpr int WindowIconFile = 2;
+
 // Defined by the resource embedder's generated source.
 extern const Resource table[];
 extern const std::size_t tableSize;
