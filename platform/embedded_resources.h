@@ -27,4 +27,8 @@ extern const std::size_t tableSize;
 // Null when there is no such resource.
 const Resource* find(ResourceType type, int id);
 
+// findResource over the embedded resources alone: only numbered ones are
+// embedded, so a text name is Missing. Embedded bytes are always readable.
+ResourceLookup lookUp(ResourceType type, const ResourceName& name, ResourceBytes& bytes);
+
 }  // namespace platform::embedded

@@ -99,7 +99,7 @@ WebRequest webRequest(const HttpRequest& request) {
 bool isPagePath(const std::string& path) {
     const auto routes = WebPages::routes();
     return std::any_of(routes.begin(), routes.end(),
-                       [&](const WebRoute& route) { return path == route.path; });
+                       [&](const WebRoute& route) { return route.matches(path); });
 }
 
 // A route's name for the metrics: a few fixed names, whatever paths are asked for.
@@ -156,7 +156,8 @@ struct ServiceServer::Parts final : HttpHandler {
     Parts(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
           const Competition& competition)
         : settings(settings),
-          desk(storage, hasher, settings, competition),
+          verifier(replayCheckBesideService(), settings.replayWorkers, settings.replayTimeLimit),
+          desk(storage, hasher, settings, competition, verifier),
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
@@ -291,6 +292,7 @@ struct ServiceServer::Parts final : HttpHandler {
     }
 
     const ServiceSettings& settings;
+    ProcessReplayVerifier verifier;
     ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
