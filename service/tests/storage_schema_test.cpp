@@ -90,7 +90,8 @@ TEST(StorageSchemaTest, TheAllTimeBoardKeepsEachMembersBestEverAndTheFirstToReac
     const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
     const auto b = storage->addMember("b@example.se", "b@example.se", "hash", std::nullopt, 0);
     const std::int64_t day = 20000 * SecondsPerDay;
-    const ScoreReplay verified{.verified = true};
+    ScoreReplay verified;
+    verified.verified = true;
     storage->recordScore(game(*a, 300, day), verified);
     storage->recordScore(game(*b, 300, day + 1), verified);         // the same score, later
     storage->recordScore(game(*a, 200, day + 2 * SecondsPerDay));   // the best of its day, not of all time
