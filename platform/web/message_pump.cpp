@@ -1,0 +1,46 @@
+// The page's events for the game: menu commands, queued by the page while the
+// program runs or is suspended. While the page is hidden the pump waits in here,
+// as a menu held open does on the desktop, so the game stands still meanwhile.
+#include <emscripten.h>
+
+#include "platform/platform.h"
+#include "platform/web/game_window.h"
+
+namespace {
+
+bool quitPosted = false;
+int quitCode = 0;
+constexpr unsigned HiddenPollMs = 100;
+
+}  // namespace
+
+EM_JS(int, frostoEventsWaiting, (), { return Module.frostoPage.eventsWaiting(); });
+EM_JS(int, frostoPageHidden, (), { return document.hidden ? 1 : 0; });
+// The next menu command, or 0 when none is queued.
+EM_JS(int, frostoNextCommand, (), { return Module.frostoPage.nextCommand(); });
+EM_JS(void, frostoEnded, (int code), { Module.frostoPage.ended(code); });
+
+namespace platform {
+
+bool messageWaiting() {
+    return quitPosted || frostoPageHidden() != 0 || frostoEventsWaiting() != 0;
+}
+
+int takeMessage(int& exitCode) {
+    while (!quitPosted && frostoPageHidden() != 0) sleepMilliseconds(HiddenPollMs);
+    if (quitPosted) {
+        exitCode = quitCode;
+        frostoEnded(quitCode);
+        return 0;
+    }
+    const int command = frostoNextCommand();
+    if (command != 0) web::dispatchWindowEvent({WindowEvent::Kind::Command, command});
+    return 1;
+}
+
+void postQuit(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// What the browser program tells of its machine, and its debug lines.
+#include <emscripten.h>
+
+#include "platform/platform.h"
+#include "platform/web/page_text.h"
+
+EM_JS(void, frostoConsoleLine, (const char* text), {
+    console.log(UTF8ToString(text).replace(/\n$/, ""));
+});
+
+namespace platform {
+
+// WebAssembly is a 32-bit machine of its own; the nearest in the Windows
+// numbering is the 32-bit Intel family.
+int processorType() {
+    return 586;
+}
+
+void debugText(const char* text) {
+    if (text == nullptr || *text == '\0') return;
+    frostoConsoleLine(web::utf8(text).c_str());
+}
+
+}  // namespace platform
