@@ -162,13 +162,16 @@ int runProgram() {
     int result = 1;
     int exitCode = 0;
     while (result == 1) {
-        if (gameController != nullptr) runControllerPass();
+        // No life is lost unseen: a window out of sight runs no frames, and the
+        // loop waits in the queue for it to come back.
+        const bool outOfSight = platform::windowOutOfSight();
+        if (gameController != nullptr && !outOfSight) runControllerPass();
         const std::uint32_t messagesFrom = platform::milliseconds();
-        if (platform::messageWaiting()) result = platform::takeMessage(exitCode);
+        if (outOfSight || platform::messageWaiting()) result = platform::takeMessage(exitCode);
         // A menu held open or the window being dragged keeps the loop in here: the
         // game stands still meanwhile and goes on afterwards as if no time had passed.
         const std::uint32_t held = platform::milliseconds() - messagesFrom;
-        if (held > FrameClock::FrameSlot && gameController != nullptr)
+        if ((outOfSight || held > FrameClock::FrameSlot) && gameController != nullptr)
             gameController->clock.discountPause(held);
     }
     // A failed queue, or a quit during a frame, ends the loop with the controller still there.

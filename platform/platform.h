@@ -153,6 +153,13 @@ int takeMessage(int& exitCode);
 // Queues the quit message with `exitCode`.
 void postQuit(int exitCode);
 
+// True while the player cannot see the game window: minimised, wholly covered
+// by other windows, or on a page the browser hides. The game stands still
+// meanwhile. When the window comes back into sight the backend queues a Paint,
+// so a takeMessage that waits while the window is out of sight returns then.
+// False while there is no window.
+bool windowOutOfSight();
+
 // Invalidates the whole client area without erasing and has the window
 // updated at once: the procedure receives Paint before this returns.
 void repaintWindow();

@@ -1,22 +1,22 @@
 #include "service/service_server.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "online/protocol/score_protocol.h"
 #include "service/flood_guard.h"
+#include "service/http_server.h"
 #include "service/mailer.h"
 #include "service/score_desk.h"
 #include "service/web_pages.h"
+#include "service/worker_pool.h"
 
 namespace {
 
-// The game's form is under a kilobyte and the pages' forms are small (the HTTP library
-// holds form bodies to 8 KiB of its own accord).
-constexpr std::size_t MaxRequestBody = 16384;
+// How many requests may wait for each pool's threads, per thread, before the next
+// is told to try later.
+constexpr std::size_t WaitingPerThread = 32;
 
 std::int64_t secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -26,6 +26,14 @@ std::int64_t secondsNow() {
 
 void logProblem(const char* where, const std::exception& problem) {
     std::fprintf(stderr, "frosto_service: %s: %s\n", where, problem.what());
+}
+
+WebResponse plainText(int status, std::string text) {
+    return {status, "text/plain; charset=utf-8", std::move(text), {}};
+}
+
+WebResponse gameReply(int status, int gameStatus) {
+    return {status, "text/plain", std::to_string(gameStatus), {}};
 }
 
 std::map<std::string, std::string> cookiesOf(const std::string& header) {
@@ -43,139 +51,143 @@ std::map<std::string, std::string> cookiesOf(const std::string& header) {
     return cookies;
 }
 
-// The address of whoever sent the request: the peer, or when the peer is one of the
-// configured proxies (a load balancer in front), the last address it forwards for.
-std::string clientOf(const httplib::Request& request, const std::vector<std::string>& proxies) {
-    if (std::find(proxies.begin(), proxies.end(), request.remote_addr) == proxies.end())
-        return request.remote_addr;
-    std::string forwarded = request.get_header_value("X-Forwarded-For");
-    const std::size_t comma = forwarded.rfind(',');
-    if (comma != std::string::npos) forwarded.erase(0, comma + 1);
-    forwarded.erase(0, forwarded.find_first_not_of(' '));
-    if (forwarded.empty() || forwarded.size() > 64) return request.remote_addr;
-    return forwarded;
+// "a=1&b=x+y" into the fields, each name and value decoded.
+void addFields(std::string_view text, std::multimap<std::string, std::string>& fields) {
+    while (!text.empty()) {
+        const std::size_t amp = text.find('&');
+        const std::string_view pair = text.substr(0, amp);
+        text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+        if (pair.empty()) continue;
+        const std::size_t equals = pair.find('=');
+        fields.emplace(percentDecoded(pair.substr(0, equals), true),
+                       equals == std::string_view::npos ? "" : percentDecoded(pair.substr(equals + 1), true));
+    }
 }
 
-WebRequest webRequest(const httplib::Request& request, const std::string& client) {
+WebRequest webRequest(const HttpRequest& request) {
     WebRequest web;
-    web.method = request.method;
+    web.method = request.method == "HEAD" ? "GET" : request.method;
     web.path = request.path;
-    web.fields.insert(request.params.begin(), request.params.end());
-    web.cookies = cookiesOf(request.get_header_value("Cookie"));
-    web.origin = request.get_header_value("Origin");
-    web.client = client;
+    addFields(request.query, web.fields);
+    if (request.method == "POST" &&
+        request.header("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        addFields(request.body, web.fields);
+    web.cookies = cookiesOf(request.header("Cookie"));
+    web.origin = request.header("Origin");
+    web.client = request.client;
     return web;
+}
+
+bool isPagePath(const std::string& path) {
+    return std::find(std::begin(WebPagePaths), std::end(WebPagePaths), path) != std::end(WebPagePaths);
+}
+
+HttpLimits limitsOf(const ServiceSettings& settings) {
+    HttpLimits limits;
+    limits.idle = settings.idleTimeout;
+    limits.request = settings.requestTimeout;
+    limits.connections = settings.connections;
+    limits.connectionsPerClient = settings.connectionsPerClient;
+    limits.proxies = settings.proxies;
+    return limits;
 }
 
 }  // namespace
 
-struct ServiceServer::Parts {
+// The routes: the game's form, the pages, and the flood guard in front of every form.
+struct ServiceServer::Parts final : HttpHandler {
     Parts(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
           const Competition& competition)
         : settings(settings),
           desk(storage, hasher, settings, competition),
           mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
           pages(storage, hasher, settings, competition, mailer.get()),
-          floodGuard(settings.formsPerMinute) {}
+          floodGuard(settings.formsPerMinute),
+          http(limitsOf(settings), *this),
+          forms(settings.threads, settings.threads * WaitingPerThread),
+          reads(settings.threads, settings.threads * WaitingPerThread) {}
+
+    // A form costs a password hash: forms have threads of their own, so that
+    // a flood of them leaves the pages readable.
+    WorkerPool& poolFor(const HttpRequest& request) override {
+        return request.method == "POST" ? forms : reads;
+    }
+
+    WebResponse answer(const HttpRequest& request) override {
+        if (request.method == "POST" && !floodGuard.allow(request.client)) {
+            WebResponse slowed =
+                request.path == ScoreFormPath
+                    ? gameReply(429, StatusTryLater)
+                    : plainText(429, "För många försök på kort tid. Vänta en stund och försök igen.");
+            slowed.headers.emplace_back("Retry-After", "60");
+            return slowed;
+        }
+        if (request.path == ScoreFormPath) {
+            if (request.method != "POST") return gameReply(404, StatusNotUnderstood);
+            return scoreForm(request);
+        }
+        const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
+        if (!known || !isPagePath(request.path)) return plainText(404, "Sidan finns inte.");
+        return page(request);
+    }
+
+    WebResponse refusal(const HttpRequest& request, int status) override {
+        if (request.path == ScoreFormPath)
+            return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
+        if (status == 413) return plainText(status, "Formuläret är för stort.");
+        return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
+    }
+
+    WebResponse scoreForm(const HttpRequest& request) {
+        try {
+            const ScoreReply reply = desk.receive(request.body, request.client, secondsNow());
+            return {reply.httpStatus, "text/plain", reply.body, {}};
+        } catch (const std::exception& problem) {
+            logProblem("a score form", problem);
+            return gameReply(503, StatusTryLater);
+        }
+    }
+
+    WebResponse page(const HttpRequest& request) {
+        try {
+            WebResponse answer = pages.answer(webRequest(request), secondsNow());
+            answer.headers.emplace_back("X-Frame-Options", "DENY");
+            answer.headers.emplace_back("Content-Security-Policy",
+                                        "default-src 'self'; style-src 'unsafe-inline'");
+            return answer;
+        } catch (const std::exception& problem) {
+            logProblem(request.path.c_str(), problem);
+            return refusal(request, 503);
+        }
+    }
 
     const ServiceSettings& settings;
     ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
     FloodGuard floodGuard;
-    httplib::Server http;
+    HttpServer http;
+    // After the server: the pools finish their work while the server still takes the answers.
+    WorkerPool forms;
+    WorkerPool reads;
 };
 
 ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
                              const Competition& competition)
-    : parts_(std::make_unique<Parts>(settings, storage, hasher, competition)) {
-    Parts& p = *parts_;
-    const unsigned threads = settings.threads;
-    p.http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    p.http.set_payload_max_length(MaxRequestBody);
-    p.http.set_read_timeout(std::chrono::seconds(10));
-    p.http.set_write_timeout(std::chrono::seconds(10));
-    // Each connection holds a thread while it is kept alive: a few requests each keep
-    // the threads going round the waiting clients.
-    p.http.set_keep_alive_max_count(5);
-
-    // What the HTTP library refuses by itself (a body too long, a path unknown) still gets
-    // a reply the game or the visitor can read.
-    p.http.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (!response.body.empty()) return;
-        if (request.path == ScoreFormPath) {
-            response.set_content(std::to_string(StatusNotUnderstood), "text/plain");
-        } else {
-            response.set_content("Sidan finns inte.", "text/plain; charset=utf-8");
-        }
-    });
-
-    // Every form, the game's and the pages', passes the flood guard first.
-    p.http.set_pre_routing_handler([&p](const httplib::Request& request, httplib::Response& response) {
-        if (request.method != "POST" || p.floodGuard.allow(clientOf(request, p.settings.proxies)))
-            return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 429;
-        response.set_header("Retry-After", "60");
-        if (request.path == ScoreFormPath) {
-            response.set_content(std::to_string(StatusTryLater), "text/plain");
-        } else {
-            response.set_content("För många försök på kort tid. Vänta en stund och försök igen.",
-                                 "text/plain; charset=utf-8");
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    });
-
-    p.http.Post(ScoreFormPath, [&p](const httplib::Request& request, httplib::Response& response) {
-        try {
-            const ScoreReply reply =
-                p.desk.receive(request.body, clientOf(request, p.settings.proxies), secondsNow());
-            response.status = reply.httpStatus;
-            response.set_content(reply.body, "text/plain");
-        } catch (const std::exception& problem) {
-            logProblem("a score form", problem);
-            response.status = 503;
-            response.set_content(std::to_string(StatusTryLater), "text/plain");
-        }
-    });
-
-    const auto servePage = [&p](const httplib::Request& request, httplib::Response& response) {
-        try {
-            const WebResponse answer =
-                p.pages.answer(webRequest(request, clientOf(request, p.settings.proxies)), secondsNow());
-            response.status = answer.status;
-            for (const auto& [name, value] : answer.headers) response.set_header(name, value);
-            response.set_header("X-Frame-Options", "DENY");
-            response.set_header("Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'");
-            response.set_content(answer.body, answer.contentType);
-        } catch (const std::exception& problem) {
-            logProblem(request.path.c_str(), problem);
-            response.status = 503;
-            response.set_content("Sidan kan inte visas just nu. Försök igen om en stund.",
-                                 "text/plain; charset=utf-8");
-        }
-    };
-    for (const char* path : WebPagePaths) {
-        p.http.Get(path, servePage);
-        p.http.Post(path, servePage);
-    }
-}
+    : parts_(std::make_unique<Parts>(settings, storage, hasher, competition)) {}
 
 ServiceServer::~ServiceServer() = default;
 
 int ServiceServer::bind() {
     Parts& p = *parts_;
-    int port = p.settings.listenPort;
-    if (port == 0) {
-        port = p.http.bind_to_any_port(p.settings.listenHost);
-    } else if (!p.http.bind_to_port(p.settings.listenHost, port)) {
-        port = -1;
-    }
+    const int port = p.http.bind(p.settings.listenHost, p.settings.listenPort);
     if (port > 0) p.pages.listeningOn(p.settings.listenHost, port);
     return port;
 }
 
 bool ServiceServer::serve() {
-    return parts_->http.listen_after_bind();
+    parts_->http.serve();
+    return true;
 }
 
 void ServiceServer::stop() {

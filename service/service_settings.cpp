@@ -181,6 +181,20 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
         }
         return true;
     });
+    const auto readCount = [&](const char* name, const char* expectation, unsigned high, auto& into) {
+        read(name, expectation, [&](const std::string& v) {
+            const auto count = parseNumber<unsigned>(v, 1, high);
+            if (count) into = std::remove_reference_t<decltype(into)>(*count);
+            return count.has_value();
+        });
+    };
+    readCount("FROSTO_SERVICE_IDLE_SECONDS", "a number of seconds from 1 to 3600", 3600,
+              settings.idleTimeout);
+    readCount("FROSTO_SERVICE_REQUEST_SECONDS", "a number of seconds from 1 to 3600", 3600,
+              settings.requestTimeout);
+    readCount("FROSTO_SERVICE_CONNECTIONS", "a number from 1 to 1000000", 1000000, settings.connections);
+    readCount("FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "a number from 1 to 1000000", 1000000,
+              settings.connectionsPerClient);
     if (!error.empty()) return std::nullopt;
     return settings;
 }

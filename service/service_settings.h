@@ -13,14 +13,19 @@
 //   FROSTO_MAIL_FROM          the sender of the service's mail ("frosto@localhost")
 //   FROSTO_PASSWORD_PASSES    Argon2id passes per password hash (2)
 //   FROSTO_PASSWORD_MEMORY_KIB  Argon2id memory per hash in KiB (65536)
-//   FROSTO_SERVICE_THREADS    requests served at once (8)
+//   FROSTO_SERVICE_THREADS    forms worked on at once, and as many pages (8)
 //   FROSTO_SERVICE_RATE       forms one client may send per minute before it is slowed down (30)
 //   FROSTO_SERVICE_PROXIES    addresses of the proxies in front (a load balancer), comma-separated;
 //                             for their requests the client is the last X-Forwarded-For address (none)
+//   FROSTO_SERVICE_IDLE_SECONDS     how long a connection may wait for its next request (15)
+//   FROSTO_SERVICE_REQUEST_SECONDS  how long a request's header, then its body, may take to arrive (10)
+//   FROSTO_SERVICE_CONNECTIONS      connections held open at once (10000)
+//   FROSTO_SERVICE_CONNECTIONS_PER_CLIENT  of them from one client address, proxies apart (64)
 //
 // A malformed value stops the service with one line naming the variable.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -51,6 +56,10 @@ struct ServiceSettings {
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
     std::vector<std::string> proxies;
+    std::chrono::seconds idleTimeout{15};
+    std::chrono::seconds requestTimeout{10};
+    unsigned connections = 10000;
+    unsigned connectionsPerClient = 64;
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

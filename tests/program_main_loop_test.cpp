@@ -2,6 +2,7 @@
 // new games, the register prompt, menu commands, a blocked loop, closing.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "graphics/frame_surface.h"
@@ -196,31 +197,34 @@ TEST_F(ProgramTest, BestScoreOfAnAbandonedGameIsOfferedAtTheEndOfTheNextWithItsO
     EXPECT_GT(offeredElapsed + 100, timeOfBest);
 }
 
-TEST_F(ProgramTest, AMenuHeldForFiveSecondsPausesTheGameAndItGoesOnWithTheNextFrameDrawn) {
+// A menu held open, or a window nobody can see, stands the game still; it goes
+// on with the next frame drawn, as if no time had passed.
+TEST_F(ProgramTest, AHeldMenuOrAWindowOutOfSightPausesTheGameAndItGoesOnWithTheNextFrameDrawn) {
     struct Run {
-        std::uint32_t framesAtHold = 0;
+        std::uint32_t framesAtPause = 0;
         std::uint32_t framesAfter = 0;
-        std::uint32_t clockAtHold = 0;
+        std::uint32_t clockAtPause = 0;
         std::uint32_t clockAfter = 0;
+        std::int32_t livesAfter = 0;
         std::uint32_t stateAfter = 0;
         std::uint32_t stateLater = 0;
     };
-    const auto play = [this](bool holdMenu) {
+    const auto play = [this](const std::function<void()>& pause) {
         startFresh();
         Run seen;
         ProgramScript script;
         script.then(3, startGame)
             .then(20,
-                  [&seen, holdMenu] {
-                      seen.framesAtHold = gameController->clock.frameCount;
-                      seen.clockAtHold = gameController->clock.gameClockTime();
-                      // The menu is served inside the look at the queue, and keeps the thread there.
-                      if (holdMenu) headless::setClock(headless::clock() + 5000);
+                  [&seen, &pause] {
+                      seen.framesAtPause = gameController->clock.frameCount;
+                      seen.clockAtPause = gameController->clock.gameClockTime();
+                      pause();
                   })
             .then(1,
                   [&seen] {
                       seen.framesAfter = gameController->clock.frameCount;
                       seen.clockAfter = gameController->clock.gameClockTime();
+                      seen.livesAfter = livesDisplay->value();
                       seen.stateAfter = worldStateHash(*gameController->world);
                   })
             .then(100, [&seen] {
@@ -230,14 +234,27 @@ TEST_F(ProgramTest, AMenuHeldForFiveSecondsPausesTheGameAndItGoesOnWithTheNextFr
         EXPECT_EQ(run(script), 0);
         return seen;
     };
-    const Run held = play(true);
-    const Run free = play(false);
-    // The very next frame ran and was drawn: no frames were owed, and the game clock did not jump.
-    EXPECT_EQ(held.framesAfter - held.framesAtHold, 1u);
-    EXPECT_LT(held.clockAfter - held.clockAtHold, 100u);
-    // Frame for frame, the game is the one that no menu interrupted.
-    EXPECT_EQ(held.stateAfter, free.stateAfter);
-    EXPECT_EQ(held.stateLater, free.stateLater);
+    const Run free = play([] {});
+    const struct {
+        const char* name;
+        std::function<void()> pause;
+    } cases[] = {
+        // The menu is served inside the look at the queue, and keeps the thread there.
+        {"a menu held for 5 s", [] { headless::setClock(headless::clock() + 5000); }},
+        // Fifteen seconds are enough for a butterfly to catch a penguin standing still.
+        {"minimised for 15 s", [] { headless::putOutOfSight(15000); }},
+    };
+    for (const auto& pause : cases) {
+        SCOPED_TRACE(pause.name);
+        const Run paused = play(pause.pause);
+        // The very next frame ran and was drawn: no frames were owed, and the game clock did not jump.
+        EXPECT_EQ(paused.framesAfter - paused.framesAtPause, 1u);
+        EXPECT_LT(paused.clockAfter - paused.clockAtPause, 100u);
+        // Frame for frame, the game is the one that nothing interrupted.
+        EXPECT_EQ(paused.livesAfter, free.livesAfter);
+        EXPECT_EQ(paused.stateAfter, free.stateAfter);
+        EXPECT_EQ(paused.stateLater, free.stateLater);
+    }
 }
 
 TEST_F(ProgramTest, ClosingEndsTheProgramWithZeroAndNothingAfterItReachesTheGame) {

@@ -186,6 +186,7 @@ bool createGameWindow(const WindowDescription& description) {
     desktop::window = new desktop::GameWindow(description, menu, desktop::openingScaleOf(description));
     desktop::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
     desktop::window->show();
+    desktop::watchWindowSight(*desktop::window);
     Fl::add_timeout(desktop::SoundPreparationDelay, [](void*) { desktop::prepareSound(); });
     return true;
 }

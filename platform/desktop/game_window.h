@@ -27,6 +27,9 @@ FrameWidget* frameWidget();
 // at; 1 while there is no window.
 int interfaceScale();
 
+// Starts following whether the player can see the shown `window` (windowOutOfSight).
+void watchWindowSight(Fl_Window& window);
+
 // Called soon after the window is up, so the first sound does not stall a frame
 // and the first picture does not wait for the sound device.
 void prepareSound();

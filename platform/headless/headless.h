@@ -74,6 +74,9 @@ const platform::WindowDescription& windowDescription();
 void postCommand(int commandId);  // as if chosen from the menu
 void postCloseRequest();          // as if the close box was clicked
 void postPaletteRequest();
+// The window goes out of sight now, for `ms` of the clock, and comes back into
+// sight with a Paint. A program that waits for a message meanwhile waits until then.
+void putOutOfSight(std::uint32_t ms);
 // Runs `action` at the first message-queue check after `presentCount()` has reached `frame`.
 void atFrame(std::size_t frame, std::function<void()> action);
 

@@ -54,6 +54,8 @@ struct State {
     int windowScale = 0;
 
     bool windowExists = false;
+    bool outOfSight = false;
+    std::uint32_t backInSightAt = 0;  // the clock's reading
     platform::WindowDescription windowDescription;
     std::deque<QueuedMessage> messages;
     std::vector<ScheduledAction> scheduled;

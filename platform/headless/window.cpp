@@ -3,6 +3,7 @@
 #include "platform/headless/headless_state.h"
 #include "platform/picture_scale.h"
 
+using headless::detail::State;
 using headless::detail::state;
 
 namespace {
@@ -31,6 +32,13 @@ void runDueActions() {
             ++i;
         }
     }
+}
+
+void comeBackIntoSightWhenDue() {
+    State& now = state();
+    if (!now.outOfSight || static_cast<std::int32_t>(headless::clock() - now.backInSightAt) < 0) return;
+    now.outOfSight = false;
+    post({platform::WindowEvent::Kind::Paint, 0});
 }
 
 }  // namespace
@@ -62,12 +70,23 @@ void defaultWindowProcedure(const WindowEvent& event) {
 }
 
 bool messageWaiting() {
+    comeBackIntoSightWhenDue();
     runDueActions();
     return !state().messages.empty();
 }
 
+bool windowOutOfSight() {
+    comeBackIntoSightWhenDue();
+    return state().windowExists && state().outOfSight;
+}
+
 int takeMessage(int& exitCode) {
-    // Nothing can arrive while the program waits here, so an empty queue is an error, not a hang.
+    // A window out of sight is what the program waits for: it comes back when its time is up.
+    if (state().messages.empty() && windowOutOfSight()) {
+        headless::detail::advance(state().backInSightAt - headless::clock());
+        comeBackIntoSightWhenDue();
+    }
+    // Nothing else can arrive while the program waits here, so an empty queue is an error, not a hang.
     if (state().messages.empty()) return -1;
     const auto message = state().messages.front();
     state().messages.pop_front();
@@ -108,6 +127,10 @@ void postCloseRequest() {
 }
 void postPaletteRequest() {
     post({platform::WindowEvent::Kind::QueryNewPalette, 0});
+}
+void putOutOfSight(std::uint32_t ms) {
+    detail::state().outOfSight = true;
+    detail::state().backInSightAt = clock() + ms;
 }
 
 void setScreenSize(int width, int height) {

@@ -66,6 +66,8 @@ TEST(ServiceSettingsTest, EachMalformedValueIsNamed) {
         {"FROSTO_PASSWORD_MEMORY_KIB", "4"},
         {"FROSTO_SERVICE_THREADS", "many"},
         {"FROSTO_SERVICE_RATE", "-1"},
+        {"FROSTO_SERVICE_IDLE_SECONDS", "0"},
+        {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "lots"},
         {"FROSTO_SERVICE_PROXIES", "10.0.0.1,,10.0.0.2"},
     };
     for (const auto& [name, value] : cases) {

@@ -7,6 +7,7 @@ readonly ScoreBox=56x18+362+90     # the "poäng" counter
 readonly DotOrange='rgb(240,96,15)'
 readonly WallBlue='rgb(50,90,180)'
 readonly BannerGold='rgb(250,156,44)'
+readonly WingViolet='rgb(186,76,232)'  # a butterfly's wings
 
 # Pixels of about one colour in a part of a picture.
 count_colour() {

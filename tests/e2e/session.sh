@@ -12,6 +12,7 @@ readonly FrameHeight=271
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/frosto-e2e.XXXXXX")
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 game_window=""
 
@@ -35,6 +36,7 @@ stop() {
 cleanup() {
   set +e
   [ -n "$game_pid" ] && stop "$game_pid"
+  [ -n "$wm_pid" ] && stop "$wm_pid"
   [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   if [ -n "${FROSTO_E2E_KEEP:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
 }
@@ -66,6 +68,17 @@ start_display() {
   exec 3>&-
   wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# A window manager on the display, as a player's desktop has (minimising, full
+# screen, the title bar); its settings and leftovers stay in the test's folder.
+start_window_manager() {
+  mkdir -p "$work/wm-home"
+  HOME="$work/wm-home" XDG_CONFIG_HOME="$work/wm-home/.config" XDG_CACHE_HOME="$work/wm-home/.cache" \
+    XDG_DATA_HOME="$work/wm-home/.local/share" openbox >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "the window manager did not start: $(cat "$work/wm.log")"
 }
 
 # Starts the game ($1) and waits for its window; reads the height of its menu

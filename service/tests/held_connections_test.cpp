@@ -1,0 +1,124 @@
+// Connections that send nothing, or a header a byte at a time, as an attacker
+// holds them: the service keeps answering everyone else, closes them after their
+// deadlines, and bounds how many one address may hold.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "online/protocol/score_protocol.h"
+#include "service/tests/service_test_support.h"
+
+namespace {
+
+using namespace servicetest;
+
+// A connection of the test's own to the service, from a loopback address of its choice.
+class RawConnection {
+public:
+    RawConnection(int port, const char* from = "127.0.0.1") : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &local.sin_addr);
+        ::bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+        sockaddr_in service{};
+        service.sin_family = AF_INET;
+        service.sin_port = htons(static_cast<std::uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
+        connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&service), sizeof service) == 0;
+    }
+    ~RawConnection() { ::close(socket_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    void send(const std::string& text) { ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL); }
+    // Whether the service closed the connection (it reads end of stream or a reset) within the time.
+    bool closedWithin(std::chrono::milliseconds time) {
+        pollfd wait{socket_, POLLIN, 0};
+        if (::poll(&wait, 1, static_cast<int>(time.count())) <= 0) return false;
+        char dropped[4096];
+        return ::recv(socket_, dropped, sizeof dropped, MSG_DONTWAIT) <= 0;
+    }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
+void addMember(const std::string& database) {
+    const PasswordHasher hasher(testHashCost());
+    openStorage(database)->addMember("spelare@example.se", "spelare@example.se", hasher.hash("hemligt"),
+                                     std::nullopt, 0);
+}
+
+TEST(HeldConnectionsTest, IdleAndSlowConnectionsNeitherKeepOthersOutNorStay) {
+    SqliteDatabase database;
+    addMember(database.address());
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_IDLE_SECONDS", "4"},
+                            {"FROSTO_SERVICE_REQUEST_SECONDS", "4"},
+                            {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "5000"},
+                            {"FROSTO_SERVICE_RATE", "1000"}});
+    ASSERT_NE(service.port(), 0) << service.log();
+
+    std::vector<std::unique_ptr<RawConnection>> idle, slow;
+    for (int i = 0; i < 1000; ++i) idle.push_back(std::make_unique<RawConnection>(service.port()));
+    for (int i = 0; i < 200; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(service.port()));
+        slow.back()->send("GET / HTTP/1.1\r\nHost: frosto\r\n");
+    }
+    for (const auto& held : idle) ASSERT_TRUE(held->connected());
+
+    // Everyone else is answered, over one connection kept alive and over new ones.
+    auto client = service.client();
+    client.set_keep_alive(true);
+    for (int i = 0; i < 20; ++i) {
+        const auto reply = client.Post(ScoreFormPath, GameFields{.score = 100 + 5 * i}.body(),
+                                       "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply) << i;
+        EXPECT_EQ(reply->body, "0");
+        // The slow ones keep sending their header, a line now and then.
+        for (const auto& held : slow) held->send("X-Slow: " + std::to_string(i) + "\r\n");
+        const auto page = service.client().Get("/");
+        ASSERT_TRUE(page) << i;
+        EXPECT_EQ(page->status, 200);
+    }
+    EXPECT_EQ(openStorage(database.address())->bestScores(0, INT64_MAX, 1).at(0).value, 195);
+
+    // Past their deadlines, both kinds are closed.
+    for (const auto& held : idle) ASSERT_TRUE(held->closedWithin(10s));
+    for (const auto& held : slow) ASSERT_TRUE(held->closedWithin(10s));
+}
+
+TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndInAll) {
+    SqliteDatabase database;
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_CONNECTIONS", "5"},
+                            {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "3"}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    const auto heldFrom = [&](const char* address, int count) {
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < count; ++i)
+            held.push_back(std::make_unique<RawConnection>(service.port(), address));
+        return held;
+    };
+    auto first = heldFrom("127.0.0.2", 3);
+    RawConnection fourthFromFirst(service.port(), "127.0.0.2");
+    EXPECT_TRUE(fourthFromFirst.closedWithin(5s));
+    auto second = heldFrom("127.0.0.3", 2);
+    RawConnection pastAll(service.port(), "127.0.0.4");
+    EXPECT_TRUE(pastAll.closedWithin(5s));
+    for (const auto& held : first) EXPECT_FALSE(held->closedWithin(0ms));
+
+    // A connection given up makes room for another.
+    first.pop_back();
+    std::this_thread::sleep_for(200ms);
+    const auto page = service.client().Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+}
+
+}  // namespace
