@@ -6,6 +6,7 @@
 
 #include "app/game_controller.h"
 #include "game_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(OpeningPictureTest, TheFinishedGameAtStartShowsTheBoardTheCountersAndTheB
     EXPECT_EQ(butterflies.count(), 0);
 
     const std::filesystem::path picture = std::filesystem::path(FROSTO_BINARY_DIR) / "opening_picture.png";
-    ASSERT_TRUE(headless::writePng(headless::lastFrame(), picture.string()));
+    ASSERT_TRUE(support::writePng(headless::lastFrame(), picture.string()));
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 }
 

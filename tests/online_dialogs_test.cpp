@@ -14,9 +14,9 @@
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/score_server.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
+#include "tests/support/score_server.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
 #include "world/world.h"
@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(onlinetest::reloadSettings());
     }
 
-    headless::ScoreServer server;
+    support::ScoreServer server;
     onlinetest::TemporaryFile executable{"frosto-executable", "game"};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
@@ -211,7 +211,7 @@ TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
 }
 
 TEST_F(RegistrationDialogsTest, ARedirectElsewhereIsNotFollowedAndKeepsTheBestScore) {
-    headless::ScoreServer elsewhere;
+    support::ScoreServer elsewhere;
     ASSERT_NE(elsewhere.port(), 0);
     server.setReply("", 302,
                     "Location: http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/r0002.asp\r\n");
@@ -227,7 +227,7 @@ TEST_F(RegistrationDialogsTest, ARedirectElsewhereIsNotFollowedAndKeepsTheBestSc
 TEST_F(RegistrationDialogsTest, OnlyTheAttemptsOwnAnswerOpensTheVersionPage) {
     // A gone server's port: nothing answers there.
     const std::uint16_t gone = [] {
-        headless::ScoreServer closed;
+        support::ScoreServer closed;
         return closed.port();
     }();
     const std::function<void()> failures[] = {

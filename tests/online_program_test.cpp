@@ -10,11 +10,11 @@
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
 #include "online/score_record.h"
-#include "platform/headless/score_server.h"
 #include "tests/game_test_support.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
 #include "tests/program_test_support.h"
+#include "tests/support/score_server.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ protected:
         headless::setExecutablePath(executable.path());
     }
 
-    headless::ScoreServer server;
+    support::ScoreServer server;
     onlinetest::TemporaryFile executable{"frosto-executable", "game"};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;

@@ -10,11 +10,11 @@
 #include "online/score_record.h"
 #include "online/score_reply.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/score_server.h"
 #include "platform/http/curl_module.h"
 #include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
+#include "tests/support/score_server.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr std::uint32_t ExecutableFingerprint = 0xd7fd2485u;
 
 // A server that is sure not to be there: the port of one that has just closed.
 std::uint16_t closedPort() {
-    headless::ScoreServer gone;
+    support::ScoreServer gone;
     return gone.port();
 }
 
@@ -66,7 +66,7 @@ protected:
         return fields;
     }
 
-    headless::ScoreServer server;
+    support::ScoreServer server;
     onlinetest::TemporaryFile executable{"frosto-executable", ExecutableBytes};
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
@@ -198,7 +198,7 @@ TEST_F(SubmissionTest, AReplyThatIsNotTheServicesAnswerFailsAndKeepsTheVersionGa
 }
 
 TEST_F(SubmissionTest, ARedirectIsNotFollowed) {
-    headless::ScoreServer elsewhere;
+    support::ScoreServer elsewhere;
     ASSERT_NE(elsewhere.port(), 0);
     const std::string target = "http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/r0002.asp";
     for (const int redirect : {302, 307}) {

@@ -13,7 +13,7 @@ std::vector<std::string> described(const std::vector<seam::Finding>& findings) {
     return lines;
 }
 
-TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryUpwardInclude) {
+TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryIncludeAcrossTheRules) {
     const auto findings = seam::checkTree(FROSTO_SOURCE_DIR "/tests/fixtures/seam_tree");
     const std::vector<std::string> expected = {
         "graphics/image.cpp:1: includes <chrono>, past the seam: the clocks are platform::milliseconds and "
@@ -21,6 +21,11 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryUpwardInclude) {
         "graphics/image.cpp:5: includes \"tools/asset_generator/palette.h\", which is no header of the core",
         "online/score_submission.cpp:2: includes \"app/settings.h\" upward: online/ may include only "
         "platform/platform.h, graphics/, actors/, world/, online/",
+        "platform/headless/window.cpp:2: includes <gtest/gtest.h>: the test harness lives in tests/support/, "
+        "not in the platform",
+        "platform/headless/window.cpp:6: includes \"tests/support/score_server.h\": the test harness lives "
+        "in "
+        "tests/support/, not in the platform",
         "platform/http/curl_module.cpp:3: includes \"platform/headless/headless.h\": the platform's shared "
         "parts include no backend",
         "platform/platform.h:3: includes <windows.h>: platform/platform.h declares the seam in the C++ "
@@ -29,6 +34,16 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryUpwardInclude) {
         "its own folder and the platform's shared parts",
         "platform/win32/window.cpp:7: includes \"world/world.h\": the platform does not include the game "
         "core",
+        "service/registration.cpp:3: includes \"app/settings.h\": the service shares with the game only "
+        "online/protocol/, world/, actors/ and graphics/",
+        "service/registration.cpp:5: includes \"online/score_record.h\": the service shares with the game "
+        "only "
+        "online/protocol/, world/, actors/ and graphics/",
+        "service/registration.cpp:6: includes \"platform/headless/headless.h\": the service shares with the "
+        "game "
+        "only online/protocol/, world/, actors/ and graphics/",
+        "tools/resource_script.cpp:4: includes \"platform/desktop/menu_template.h\": a tool includes no "
+        "backend; what it shares with one lives in platform/formats/",
         "world/world_tick.cpp:2: includes <FL/Fl.H>, which is not the C++ standard library: the core "
         "reaches the system only through platform/platform.h",
         "world/world_tick.cpp:5: includes \"platform/headless/headless.h\": the core reaches the system only "

@@ -20,6 +20,6 @@ endforeach()
 list(APPEND FROSTO_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/win32/wide_text_test.cpp)
 add_executable(frosto_tests ${FROSTO_TEST_SOURCES})
 target_link_libraries(frosto_tests PRIVATE
-  frosto_core frosto_headless frosto_resources frosto_win32_text gtest gtest_main)
+  frosto_core frosto_headless frosto_formats frosto_resources frosto_win32_text gtest gtest_main)
 target_compile_definitions(frosto_tests PRIVATE
   FROSTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FROSTO_BINARY_DIR="${PROJECT_BINARY_DIR}")

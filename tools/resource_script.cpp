@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/dialog_template.h"
-#include "platform/desktop/menu_template.h"
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/dialog_template.h"
+#include "platform/formats/menu_template.h"
+#include "platform/formats/text_encoding.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using namespace desktop;
+using namespace formats;
 
 // Window and control style bits, as the Windows headers name them.
 constexpr unsigned long WsPopup = 0x80000000;

@@ -10,9 +10,11 @@
 #include <FL/fl_draw.H>
 
 #include "platform/desktop/dialog_widgets.h"
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/text_encoding.h"
 
 namespace desktop {
+
+using namespace formats;
 
 namespace {
 

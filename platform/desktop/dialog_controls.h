@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop/dialog_template.h"
+#include "platform/formats/dialog_template.h"
 
 class Fl_Widget;
 
@@ -30,7 +30,7 @@ struct ControlWidget {
         Paragraphs,  // a read-only wrapped text
         Caption,     // a button, static text or group: its text is its caption
     };
-    int id = NoControlId;
+    int id = formats::NoControlId;
     Role role = Role::Caption;
     bool button = false;
     int fontSize = 0;
@@ -39,7 +39,7 @@ struct ControlWidget {
 };
 
 // Makes the control inside the group being built (the dialog window).
-ControlWidget makeControl(const DialogControl& control, int fontSize, int scale);
+ControlWidget makeControl(const formats::DialogControl& control, int fontSize, int scale);
 
 // Texts are Windows-1252 with "\r\n" line ends, as the game keeps them.
 void setControlText(const ControlWidget& control, std::string_view text);

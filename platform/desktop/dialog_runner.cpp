@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "platform/desktop/dialog_controls.h"
-#include "platform/desktop/dialog_template.h"
 #include "platform/desktop/game_window.h"
 #include "platform/desktop/keyboard_focus.h"
 #include "platform/desktop/template_resource.h"
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/dialog_template.h"
+#include "platform/formats/text_encoding.h"
 #include "platform/text_copy.h"
 #include "platform/work_aside.h"
 
 namespace desktop {
+
+using namespace formats;
 
 namespace {
 
@@ -181,9 +183,9 @@ int DialogWindow::handle(int event) {
 namespace platform {
 
 int runDialog(int templateId, DialogProcedure& procedure) {
-    desktop::DialogTemplate layout;
+    formats::DialogTemplate layout;
     if (!desktop::readTemplateResource(ResourceType::Dialog, "DIALOG", templateId, layout,
-                                       desktop::parseDialogTemplate)) {
+                                       formats::parseDialogTemplate)) {
         return -1;
     }
     desktop::Dialog dialog(layout, procedure);

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "platform/desktop/frame_widget.h"
-#include "platform/desktop/menu_template.h"
 #include "platform/desktop/template_resource.h"
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/menu_template.h"
+#include "platform/formats/text_encoding.h"
 #include "platform/picture_scale.h"
 
 namespace desktop {
+
+using namespace formats;
 
 namespace {
 
@@ -178,9 +180,9 @@ bool createGameWindow(const WindowDescription& description) {
         description.scale < 0 || description.scale > MaxScale) {
         return false;
     }
-    desktop::MenuTemplate menu;
+    formats::MenuTemplate menu;
     if (!desktop::readTemplateResource(ResourceType::Menu, "MENU", description.menuId, menu,
-                                       desktop::parseMenuTemplate)) {
+                                       formats::parseMenuTemplate)) {
         return false;
     }
     desktop::window = new desktop::GameWindow(description, menu, desktop::openingScaleOf(description));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/text_encoding.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -13,7 +13,7 @@ namespace platform {
 void openWebPage(const char* url) {
     if (url == nullptr || *url == '\0') return;
     char problem[256] = {};
-    if (fl_open_uri(desktop::utf8FromWindows1252(url).c_str(), problem, sizeof problem)) return;
+    if (fl_open_uri(formats::utf8FromWindows1252(url).c_str(), problem, sizeof problem)) return;
     // The query may hold what the player typed (an e-mail address), and FLTK's
     // own text repeats the whole address: the line names the page alone.
     const std::string address(url);

@@ -54,8 +54,6 @@ std::size_t presentCount();
 std::uint32_t frameChecksum(std::size_t index);  // FNV-1a of the indices of every presented frame
 const PresentedFrame& lastFrame();               // only valid when presentCount() > 0
 int paletteRealisations();
-// Writes the frame through its palette as an RGB PNG; false with a line on stderr on failure.
-bool writePng(const PresentedFrame& frame, const std::string& path);
 
 // ---- Screen: the window opens on it and shows the last frame at its scale.
 void setScreenSize(int width, int height);  // default 1024 x 768

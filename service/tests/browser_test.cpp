@@ -9,11 +9,12 @@
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
 #include "service/tests/pages_fixture.h"
-#include "service/tests/web_driver.h"
+#include "tests/support/web_driver.h"
 
 namespace {
 
 using namespace servicetest;
+using support::WebDriver;
 
 class BrowserTest : public PagesFixture {
 protected:

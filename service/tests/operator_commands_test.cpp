@@ -38,10 +38,10 @@ protected:
 
     std::string command(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), FROSTO_SERVICE_EXECUTABLE);
-        return headless::runAndCapture(
+        return support::runAndCapture(
             arguments,
-            headless::environmentWith({{"FROSTO_SERVICE_DATABASE", database.address()},
-                                       {"FROSTO_COMPETITION_START", dayText(StartDay)}}),
+            support::environmentWith({{"FROSTO_SERVICE_DATABASE", database.address()},
+                                      {"FROSTO_COMPETITION_START", dayText(StartDay)}}),
             30s);
     }
 

@@ -81,9 +81,9 @@ TEST(ServiceSettingsTest, EachMalformedValueIsNamed) {
 TEST(ServiceSettingsTest, TheServiceStopsOnAMalformedValueWithStatusTwo) {
     const servicetest::TempFolder folder;
     const auto log = folder.path() / "out.txt";
-    headless::ChildProcess service({FROSTO_SERVICE_EXECUTABLE},
-                                   headless::environmentWith({{"FROSTO_SCRAMBLE_KEY", "geheim"}}),
-                                   log.string());
+    support::ChildProcess service({FROSTO_SERVICE_EXECUTABLE},
+                                  support::environmentWith({{"FROSTO_SCRAMBLE_KEY", "geheim"}}),
+                                  log.string());
     EXPECT_EQ(service.waitForExit(std::chrono::seconds(30)), 2);
     EXPECT_EQ(
         servicetest::readWhole(log),

@@ -17,24 +17,20 @@
 #include <vector>
 
 #include "online/protocol/field_scrambler.h"
-#include "platform/headless/child_process.h"
 #include "service/password_hasher.h"
 #include "service/sql_storage.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace servicetest {
 
 using namespace std::chrono_literals;
+using support::readWhole;
+using support::TempFolder;
 
 // The cheapest hash libsodium allows, so that the tests do not wait for it.
 inline HashCost testHashCost() {
     return {1, 8};
-}
-
-inline std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // The game's default scramble key, which the service uses unless told otherwise.
@@ -64,28 +60,6 @@ struct GameFields {
                "&f8=" + scrambled(key, "4242") + "&f9=" + scrambled(key, std::to_string(byteCount)) +
                "&fa=" + scrambled(key, scoreText + email) + "&fb=" + scrambled(key, std::to_string(sum));
     }
-};
-
-// A folder that is gone with the object, named so that tests side by side never share one.
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("frosto-service-test-" + std::to_string(std::random_device{}()) +
-                 std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 // A database for one test: its address for FROSTO_SERVICE_DATABASE.
@@ -121,7 +95,7 @@ private:
     TempFolder folder_;
     int port_ = 0;
     bool ready_ = false;
-    std::unique_ptr<headless::ChildProcess> server_;
+    std::unique_ptr<support::ChildProcess> server_;
 };
 
 std::unique_ptr<TestDatabase> makeDatabase(const std::string& kind);
@@ -131,9 +105,9 @@ class MailCatcher {
 public:
     MailCatcher() {
         const auto log = folder_.path() / "catcher.log";
-        process_ = std::make_unique<headless::ChildProcess>(
+        process_ = std::make_unique<support::ChildProcess>(
             std::vector<std::string>{FROSTO_SMTP_CATCHER, folder_.path().string()},
-            headless::environmentWith({}), log.string());
+            support::environmentWith({}), log.string());
         const auto until = std::chrono::steady_clock::now() + 10s;
         while (port_ == 0 && std::chrono::steady_clock::now() < until) {
             const std::string text = readWhole(log);
@@ -151,7 +125,7 @@ public:
 
 private:
     TempFolder folder_;
-    std::unique_ptr<headless::ChildProcess> process_;
+    std::unique_ptr<support::ChildProcess> process_;
     int port_ = 0;
 };
 
@@ -164,9 +138,9 @@ public:
         environment.emplace("FROSTO_SERVICE_LISTEN", "127.0.0.1:0");
         environment.emplace("FROSTO_PASSWORD_PASSES", std::to_string(testHashCost().passes));
         environment.emplace("FROSTO_PASSWORD_MEMORY_KIB", std::to_string(testHashCost().memoryKib));
-        process_ = std::make_unique<headless::ChildProcess>(
-            std::vector<std::string>{FROSTO_SERVICE_EXECUTABLE}, headless::environmentWith(environment),
-            output_.string());
+        process_ =
+            std::make_unique<support::ChildProcess>(std::vector<std::string>{FROSTO_SERVICE_EXECUTABLE},
+                                                    support::environmentWith(environment), output_.string());
         const auto until = std::chrono::steady_clock::now() + 20s;
         const std::string announcement = "listening on http://127.0.0.1:";
         while (std::chrono::steady_clock::now() < until && process_->waitForExit(0ms) < 0) {
@@ -193,7 +167,7 @@ public:
 private:
     TempFolder folder_;
     std::filesystem::path output_;
-    std::unique_ptr<headless::ChildProcess> process_;
+    std::unique_ptr<support::ChildProcess> process_;
     int port_ = 0;
 };
 

@@ -19,25 +19,25 @@ PostgresDatabase::PostgresDatabase() {
     port_ = 20000 + static_cast<int>(std::random_device{}() % 40000);
     const auto data = folder_.path() / "data";
     std::filesystem::permissions(folder_.path(), std::filesystem::perms::all);
-    const std::string initOutput = headless::runAndCapture(
+    const std::string initOutput = support::runAndCapture(
         asServerUser({std::string(PostgresBin) + "initdb", "-D", data.string(), "-U", "frosto",
                       "--auth=trust", "--no-sync", "-E", "UTF8", "--locale=C"}),
-        headless::environmentWith({}), 120s);
+        support::environmentWith({}), 120s);
     if (!std::filesystem::exists(data / "PG_VERSION")) {
         std::cerr << "initdb failed:\n" << initOutput << "\n";
         return;
     }
-    server_ = std::make_unique<headless::ChildProcess>(
+    server_ = std::make_unique<support::ChildProcess>(
         asServerUser({std::string(PostgresBin) + "postgres", "-D", data.string(), "-k",
                       folder_.path().string(), "-p", std::to_string(port_), "-c", "listen_addresses=", "-c",
                       "fsync=off", "-c", "max_connections=200"}),
-        headless::environmentWith({}), (folder_.path() / "server.log").string());
+        support::environmentWith({}), (folder_.path() / "server.log").string());
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < until && server_->waitForExit(0ms) < 0) {
         const std::string probe =
-            headless::runAndCapture({std::string(PostgresBin) + "pg_isready", "-h", folder_.path().string(),
-                                     "-p", std::to_string(port_)},
-                                    headless::environmentWith({}), 10s);
+            support::runAndCapture({std::string(PostgresBin) + "pg_isready", "-h", folder_.path().string(),
+                                    "-p", std::to_string(port_)},
+                                   support::environmentWith({}), 10s);
         if (probe.find("accepting connections") != std::string::npos) {
             ready_ = true;
             return;
@@ -49,9 +49,9 @@ PostgresDatabase::PostgresDatabase() {
 
 PostgresDatabase::~PostgresDatabase() {
     if (server_) {
-        headless::runAndCapture(asServerUser({std::string(PostgresBin) + "pg_ctl", "stop", "-D",
-                                              (folder_.path() / "data").string(), "-m", "fast", "-w"}),
-                                headless::environmentWith({}), 60s);
+        support::runAndCapture(asServerUser({std::string(PostgresBin) + "pg_ctl", "stop", "-D",
+                                             (folder_.path() / "data").string(), "-m", "fast", "-w"}),
+                               support::environmentWith({}), 60s);
         server_->waitForExit(10s);
     }
 }

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/headless/child_process.h"
-#include "platform/headless/score_server.h"
+#include "tests/support/child_process.h"
+#include "tests/support/score_server.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override {
         game.reset();
-        if (UnderWine) headless::runAndCapture({"wineserver", "-k"}, wineEnvironment({}), 10s);
+        if (UnderWine) support::runAndCapture({"wineserver", "-k"}, wineEnvironment({}), 10s);
         display.reset();
         fs::remove_all(folder);
     }
@@ -129,11 +129,11 @@ protected:
                         {"TMPDIR", folder.string()},
                         {"WINEDEBUG", "-all"},
                         {"WINEDLLOVERRIDES", "mscoree,mshtml="}});
-        return headless::environmentWith(changes, {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
+        return support::environmentWith(changes, {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
     }
 
     void startDisplay() {
-        display = headless::startXvfb("1024x768x24", displayName);
+        display = support::startXvfb("1024x768x24", displayName);
         ASSERT_NE(display, nullptr) << "Xvfb did not start";
     }
 
@@ -145,7 +145,7 @@ protected:
                                          : (folder / "nothing").string();
         std::vector<std::string> command{FROSTO_EXECUTABLE};
         if (UnderWine) command.insert(command.begin(), "wine");
-        game = std::make_unique<headless::ChildProcess>(
+        game = std::make_unique<support::ChildProcess>(
             command,
             wineEnvironment(
                 {{"DISPLAY", displayName},
@@ -165,7 +165,7 @@ protected:
     // Runs xdotool on the test's display and returns what it printed.
     std::string xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
-        return headless::runAndCapture(args, headless::environmentWith({{"DISPLAY", displayName}}), 10s);
+        return support::runAndCapture(args, support::environmentWith({{"DISPLAY", displayName}}), 10s);
     }
 
     std::string findWindow(const std::string& pattern) {
@@ -213,32 +213,32 @@ protected:
     // A picture of the game window as the screen shows it, the dialog over it included.
     std::string shotOfTheGameWindow(const std::string& name) {
         const std::string path = (folder / name).string();
-        headless::runAndCapture({"import", "-window", gameWindow, path},
-                                headless::environmentWith({{"DISPLAY", displayName}}), 10s);
+        support::runAndCapture({"import", "-window", gameWindow, path},
+                               support::environmentWith({{"DISPLAY", displayName}}), 10s);
         return path;
     }
 
     // How many pixels of two pictures differ, as ImageMagick counts them ("" when it cannot).
     std::string pixelsDiffering(const std::string& one, const std::string& other) {
-        return headless::runAndCapture({"compare", "-metric", "AE", one, other, "null:"},
-                                       headless::environmentWith({}), 10s);
+        return support::runAndCapture({"compare", "-metric", "AE", one, other, "null:"},
+                                      support::environmentWith({}), 10s);
     }
 
     // Pixels of about the maze walls' blue in a picture.
     int wallPixels(const std::string& picture) {
-        const std::string count = headless::runAndCapture(
+        const std::string count = support::runAndCapture(
             {"convert", picture, "-fuzz", "12%", "-fill", "black", "+opaque", "rgb(50,90,180)", "-fill",
              "white", "-opaque", "rgb(50,90,180)", "-format", "%[fx:round(mean*w*h)]", "info:"},
-            headless::environmentWith({}), 10s);
+            support::environmentWith({}), 10s);
         return count.empty() ? 0 : std::atoi(count.c_str());
     }
 
-    headless::ScoreServer server;
+    support::ScoreServer server;
     fs::path folder;
     std::string displayName;
     std::string gameWindow;
-    std::unique_ptr<headless::ChildProcess> display;
-    std::unique_ptr<headless::ChildProcess> game;
+    std::unique_ptr<support::ChildProcess> display;
+    std::unique_ptr<support::ChildProcess> game;
 };
 
 TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "platform/headless/headless.h"
+#include "tests/support/png_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     }
     bool written = false;
     headless::atFrame(3, [&] {
-        written = headless::writePng(headless::lastFrame(), argv[1]);
+        written = support::writePng(headless::lastFrame(), argv[1]);
         headless::postCloseRequest();
     });
     return runProgram() == 0 && written ? 0 : 1;

@@ -22,7 +22,7 @@ endforeach()
 # The registration, through wine's own WinINet to a score server on 127.0.0.1.
 if(TARGET frosto_online_e2e)
   add_executable(frosto_wine_online_e2e ${CMAKE_CURRENT_LIST_DIR}/online_registration_e2e_test.cpp)
-  target_link_libraries(frosto_wine_online_e2e PRIVATE frosto_headless GTest::gtest GTest::gtest_main)
+  target_link_libraries(frosto_wine_online_e2e PRIVATE frosto_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(frosto_wine_online_e2e PRIVATE FROSTO_EXECUTABLE="${FROSTO_WINDOWS_EXECUTABLE}"
     FROSTO_E2E_DIR="${CMAKE_CURRENT_LIST_DIR}" FROSTO_E2E_UNDER_WINE=1)
   add_dependencies(frosto_wine_online_e2e frosto_windows)

@@ -23,7 +23,14 @@ constexpr const char* SeamHeader = "platform/platform.h";
 
 // Parts of platform/ that every backend may use; any other folder of platform/
 // is a backend of its own.
-const std::set<std::string> SharedPlatformFolders = {"http"};
+const std::set<std::string> SharedPlatformFolders = {"http", "formats"};
+
+// What the service shares with the game: the protocol, and the rules it plays
+// replays with.
+const std::vector<std::string> ServiceSharedFolders = {"service/", "online/protocol/", "world/", "actors/",
+                                                       "graphics/"};
+constexpr const char* ServiceTests = "service/tests/";
+constexpr const char* TestKit = "tests/support/";
 
 // clang-format off
 const std::set<std::string> StandardHeaders = {
@@ -78,6 +85,17 @@ std::string platformPart(const std::string& path) {
     return firstFolder(rest);
 }
 
+bool isBackendPath(const std::string& path) {
+    if (firstFolder(path) != "platform") return false;
+    const std::string part = platformPart(path);
+    return !part.empty() && !SharedPlatformFolders.contains(part);
+}
+
+bool isTestHarness(const Include& include) {
+    if (include.angled) return include.path.starts_with("gtest/") || include.path.starts_with("gmock/");
+    return firstFolder(include.path) == "tests";
+}
+
 std::string layersUpTo(int layer) {
     std::string text = SeamHeader;
     for (int level = 1; level <= layer; ++level) {
@@ -92,7 +110,8 @@ public:
     explicit TreeCheck(fs::path root) : root_(std::move(root)) {}
 
     std::vector<Finding> run() {
-        for (const char* folder : {"app", "graphics", "world", "actors", "online", "platform"}) {
+        for (const char* folder :
+             {"app", "graphics", "world", "actors", "online", "platform", "tools", "service"}) {
             const fs::path top = root_ / folder;
             if (!fs::is_directory(top)) continue;
             for (const auto& entry : fs::recursive_directory_iterator(top)) {
@@ -114,6 +133,15 @@ private:
         const std::string folder = firstFolder(file_);
         if (folder == "platform") {
             for (const auto& include : scan.includes) checkPlatformInclude(include);
+            return;
+        }
+        if (folder == "tools") {
+            for (const auto& include : scan.includes) checkToolInclude(include);
+            return;
+        }
+        if (folder == "service") {
+            if (file_.starts_with(ServiceTests)) return;
+            for (const auto& include : scan.includes) checkServiceInclude(include);
             return;
         }
         const int layer = CoreLayers.at(folder);
@@ -155,11 +183,36 @@ private:
         }
     }
 
+    // A build-time program reads what the game ships, never through a backend.
+    void checkToolInclude(const Include& include) {
+        if (!include.angled && isBackendPath(include.path))
+            report(include.line, "includes \"" + include.path +
+                                     "\": a tool includes no backend; what it shares with one lives in "
+                                     "platform/formats/");
+    }
+
+    void checkServiceInclude(const Include& include) {
+        if (include.angled) return;
+        for (const auto& folder : ServiceSharedFolders)
+            if (include.path.starts_with(folder)) return;
+        report(include.line,
+               "includes \"" + include.path +
+                   "\": the service shares with the game only online/protocol/, world/, actors/ "
+                   "and graphics/");
+    }
+
     // platform.h and the shared parts include only the standard library and each
-    // other; a backend adds its own folder and any system header.
+    // other; a backend adds its own folder and any system header. The test
+    // harness lives in tests/support/, never in the platform.
     void checkPlatformInclude(const Include& include) {
         const std::string part = platformPart(file_);
         const bool isBackend = !part.empty() && !SharedPlatformFolders.contains(part);
+        if (isTestHarness(include)) {
+            const std::string named = include.angled ? "<" + include.path + ">" : "\"" + include.path + "\"";
+            report(include.line,
+                   "includes " + named + ": the test harness lives in " + TestKit + ", not in the platform");
+            return;
+        }
         if (include.angled) {
             if (file_ == SeamHeader && !StandardHeaders.contains(include.path))
                 report(include.line, "includes <" + include.path + ">: " + SeamHeader +

@@ -1,6 +1,8 @@
 // The rules that keep the house: the game core reaches the system only through
-// platform/platform.h, its folders form layers that include only downward, and
-// each platform backend keeps to its own folder and the platform's shared parts.
+// platform/platform.h, its folders form layers that include only downward, each
+// platform backend keeps to its own folder and the platform's shared parts, no
+// tool includes a backend, the service shares only the protocol and the game's
+// rules, and the test harness stays out of the platform.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +17,8 @@ struct Finding {
     std::string message;
 };
 
-// Checks every C++ file under root/{app,graphics,world,actors,online,platform}.
+// Checks every C++ file under root/{app,graphics,world,actors,online,platform,tools,service}
+// (the service's own tests aside).
 // Findings come sorted by file and line.
 std::vector<Finding> checkTree(const std::filesystem::path& root);
 

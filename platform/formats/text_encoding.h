@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace formats {
 
 // Every Windows-1252 byte has a Unicode character; the five bytes the code page
 // leaves undefined are carried as the C1 controls of the same number.
@@ -18,4 +18,4 @@ std::string windows1252FromUtf8(std::string_view text);
 // True when `text` is well-formed UTF-8 and every character fits Windows-1252.
 bool fitsWindows1252(std::string_view utf8);
 
-}  // namespace desktop
+}  // namespace formats

@@ -1,14 +1,13 @@
-// A presented frame as a PNG file, through libpng.
+#include "tests/support/png_file.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless/headless.h"
+namespace support {
 
-namespace headless {
-
-bool writePng(const PresentedFrame& frame, const std::string& path) {
+bool writePng(const headless::PresentedFrame& frame, const std::string& path) {
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.indices.size() != static_cast<std::size_t>(frame.width) * frame.height) {
         std::fprintf(stderr, "writePng: no frame to write to %s\n", path.c_str());
@@ -33,4 +32,4 @@ bool writePng(const PresentedFrame& frame, const std::string& path) {
     return true;
 }
 
-}  // namespace headless
+}  // namespace support

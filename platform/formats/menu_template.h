@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace formats {
 
 struct MenuItem {
     int command = 0;
@@ -29,4 +29,4 @@ struct MenuTemplate {
 // a popup, a popup without items, a command outside 1 to 65535 or given twice.
 bool parseMenuTemplate(const std::uint8_t* data, std::size_t size, MenuTemplate& menu, std::string& error);
 
-}  // namespace desktop
+}  // namespace formats

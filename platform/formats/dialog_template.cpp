@@ -1,12 +1,12 @@
-#include "platform/desktop/dialog_template.h"
+#include "platform/formats/dialog_template.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "platform/desktop/template_records.h"
+#include "platform/formats/template_records.h"
 
-namespace desktop {
+namespace formats {
 
 namespace {
 
@@ -146,4 +146,4 @@ bool parseDialogTemplate(const std::uint8_t* data, std::size_t size, DialogTempl
     return true;
 }
 
-}  // namespace desktop
+}  // namespace formats

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace formats {
 
 struct TemplateRecord {
     int line = 0;
@@ -31,4 +31,4 @@ bool splitTemplate(const std::uint8_t* data, std::size_t size, std::vector<Templ
 // A whole decimal number from `low` to `high`, nothing else in the word.
 bool readNumber(const std::string& word, int low, int high, int& value);
 
-}  // namespace desktop
+}  // namespace formats

@@ -1,10 +1,10 @@
-#include "platform/desktop/menu_template.h"
+#include "platform/formats/menu_template.h"
 
 #include <algorithm>
 
-#include "platform/desktop/template_records.h"
+#include "platform/formats/template_records.h"
 
-namespace desktop {
+namespace formats {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool parseMenuTemplate(const std::uint8_t* data, std::size_t size, MenuTemplate&
     return true;
 }
 
-}  // namespace desktop
+}  // namespace formats

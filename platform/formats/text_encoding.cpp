@@ -1,9 +1,9 @@
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/text_encoding.h"
 
 #include <array>
 #include <cstdint>
 
-namespace desktop {
+namespace formats {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool fitsWindows1252(std::string_view utf8) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace formats

@@ -1,5 +1,5 @@
-// The desktop backend's parts that need no display: the Windows-1252 / UTF-8
-// conversion and the menu and dialog tables.
+// The template readers and the text conversion every backend shares: the
+// Windows-1252 / UTF-8 conversion and the menu and dialog tables.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/dialog_template.h"
-#include "platform/desktop/menu_template.h"
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/dialog_template.h"
+#include "platform/formats/menu_template.h"
+#include "platform/formats/text_encoding.h"
 
 namespace {
 
-using namespace desktop;
+using namespace formats;
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace headless {
+namespace support {
 
 struct ReceivedRequest {
     std::string method;
@@ -63,4 +63,4 @@ private:
     std::vector<int> heldConnections_;
 };
 
-}  // namespace headless
+}  // namespace support

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace formats {
 
 enum class ControlKind { Button, Edit, Text, Group };
 
@@ -66,4 +66,4 @@ struct DialogTemplate {
 bool parseDialogTemplate(const std::uint8_t* data, std::size_t size, DialogTemplate& dialog,
                          std::string& error);
 
-}  // namespace desktop
+}  // namespace formats

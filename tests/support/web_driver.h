@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/headless/child_process.h"
-#include "service/tests/service_test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
-namespace servicetest {
+namespace support {
 
 class WebDriver {
 public:
@@ -37,9 +37,9 @@ private:
     std::string element(const std::string& css);
 
     TempFolder folder_;
-    std::unique_ptr<headless::ChildProcess> driver_;
+    std::unique_ptr<ChildProcess> driver_;
     std::unique_ptr<httplib::Client> client_;
     std::string session_;
 };
 
-}  // namespace servicetest
+}  // namespace support

@@ -1,4 +1,4 @@
-#include "platform/headless/score_server.h"
+#include "tests/support/score_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 
-namespace headless {
+namespace support {
 namespace {
 
 constexpr std::size_t MaxRequestBytes = 1 << 20;
@@ -186,4 +186,4 @@ void ScoreServer::answer(int connection) {
     close(connection);
 }
 
-}  // namespace headless
+}  // namespace support

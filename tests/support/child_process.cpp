@@ -1,4 +1,4 @@
-#include "platform/headless/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace headless {
+namespace support {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::unique_ptr<ChildProcess> startXvfb(const std::string& screen, std::string& 
     return display;
 }
 
-}  // namespace headless
+}  // namespace support

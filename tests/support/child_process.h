@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace headless {
+namespace support {
 
 // A child process, killed and reaped when the object goes unless it has ended.
 class ChildProcess {
@@ -44,4 +44,4 @@ std::string runAndCapture(const std::vector<std::string>& argv, const std::vecto
 // cannot be started.
 std::unique_ptr<ChildProcess> startXvfb(const std::string& screen, std::string& name);
 
-}  // namespace headless
+}  // namespace support

@@ -1,10 +1,10 @@
-#include "platform/desktop/template_records.h"
+#include "platform/formats/template_records.h"
 
 #include <string_view>
 
-#include "platform/desktop/text_encoding.h"
+#include "platform/formats/text_encoding.h"
 
-namespace desktop {
+namespace formats {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool readNumber(const std::string& word, int low, int high, int& value) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace formats

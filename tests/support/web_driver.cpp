@@ -1,10 +1,14 @@
-#include "service/tests/web_driver.h"
+#include "tests/support/web_driver.h"
 
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
-namespace servicetest {
+namespace support {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -14,8 +18,8 @@ constexpr const char* ElementKey = "element-6066-11e4-a52e-4f735466cecf";
 
 WebDriver::WebDriver() {
     const auto log = folder_.path() / "chromedriver.log";
-    driver_ = std::make_unique<headless::ChildProcess>(std::vector<std::string>{"chromedriver", "--port=0"},
-                                                       headless::environmentWith({}), log.string());
+    driver_ = std::make_unique<ChildProcess>(std::vector<std::string>{"chromedriver", "--port=0"},
+                                             environmentWith({}), log.string());
     const std::string announcement = "started successfully on port ";
     int port = 0;
     const auto until = std::chrono::steady_clock::now() + 20s;
@@ -105,4 +109,4 @@ bool WebDriver::waitForText(const std::string& part) {
     return false;
 }
 
-}  // namespace servicetest
+}  // namespace support
