@@ -6,6 +6,7 @@
 
 #include "online/protocol/score_protocol.h"
 #include "service/flood_guard.h"
+#include "service/game_files.h"
 #include "service/http_server.h"
 #include "service/mailer.h"
 #include "service/score_desk.h"
@@ -103,6 +104,7 @@ struct ServiceServer::Parts final : HttpHandler {
           mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
           pages(storage, hasher, settings, competition, mailer.get()),
           floodGuard(settings.formsPerMinute),
+          game(settings.gameFiles, gameProblem),
           http(limitsOf(settings), *this),
           forms(settings.threads, settings.threads * WaitingPerThread),
           reads(settings.threads, settings.threads * WaitingPerThread) {}
@@ -125,6 +127,10 @@ struct ServiceServer::Parts final : HttpHandler {
         if (request.path == ScoreFormPath) {
             if (request.method != "POST") return gameReply(404, StatusNotUnderstood);
             return scoreForm(request);
+        }
+        if (GameFiles::covers(request.path)) {
+            if (request.method != "GET" && request.method != "HEAD") return plainText(405, "Sidan tar inga formulär.");
+            return game.answer(request.path, request.header("Accept-Encoding"));
         }
         const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
         if (!known || !isPagePath(request.path)) return plainText(404, "Sidan finns inte.");
@@ -166,6 +172,8 @@ struct ServiceServer::Parts final : HttpHandler {
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
     FloodGuard floodGuard;
+    std::string gameProblem;
+    GameFiles game;
     HttpServer http;
     // After the server: the pools finish their work while the server still takes the answers.
     WorkerPool forms;
@@ -174,7 +182,10 @@ struct ServiceServer::Parts final : HttpHandler {
 
 ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
                              const Competition& competition)
-    : parts_(std::make_unique<Parts>(settings, storage, hasher, competition)) {}
+    : parts_(std::make_unique<Parts>(settings, storage, hasher, competition)) {
+    if (!parts_->gameProblem.empty())
+        std::fprintf(stderr, "frosto_service: no game at %s: %s\n", GamePath, parts_->gameProblem.c_str());
+}
 
 ServiceServer::~ServiceServer() = default;
 

@@ -93,6 +93,7 @@ std::string dayText(std::int64_t day) {
 
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error) {
     ServiceSettings settings;
+    settings.gameFiles = FROSTO_DEFAULT_GAME_FILES;
     settings.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
     // Each variable: absent keeps the default; present must parse, or the service stops.
     const auto read = [&](const char* name, const char* expectation, const auto& parse) {
@@ -195,6 +196,10 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
     readCount("FROSTO_SERVICE_CONNECTIONS", "a number from 1 to 1000000", 1000000, settings.connections);
     readCount("FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "a number from 1 to 1000000", 1000000,
               settings.connectionsPerClient);
+    read("FROSTO_SERVICE_GAME_FILES", "the path of a folder, or empty", [&](const std::string& v) {
+        settings.gameFiles = v;
+        return v.size() < 4096;
+    });
     if (!error.empty()) return std::nullopt;
     return settings;
 }

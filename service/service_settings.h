@@ -21,6 +21,8 @@
 //   FROSTO_SERVICE_REQUEST_SECONDS  how long a request's header, then its body, may take to arrive (10)
 //   FROSTO_SERVICE_CONNECTIONS      connections held open at once (10000)
 //   FROSTO_SERVICE_CONNECTIONS_PER_CLIENT  of them from one client address, proxies apart (64)
+//   FROSTO_SERVICE_GAME_FILES       the folder of the browser game served at /spela/ (the build's web/site,
+//                                   when the build made one; empty: no game is served)
 //
 // A malformed value stops the service with one line naming the variable.
 #pragma once
@@ -60,6 +62,7 @@ struct ServiceSettings {
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;
     unsigned connectionsPerClient = 64;
+    std::string gameFiles;  // empty: no game at /spela/
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

@@ -1,6 +1,6 @@
 // The page's events for the game: menu commands, queued by the page while the
-// program runs or is suspended. While the page is hidden the pump waits in here,
-// as a menu held open does on the desktop, so the game stands still meanwhile.
+// program runs or is suspended. While the page is hidden or a menu of the bar is
+// open the pump waits in here, so the game stands still meanwhile.
 #include <emscripten.h>
 
 #include "platform/platform.h"
@@ -10,12 +10,13 @@ namespace {
 
 bool quitPosted = false;
 int quitCode = 0;
-constexpr unsigned HiddenPollMs = 100;
+constexpr unsigned HoldPollMs = 50;
 
 }  // namespace
 
 EM_JS(int, frostoEventsWaiting, (), { return Module.frostoPage.eventsWaiting(); });
 EM_JS(int, frostoPageHidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, frostoHolding, (), { return Module.frostoPage.holding() ? 1 : 0; });
 // The next menu command, or 0 when none is queued.
 EM_JS(int, frostoNextCommand, (), { return Module.frostoPage.nextCommand(); });
 EM_JS(void, frostoEnded, (int code), { Module.frostoPage.ended(code); });
@@ -23,11 +24,15 @@ EM_JS(void, frostoEnded, (int code), { Module.frostoPage.ended(code); });
 namespace platform {
 
 bool messageWaiting() {
-    return quitPosted || frostoPageHidden() != 0 || frostoEventsWaiting() != 0;
+    return quitPosted || frostoEventsWaiting() != 0;
+}
+
+bool windowOutOfSight() {
+    return web::windowProcedure() != nullptr && frostoPageHidden() != 0;
 }
 
 int takeMessage(int& exitCode) {
-    while (!quitPosted && frostoPageHidden() != 0) sleepMilliseconds(HiddenPollMs);
+    while (!quitPosted && frostoHolding() != 0) sleepMilliseconds(HoldPollMs);
     if (quitPosted) {
         exitCode = quitCode;
         frostoEnded(quitCode);

@@ -5,7 +5,8 @@
 #include "platform/web/page_text.h"
 
 EM_JS(void, frostoConsoleLine, (const char* text), {
-    console.log(UTF8ToString(text).replace(/\n$/, ""));
+    const line = UTF8ToString(text);
+    console.log(line.endsWith("\n") ? line.slice(0, -1) : line);
 });
 
 namespace platform {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string_view>
 #include <iostream>
 #include <thread>
 
@@ -16,10 +18,13 @@ constexpr const char* ElementKey = "element-6066-11e4-a52e-4f735466cecf";
 
 }  // namespace
 
-WebDriver::WebDriver() {
+WebDriver::WebDriver(const std::vector<std::string>& browserArguments) {
     const auto log = folder_.path() / "chromedriver.log";
+    // The browser's own leftovers (caches, crash reports) stay in the test's folder.
+    const auto home = folder_.path() / "home";
+    std::filesystem::create_directories(home);
     driver_ = std::make_unique<ChildProcess>(std::vector<std::string>{"chromedriver", "--port=0"},
-                                             environmentWith({}), log.string());
+                                             environmentWith({{"HOME", home.string()}}), log.string());
     const std::string announcement = "started successfully on port ";
     int port = 0;
     const auto until = std::chrono::steady_clock::now() + 20s;
@@ -46,6 +51,7 @@ WebDriver::WebDriver() {
                                 "--user-data-dir=" + (folder_.path() / "profile").string()};
     // Chromium will not start as root with its sandbox; the players' browsers keep theirs.
     if (geteuid() == 0) arguments.push_back("--no-sandbox");
+    for (const std::string& argument : browserArguments) arguments.push_back(argument);
     const auto answer = command(
         "POST", "/session",
         {{"capabilities",
@@ -107,6 +113,70 @@ bool WebDriver::waitForText(const std::string& part) {
         std::this_thread::sleep_for(100ms);
     }
     return false;
+}
+
+nlohmann::json WebDriver::script(const std::string& body, const nlohmann::json& arguments) {
+    return command("POST", "/session/" + session_ + "/execute/sync", {{"script", body}, {"args", arguments}});
+}
+
+bool WebDriver::waitFor(const std::string& body, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (script(body) == true) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+void WebDriver::perform(const nlohmann::json& actions) {
+    command("POST", "/session/" + session_ + "/actions", {{"actions", actions}});
+    command("DELETE", "/session/" + session_ + "/actions");
+}
+
+std::vector<std::string> WebDriver::windows() {
+    const auto handles = command("GET", "/session/" + session_ + "/window/handles");
+    std::vector<std::string> found;
+    if (handles.is_array()) {
+        for (const auto& handle : handles) found.push_back(handle.get<std::string>());
+    }
+    return found;
+}
+
+std::string WebDriver::url() {
+    const auto value = command("GET", "/session/" + session_ + "/url");
+    return value.is_string() ? value.get<std::string>() : "";
+}
+
+void WebDriver::switchTo(const std::string& window) {
+    command("POST", "/session/" + session_ + "/window", {{"handle", window}});
+}
+
+void WebDriver::minimize() {
+    command("POST", "/session/" + session_ + "/window/minimize", nlohmann::json::object());
+}
+
+void WebDriver::restore() {
+    command("POST", "/session/" + session_ + "/window/maximize", nlohmann::json::object());
+}
+
+std::string WebDriver::screenshot() {
+    const auto value = command("GET", "/session/" + session_ + "/screenshot");
+    if (!value.is_string()) return "";
+    static constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : value.get<std::string>()) {
+        const std::size_t digit = Digits.find(c);
+        if (digit == std::string_view::npos) continue;
+        bits = bits << 6 | static_cast<std::uint32_t>(digit);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<char>(bits >> count & 0xff));
+        }
+    }
+    return bytes;
 }
 
 }  // namespace support

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -15,7 +16,8 @@ namespace support {
 
 class WebDriver {
 public:
-    WebDriver();
+    // `browserArguments` go to Chromium after the driver's own (a window size, say).
+    explicit WebDriver(const std::vector<std::string>& browserArguments = {});
     ~WebDriver();
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
@@ -30,6 +32,22 @@ public:
     std::string text();
     // Waits up to ten seconds for the page's text to hold `part`; false if it never does.
     bool waitForText(const std::string& part);
+
+    // Runs `body` as a function in the page with `arguments`; what it returns.
+    nlohmann::json script(const std::string& body, const nlohmann::json& arguments = nlohmann::json::array());
+    // Waits up to `seconds` for `body` to return true in the page; false if it never does.
+    bool waitFor(const std::string& body, int seconds = 10);
+    // WebDriver input actions (key, pointer and touch sources), performed and then released.
+    void perform(const nlohmann::json& actions);
+    // The browser's windows and tabs, the current one's address, and a switch to another.
+    std::vector<std::string> windows();
+    std::string url();
+    void switchTo(const std::string& window);
+    // Hides the window, as a player who minimises it, and brings it back.
+    void minimize();
+    void restore();
+    // What the current tab shows, as a PNG file's bytes (empty on failure).
+    std::string screenshot();
 
 private:
     nlohmann::json command(const std::string& method, const std::string& path,

@@ -447,6 +447,7 @@ Module.frostoPage = (function () {
     showPicture: showPicture,
     openWindow: openWindow,
     eventsWaiting: eventsWaiting,
+    holding: holding,
     nextCommand: nextCommand,
     openDialog: openDialog,
     dialogCommand: dialogCommand,
