@@ -5,6 +5,8 @@ if(NOT FROSTO_EM_CONFIG)
   message(FATAL_ERROR "FROSTO_EM_CONFIG must name the build's emscripten settings (cmake/web_program.cmake writes them)")
 endif()
 set(ENV{EM_CONFIG} ${FROSTO_EM_CONFIG})
+# The checks CMake compiles on its own read this file again, with the same settings.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FROSTO_EM_CONFIG)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(frosto_em_env ${CMAKE_COMMAND} -E env EM_CONFIG=${FROSTO_EM_CONFIG})
 set(CMAKE_C_COMPILER_LAUNCHER ${frosto_em_env})
