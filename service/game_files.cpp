@@ -40,14 +40,15 @@ bool acceptsGzip(std::string_view acceptEncoding) {
     while (!acceptEncoding.empty()) {
         const std::size_t comma = acceptEncoding.find(',');
         const std::string_view item = acceptEncoding.substr(0, comma);
-        acceptEncoding = comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
+        acceptEncoding =
+            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
         const std::size_t semicolon = item.find(';');
         const std::string_view coding = trimmed(item.substr(0, semicolon));
         if (coding != "gzip" && coding != "*") continue;
         const std::string_view weight =
             semicolon == std::string_view::npos ? std::string_view() : trimmed(item.substr(semicolon + 1));
-        const bool zero = weight.starts_with("q=0") &&
-                          weight.substr(3).find_first_not_of(".0") == std::string_view::npos;
+        const bool zero =
+            weight.starts_with("q=0") && weight.substr(3).find_first_not_of(".0") == std::string_view::npos;
         if (!zero) return true;
     }
     return false;
@@ -108,12 +109,14 @@ WebResponse GameFiles::answer(const std::string& path, const std::string& accept
             reply.headers.emplace_back("Content-Encoding", "gzip");
         }
     }
-    reply.headers.emplace_back("Cache-Control", name == PageName ? "no-cache" : "public, max-age=31536000, immutable");
+    reply.headers.emplace_back("Cache-Control",
+                               name == PageName ? "no-cache" : "public, max-age=31536000, immutable");
     reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
     if (name == PageName) {
         // The program is WebAssembly, compiled by the page's own script.
-        reply.headers.emplace_back("Content-Security-Policy",
-                                   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'");
+        reply.headers.emplace_back(
+            "Content-Security-Policy",
+            "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'");
         reply.headers.emplace_back("X-Frame-Options", "DENY");
     }
     return reply;

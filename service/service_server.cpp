@@ -129,7 +129,8 @@ struct ServiceServer::Parts final : HttpHandler {
             return scoreForm(request);
         }
         if (GameFiles::covers(request.path)) {
-            if (request.method != "GET" && request.method != "HEAD") return plainText(405, "Sidan tar inga formulär.");
+            if (request.method != "GET" && request.method != "HEAD")
+                return plainText(405, "Sidan tar inga formulär.");
             return game.answer(request.path, request.header("Accept-Encoding"));
         }
         const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";

@@ -41,9 +41,10 @@ std::string describe(const formats::DialogTemplate& layout) {
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const formats::DialogControl& control = layout.controls[i];
         if (i > 0) json += ",";
-        json += std::string("{\"kind\":\"") + kindName(control.kind) + "\",\"id\":" + std::to_string(control.id) +
-                ",\"x\":" + std::to_string(control.x) + ",\"y\":" + std::to_string(control.y) +
-                ",\"width\":" + std::to_string(control.width) + ",\"height\":" + std::to_string(control.height) +
+        json += std::string("{\"kind\":\"") + kindName(control.kind) +
+                "\",\"id\":" + std::to_string(control.id) + ",\"x\":" + std::to_string(control.x) +
+                ",\"y\":" + std::to_string(control.y) + ",\"width\":" + std::to_string(control.width) +
+                ",\"height\":" + std::to_string(control.height) +
                 ",\"styles\":" + std::to_string(control.styles) + ",\"text\":" + web::jsonText(control.text) +
                 "}";
     }
@@ -52,19 +53,19 @@ std::string describe(const formats::DialogTemplate& layout) {
 
 }  // namespace
 
-EM_JS(void, frostoOpenDialog, (const char* description), {
-    Module.frostoPage.openDialog(JSON.parse(UTF8ToString(description)));
-});
+EM_JS(void, frostoOpenDialog, (const char* description),
+      { Module.frostoPage.openDialog(JSON.parse(UTF8ToString(description))); });
 // The next command of the dialog, or -1 when none is queued.
 EM_JS(int, frostoDialogCommand, (), { return Module.frostoPage.dialogCommand(); });
 EM_JS(void, frostoCloseDialog, (), { Module.frostoPage.closeDialog(); });
-EM_JS(void, frostoSetDialogTitle, (const char* text), { Module.frostoPage.setDialogTitle(UTF8ToString(text)); });
+EM_JS(void, frostoSetDialogTitle, (const char* text),
+      { Module.frostoPage.setDialogTitle(UTF8ToString(text)); });
 EM_JS(void, frostoSetControlText, (int id, const char* text),
       { Module.frostoPage.setControlText(id, UTF8ToString(text)); });
 // A malloc'ed UTF-8 copy of the control's text; null for a control the dialog lacks.
 EM_JS(char*, frostoControlText, (int id), {
     const value = Module.frostoPage.controlText(id);
-    if (value === null) return 0;
+    if (value == = null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const copy = _malloc(size);
     stringToUTF8(value, copy, size);

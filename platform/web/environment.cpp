@@ -10,7 +10,7 @@
 // A malloc'ed UTF-8 copy of the value, or null when the address does not set it.
 EM_JS(char*, frostoSetting, (const char* name), {
     const value = Module.frostoPage.setting(UTF8ToString(name));
-    if (value === null) return 0;
+    if (value == = null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const copy = _malloc(size);
     stringToUTF8(value, copy, size);

@@ -42,9 +42,9 @@ EM_ASYNC_JS(int, frostoFetch,
             (const char* verb, const char* object, const char* headers, const char* body, int bodyLength,
              char* reply, int limit, int* replyLength, int timeoutMs),
             {
-                return await Module.frostoPage.post(UTF8ToString(verb), UTF8ToString(object),
-                                                    UTF8ToString(headers), HEAPU8.slice(body, body + bodyLength),
-                                                    reply, limit, replyLength, timeoutMs);
+                return await Module.frostoPage.post(
+                    UTF8ToString(verb), UTF8ToString(object), UTF8ToString(headers),
+                    HEAPU8.slice(body, body + bodyLength), reply, limit, replyLength, timeoutMs);
             });
 
 namespace {
@@ -76,7 +76,8 @@ int httpSendRequest(Handle handle, const char* headers, std::uint32_t headersLen
     auto* request = static_cast<Request*>(handle);
     if (request == nullptr) return 0;
     const std::string headerText =
-        headers == nullptr ? "" : std::string(headers, std::min<std::size_t>(headersLength, std::strlen(headers)));
+        headers == nullptr ? ""
+                           : std::string(headers, std::min<std::size_t>(headersLength, std::strlen(headers)));
     request->reply.assign(ReplyLimit, '\0');
     int length = 0;
     const int status =

@@ -14,7 +14,8 @@ constexpr const char* ProgramPath = "frosto.wasm";
 }  // namespace
 
 EM_JS(std::size_t, frostoProgramSize, (), { return Module.frostoPage.programBytes().length; });
-EM_JS(void, frostoCopyProgram, (std::uint8_t * into), { HEAPU8.set(Module.frostoPage.programBytes(), into); });
+EM_JS(void, frostoCopyProgram, (std::uint8_t * into),
+      { HEAPU8.set(Module.frostoPage.programBytes(), into); });
 
 namespace platform {
 

@@ -27,7 +27,8 @@ constexpr std::uint32_t Opaque = 0xFF000000u;
 EM_JS(int, frostoPictureScale, (int width, int height, int asked),
       { return Module.frostoPage.pictureScale(width, height, asked); });
 EM_JS(void, frostoShowPicture, (const std::uint32_t* pixels, int width, int height), {
-    Module.frostoPage.showPicture(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    Module.frostoPage.showPicture(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width,
+                                  height);
 });
 
 namespace platform {

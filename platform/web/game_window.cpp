@@ -18,9 +18,8 @@ int height = 0;
 
 }  // namespace
 
-EM_JS(void, frostoOpenWindow, (const char* title, const char* menu, int width, int height), {
-    Module.frostoPage.openWindow(UTF8ToString(title), JSON.parse(UTF8ToString(menu)), width, height);
-});
+EM_JS(void, frostoOpenWindow, (const char* title, const char* menu, int width, int height),
+      { Module.frostoPage.openWindow(UTF8ToString(title), JSON.parse(UTF8ToString(menu)), width, height); });
 
 namespace web {
 
@@ -56,7 +55,8 @@ bool createGameWindow(const WindowDescription& description) {
     scaleAsked = description.scale;
     width = description.clientWidth;
     height = description.clientHeight;
-    frostoOpenWindow(web::utf8(description.title).c_str(), menu.c_str(), description.clientWidth, description.clientHeight);
+    frostoOpenWindow(web::utf8(description.title).c_str(), menu.c_str(), description.clientWidth,
+                     description.clientHeight);
     web::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
     return true;
 }

@@ -6,9 +6,8 @@
 #include "platform/platform.h"
 #include "platform/wave_length.h"
 
-EM_JS(void, frostoPlayWave, (int id, const std::uint8_t* data, std::size_t size), {
-    Module.frostoPage.playWave(id, HEAPU8.slice(data, data + size));
-});
+EM_JS(void, frostoPlayWave, (int id, const std::uint8_t* data, std::size_t size),
+      { Module.frostoPage.playWave(id, HEAPU8.slice(data, data + size)); });
 
 namespace platform {
 

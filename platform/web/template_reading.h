@@ -11,7 +11,8 @@ namespace web {
 // `parse` is formats::parseMenuTemplate or formats::parseDialogTemplate.
 template <class Table, class Parse>
 bool readTemplate(platform::ResourceType type, int id, Table& table, Parse parse) {
-    const std::string name = (type == platform::ResourceType::Menu ? "MENU " : "DIALOG ") + std::to_string(id);
+    const std::string name =
+        (type == platform::ResourceType::Menu ? "MENU " : "DIALOG ") + std::to_string(id);
     platform::ResourceBytes bytes;
     std::string error = "is missing";
     if (platform::findResource(type, platform::ResourceName::number(id), bytes) ==

@@ -54,7 +54,8 @@ protected:
     // Opens the game and waits for its picture; `query` sets its settings.
     void openGame(const std::string& query = "") {
         browser.open(page("/spela/" + query));
-        ASSERT_TRUE(browser.waitFor("return Module.frostoPage && Module.frostoPage.presentTimes.length >= 3;", 20))
+        ASSERT_TRUE(
+            browser.waitFor("return Module.frostoPage && Module.frostoPage.presentTimes.length >= 3;", 20))
             << browser.text();
     }
 
@@ -136,8 +137,8 @@ TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLoses
     EXPECT_EQ(hash(), held) << "the game went on behind the rules";
     browser.script("document.querySelector('.dialog [data-id=\"1\"]').click();");
     ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;"));
-    EXPECT_TRUE(browser.waitFor(std::string("const h = (function() {") + PictureHash + "})(); return h !== " +
-                                held.dump() + ";"))
+    EXPECT_TRUE(browser.waitFor(std::string("const h = (function() {") + PictureHash +
+                                "})(); return h !== " + held.dump() + ";"))
         << "the game did not go on after the rules";
 
     // Hidden, the game stands still: the lives and the picture are as they were.
@@ -149,6 +150,45 @@ TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLoses
     EXPECT_EQ(hash(), hidden) << "the game went on while the page was hidden";
     browser.restore();
     ASSERT_TRUE(browser.waitFor("return !document.hidden;"));
+}
+
+TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPasswordOpensGetpass) {
+    openGame();
+    press(F1Key, 60);
+    press(LeftKey, 2500);
+    // The butterflies end the game; the prompt to register the best score follows.
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog [data-id=\"2\"]') !== null;", 240))
+        << "the game never ended";
+    browser.click(".dialog [data-id=\"1\"]");  // Ja
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog [data-id=\"1004\"]') !== null;"));
+    const std::string title =
+        browser.script("return document.querySelector('.dialog .caption').textContent;");
+    const std::size_t open = title.find('(');
+    ASSERT_NE(open, std::string::npos) << title;
+    const std::string score = title.substr(open + 1, title.find(')') - open - 1);
+    EXPECT_NE(score, "0");
+
+    browser.type(".dialog [data-id=\"1003\"]", "tipsare@example.se");
+    browser.type(".dialog [data-id=\"1004\"]", "fel");
+    browser.click(".dialog [data-id=\"1\"]");
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (browser.windows().size() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    const std::vector<std::string> tabs = browser.windows();
+    ASSERT_EQ(tabs.size(), 2u) << "no page for the forgotten password";
+    browser.switchTo(tabs[1]);
+    EXPECT_TRUE(browser.waitForText("lösenord")) << browser.text();
+    EXPECT_NE(browser.url().find("/getpass.asp?mail=tipsare%40example.se"), std::string::npos)
+        << browser.url();
+    browser.switchTo(tabs[0]);
+
+    browser.script("document.querySelector('.dialog [data-id=\"1004\"]').value = '';");
+    browser.type(".dialog [data-id=\"1004\"]", "gammalt");
+    browser.click(".dialog [data-id=\"1\"]");
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;", 30))
+        << "not registered";
+    browser.open(page("/"));
+    EXPECT_TRUE(browser.waitForText("Tip…e@Example.se\t" + score)) << browser.text();
 }
 
 TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {

@@ -19,7 +19,9 @@ struct RgbPicture {
     int height = 0;
     std::vector<std::uint8_t> rgb;
 
-    const std::uint8_t* at(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+    const std::uint8_t* at(int x, int y) const {
+        return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
 };
 
 // False with a line on stderr when the bytes are no PNG picture.

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <string_view>
 #include <iostream>
+#include <string_view>
 #include <thread>
 
 namespace support {
@@ -162,7 +162,8 @@ void WebDriver::restore() {
 std::string WebDriver::screenshot() {
     const auto value = command("GET", "/session/" + session_ + "/screenshot");
     if (!value.is_string()) return "";
-    static constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr std::string_view Digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string bytes;
     std::uint32_t bits = 0;
     int count = 0;
