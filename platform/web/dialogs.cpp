@@ -63,14 +63,8 @@ EM_JS(void, frostoSetDialogTitle, (const char* text),
 EM_JS(void, frostoSetControlText, (int id, const char* text),
       { Module.frostoPage.setControlText(id, UTF8ToString(text)); });
 // A malloc'ed UTF-8 copy of the control's text; null for a control the dialog lacks.
-EM_JS(char*, frostoControlText, (int id), {
-    const value = Module.frostoPage.controlText(id);
-    if (value == = null) return 0;
-    const size = lengthBytesUTF8(value) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(value, copy, size);
-    return copy;
-});
+EM_JS(char*, frostoControlText, (int id),
+      { return Module.frostoPage.copyForProgram(Module.frostoPage.controlText(id)); });
 
 namespace {
 

@@ -8,14 +8,8 @@
 #include "platform/platform.h"
 
 // A malloc'ed UTF-8 copy of the value, or null when the address does not set it.
-EM_JS(char*, frostoSetting, (const char* name), {
-    const value = Module.frostoPage.setting(UTF8ToString(name));
-    if (value == = null) return 0;
-    const size = lengthBytesUTF8(value) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(value, copy, size);
-    return copy;
-});
+EM_JS(char*, frostoSetting, (const char* name),
+      { return Module.frostoPage.copyForProgram(Module.frostoPage.setting(UTF8ToString(name))); });
 
 EM_JS(void, frostoStartupError, (const char* line), { Module.frostoPage.startupError(UTF8ToString(line)); });
 

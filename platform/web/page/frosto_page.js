@@ -25,18 +25,17 @@ Module.frostoPage = (function () {
   let sounding = null;
   let pictureWidth = 0;
   let pictureShown = false;
-  // When each picture was put on the canvas (performance.now()), the last few thousand.
+  // When the game presented each of its last few thousand frames (performance.now()).
   const presentTimes = [];
 
+  // Compiled while it arrives; its bytes are kept beside for the fingerprint,
+  // long ready before the first score is sent.
   Module.instantiateWasm = function (imports, receive) {
     fetch(wasmUrl, { credentials: "same-origin" })
       .then((reply) => {
         if (!reply.ok) throw new Error("HTTP " + reply.status);
-        return reply.arrayBuffer();
-      })
-      .then((bytes) => {
-        programBytes = new Uint8Array(bytes);
-        return WebAssembly.instantiate(bytes, imports);
+        reply.clone().arrayBuffer().then((bytes) => (programBytes = new Uint8Array(bytes)));
+        return WebAssembly.instantiateStreaming(reply, imports);
       })
       .then((made) => receive(made.instance))
       .catch((problem) => showMessage("Spelet kunde inte laddas: " + problem.message));
@@ -156,18 +155,22 @@ Module.frostoPage = (function () {
     canvas.style.top = area.top / ratio + "px";
   }
 
-  function showPicture(pixels, width, height) {
+  function showPicture(pixels, width, height, top, rows) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       placePicture();
     }
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
     if (!pictureShown) {
       pictureShown = true;
       canvas.hidden = false;
       document.body.dataset.firstPicture = performance.now().toFixed(1);
     }
+  }
+
+  // Every frame the game presents, also one equal to the last.
+  function framePresented() {
     presentTimes.push(performance.now());
     if (presentTimes.length > 4000) presentTimes.splice(0, 1000);
   }
@@ -422,6 +425,15 @@ Module.frostoPage = (function () {
 
   // ---- Settings, web pages, the end ----
 
+  // A malloc'ed UTF-8 copy of `text` for the program, which frees it; 0 for null.
+  function copyForProgram(text) {
+    if (text === null) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  }
+
   function setting(name) {
     const asked = new URLSearchParams(location.search);
     if (asked.has(name)) return asked.get(name);
@@ -445,6 +457,7 @@ Module.frostoPage = (function () {
     keyState: keyState,
     pictureScale: pictureScale,
     showPicture: showPicture,
+    framePresented: framePresented,
     openWindow: openWindow,
     eventsWaiting: eventsWaiting,
     holding: holding,
@@ -458,6 +471,7 @@ Module.frostoPage = (function () {
     playWave: playWave,
     post: post,
     setting: setting,
+    copyForProgram: copyForProgram,
     openTab: openTab,
     startupError: showMessage,
     ended: ended,
