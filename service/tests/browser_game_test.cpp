@@ -122,12 +122,13 @@ TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixel
 
 TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLosesNothing) {
     openGame();
-    const auto openingScore = hash(scoreArea);
-    const auto openingStart = hash(startArea);
     press(F1Key, 60);
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    const auto startPlace = hash(startArea);
     press(LeftKey, 2500);
-    EXPECT_NE(hash(scoreArea), openingScore) << "the score did not change";
-    EXPECT_NE(hash(startArea), openingStart) << "the penguin did not move";
+    EXPECT_NE(hash(scoreArea), startScore) << "the score did not change";
+    EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
 
     chooseMenu(40002);  // Spel → Spelregler
     ASSERT_TRUE(browser.waitForText("OK"));
@@ -193,9 +194,10 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
 
 TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
     openGame("?FROSTO_SCALE=2");
-    const auto openingStart = hash(startArea);
-    const auto openingScore = hash(scoreArea);
     press(F1Key, 60);
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    const auto startPlace = hash(startArea);
     const auto box = browser.script(R"(
         const box = document.getElementById("picture").getBoundingClientRect();
         return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];)");
@@ -210,8 +212,8 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
                         {{"type", "pointerMove"}, {"x", x - 120}, {"y", y}, {"duration", 200}},
                         {{"type", "pause"}, {"duration", 2000}},
                         {{"type", "pointerUp"}, {"button", 0}}}}}});
-    EXPECT_NE(hash(startArea), openingStart) << "the penguin did not move";
-    EXPECT_NE(hash(scoreArea), openingScore) << "the penguin ate nothing";
+    EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
+    EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
 }
 
 }  // namespace
