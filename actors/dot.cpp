@@ -6,6 +6,7 @@
 
 Dot::Dot(Image* spriteImage, FrameSurface* frame, float x, float y) : Actor(spriteImage, frame) {
     setPosition(x, y, 0.0f);
+    staysPut = true;
 }
 
 void Dot::update() {

@@ -7,6 +7,7 @@
 
 PowerPill::PowerPill(Image* spriteImage, FrameSurface* frame, float x, float y) : Actor(spriteImage, frame) {
     setPosition(x, y, 0.0f);
+    staysPut = true;
 }
 
 void PowerPill::update() {

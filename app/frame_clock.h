@@ -15,7 +15,9 @@ public:
     // at once, undrawn as ever, and frame 1, the first picture, falls due
     // FirstPictureDelay later instead of a whole slot.
     void restartForFirstPicture();
-    static constexpr std::uint32_t FirstPictureDelay = 5;  // room for frame 0's two ticks
+    // Room for frame 0 (two ticks of the finished game, nothing drawn: well under a
+    // millisecond), the loop's look at the queue and the edges of the millisecond clock.
+    static constexpr std::uint32_t FirstPictureDelay = 3;
     void waitForFrame();
     bool frameOnTime() const;
     void endFrame();

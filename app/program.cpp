@@ -4,6 +4,7 @@
 #include "app/info_dialog.h"
 #include "graphics/frame_surface.h"
 #include "graphics/resource_ids.h"
+#include "online/protocol/score_protocol.h"
 #include "online/registration_dialogs.h"
 #include "online/settings.h"
 #include "online/web_pages.h"
@@ -64,10 +65,10 @@ void onMenuCommand(int command) {
                 gameController->loginRequested = true;
             break;
         case ChallengeFriends:
-            openServicePage("/useradm/challenge/");
+            openServicePage(ChallengePath);
             break;
         case VimmlaSite:
-            openServicePage("/");
+            openServicePage(FrontPagePath);
             break;
         case SponsorSite:
             openSponsorPage("/");
@@ -152,7 +153,7 @@ int runProgram() {
         platform::debugText("the game window cannot be made");
         delete gameController;
         gameController = nullptr;
-        return 1;
+        return CannotStart;
     }
     // The cadence starts with the window: the time it took to appear is not owed
     // as late frames, and the opening picture is shown as soon as the window is up.

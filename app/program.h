@@ -10,7 +10,11 @@ inline namespace game {
 extern std::int32_t lastOfferedBest;
 }  // namespace game
 
+// The exit status of a program that cannot start: a malformed setting, or no
+// display to open the window on.
+constexpr int CannotStart = 2;
+
 // Runs the whole program, from the state resetGameState leaves, and returns its
-// exit code: 0 after the window has been closed, 1 when the window cannot be
-// made or the message queue fails.
+// exit code: 0 after the window has been closed, CannotStart when the window
+// cannot be made, 1 when the message queue fails.
 int runProgram();

@@ -6,6 +6,8 @@
 #include "online/protocol/score_protocol.h"
 #include "service/score_form_reader.h"
 
+using namespace service;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr ScrambleKey Key = {0x46, 0x72, 0x6f, 0x73, 0x74, 0x6f, 0x39, 0x38};
     std::string problem;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graphics/resource_ids.h"
+#include "online/protocol/score_protocol.h"
 #include "online/score_record.h"
 #include "online/web_pages.h"
 #include "platform/platform.h"
@@ -48,7 +49,7 @@ void openForgottenPasswordPage(const char* email) {
     char encoded[3 * (EmailCapacity - 1) + 1];
     char path[sizeof encoded + 32];
     if (!percentEncode(email, encoded, sizeof encoded)) return;
-    std::snprintf(path, sizeof path, "/getpass.asp?mail=%s", encoded);
+    std::snprintf(path, sizeof path, "%s?%s=%s", ForgottenPasswordPath, ForgottenPasswordField, encoded);
     openServicePage(path);
 }
 
@@ -69,7 +70,7 @@ public:
                     dialog.end(CancelButton);
                     break;
                 case NewUserButton:
-                    openServicePage("/registrera/");
+                    openServicePage(MembershipPath);
                     break;
                 default:
                     break;
@@ -100,16 +101,17 @@ private:
         // Only this attempt's own answer can point to a newer version.
         if (scoreRecord.answered && scoreRecord.versionGameId > 1) {
             char path[48];
-            std::snprintf(path, sizeof path, "/version.asp?gameid=%d", scoreRecord.versionGameId);
+            std::snprintf(path, sizeof path, "%s?%s=%d", VersionPath, VersionField,
+                          scoreRecord.versionGameId);
             openServicePage(path);
             dialog.end(OkButton);
         }
         switch (scoreRecord.status) {
             case StatusHttpLibraryMissing:
-                openServicePage("/dll/");
+                openServicePage(LibraryHelpPath);
                 break;
             case StatusUnknownMember:
-                openServicePage("/registrera/");
+                openServicePage(MembershipPath);
                 break;
             case StatusWrongPassword:
                 openForgottenPasswordPage(scoreRecord.email);

@@ -318,6 +318,11 @@ bool environmentVariable(const char* name, std::string& value);
 // ends the line.
 void startupError(const char* line);
 
+// Writes `text`, lines ended by the caller, to standard output: what the program
+// answers when asked for its usage or version. A program that has no output of
+// its own (one started from the Windows desktop) shows it in a message box.
+void standardOutput(const char* text);
+
 // ---- Processor and debug text ------------------------------------------------------
 
 // The processor type number in the Windows numbering (386, 486, 586, 8664, ...).

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages named, by default those of
-# scripts/debian-packages.txt, that are missing.
+# Installs the Debian packages named that are missing: by default those of
+# scripts/debian-packages.txt and scripts/service-packages.txt, with --service
+# those of the service alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -gt 0 ]; then
+if [ "${1:-}" = "--service" ]; then
+  mapfile -t wanted < <(grep -h -v -E '^\s*(#|$)' "$here/service-packages.txt" | sort -u)
+elif [ $# -gt 0 ]; then
   wanted=("$@")
 else
-  mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/debian-packages.txt" | sort -u)
+  mapfile -t wanted < <(grep -h -v -E '^\s*(#|$)' "$here/debian-packages.txt" "$here/service-packages.txt" | sort -u)
 fi
 missing=()
 for package in "${wanted[@]}"; do

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DFROSTO_FUZZ=ON -DFROSTO_DESKTOP=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Only the harnesses and what they link: the rest of the tree is built by the test build.
+mapfile -t harnesses < <(for source in fuzz/fuzz_*.cpp; do basename "$source" .cpp; done)
+cmake --build "$build" -j "$(nproc)" --target "${harnesses[@]}"
 for harness in "$build"/fuzz/fuzz_*; do
   [ -x "$harness" ] || continue
   name=$(basename "$harness")

@@ -1,5 +1,7 @@
 #include "service/competition.h"
 
+namespace service {
+
 std::optional<int> Competition::dayNumber(std::int64_t now) const {
     const std::int64_t first = startDay_ * SecondsPerDay;
     if (now < first) return std::nullopt;
@@ -23,3 +25,5 @@ std::optional<TimeSpan> Competition::week(int number) const {
 TimeSpan Competition::period() const {
     return {startDay_ * SecondsPerDay, (startDay_ + CompetitionDays) * SecondsPerDay};
 }
+
+}  // namespace service

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace service {
+
 constexpr std::int64_t SecondsPerDay = 86400;
 constexpr int DailyCompetitionDays = 14;
 constexpr int WeeklyCompetitionWeeks = 4;
@@ -35,3 +37,5 @@ public:
 private:
     std::int64_t startDay_;
 };
+
+}  // namespace service

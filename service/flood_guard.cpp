@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace service {
+
 namespace {
 
 // Past this many clients the full buckets are forgotten, so the table stays small.
@@ -31,3 +33,5 @@ bool FloodGuard::allow(const std::string& client, Clock::time_point now) {
     bucket.tokens -= 1;
     return true;
 }
+
+}  // namespace service

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace service {
+
 class FloodGuard {
 public:
     using Clock = std::chrono::steady_clock;
@@ -28,3 +30,5 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, Bucket> buckets_;
 };
+
+}  // namespace service

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace service {
+
 namespace {
 
 std::string hex(const unsigned char* bytes, std::size_t size) {
@@ -37,7 +39,7 @@ std::string tokenHash(const std::string& token) {
     return hex(hash, sizeof hash);
 }
 
-FormGuard::FormGuard(const std::string& keyHex) {
+FormGuard::FormGuard(const std::string& keyHex, bool secureCookie) : secureCookie_(secureCookie) {
     key_.resize(crypto_auth_KEYBYTES);
     std::size_t length = 0;
     if (sodium_hex2bin(reinterpret_cast<unsigned char*>(key_.data()), key_.size(), keyHex.c_str(),
@@ -58,15 +60,16 @@ std::string FormGuard::token(const std::string& cookie) const {
     return hex(mac, sizeof mac);
 }
 
-std::string FormGuard::hiddenField(const WebRequest& request, WebResponse& response) const {
+std::string FormGuard::formToken(const WebRequest& request, WebResponse& response) const {
     const auto found = request.cookies.find(FormCookie);
     std::string cookie = found != request.cookies.end() && isCookieValue(found->second) ? found->second : "";
     if (cookie.empty()) {
         cookie = randomHex(32);
-        response.headers.emplace_back(
-            "Set-Cookie", std::string(FormCookie) + "=" + cookie + "; Path=/; HttpOnly; SameSite=Strict");
+        response.headers.emplace_back("Set-Cookie", std::string(FormCookie) + "=" + cookie +
+                                                        "; Path=/; HttpOnly; SameSite=Strict" +
+                                                        (secureCookie_ ? "; Secure" : ""));
     }
-    return "<input type=\"hidden\" name=\"formtoken\" value=\"" + token(cookie) + "\">";
+    return token(cookie);
 }
 
 bool FormGuard::accepts(const WebRequest& request) const {
@@ -76,3 +79,5 @@ bool FormGuard::accepts(const WebRequest& request) const {
     const std::string expected = token(found->second);
     return sent.size() == expected.size() && sodium_memcmp(sent.data(), expected.data(), sent.size()) == 0;
 }
+
+}  // namespace service

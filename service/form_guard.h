@@ -8,15 +8,19 @@
 
 #include "service/web_exchange.h"
 
+namespace service {
+
 constexpr char FormCookie[] = "frosto_form";
 
 class FormGuard {
 public:
     // `key` is the service's lasting secret, the same for every server process.
-    explicit FormGuard(const std::string& keyHex);
+    // `secureCookie`: the cookie goes only over HTTPS.
+    FormGuard(const std::string& keyHex, bool secureCookie);
 
-    // The hidden field for a form on `request`'s page; sets the cookie on `response` when it has none.
-    std::string hiddenField(const WebRequest& request, WebResponse& response) const;
+    // The token for a form on `request`'s page (its hidden field "formtoken"); sets the
+    // cookie on `response` when the visitor has none.
+    std::string formToken(const WebRequest& request, WebResponse& response) const;
     bool accepts(const WebRequest& request) const;
 
     // A new random key, in hexadecimal, for the first start of a database.
@@ -26,9 +30,12 @@ private:
     std::string token(const std::string& cookie) const;
 
     std::string key_;
+    bool secureCookie_;
 };
 
 // Random bytes in hexadecimal, for cookies and one-time links.
 std::string randomHex(std::size_t bytes);
 // The hexadecimal hash of a one-time token, as it is kept: the token itself is never stored.
 std::string tokenHash(const std::string& token);
+
+}  // namespace service

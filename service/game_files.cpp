@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace service {
+
 namespace {
 
 // The browser build is a few hundred KiB: a file far larger is no part of it.
@@ -111,7 +113,6 @@ WebResponse GameFiles::answer(const std::string& path, const std::string& accept
     }
     reply.headers.emplace_back("Cache-Control",
                                name == PageName ? "no-cache" : "public, max-age=31536000, immutable");
-    reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
     if (name == PageName) {
         // The program is WebAssembly, compiled by the page's own script.
         reply.headers.emplace_back(
@@ -121,3 +122,5 @@ WebResponse GameFiles::answer(const std::string& path, const std::string& accept
     }
     return reply;
 }
+
+}  // namespace service

@@ -11,6 +11,8 @@
 
 #include "service/web_exchange.h"
 
+namespace service {
+
 constexpr const char* GamePath = "/spela/";
 
 class GameFiles {
@@ -33,3 +35,5 @@ private:
     };
     std::map<std::string, File> files_;  // by name, "index.html" for the page
 };
+
+}  // namespace service

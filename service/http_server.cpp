@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+
+namespace service {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -57,6 +60,8 @@ HttpRequest requestOf(const http::request<http::string_body>& message, const std
     HttpRequest request;
     request.method = std::string(message.method_string());
     const std::string_view target = message.target();
+    request.target = std::string(target);
+    request.version = message.version() == 10 ? "HTTP/1.0" : "HTTP/1.1";
     const std::size_t question = target.find('?');
     request.path = percentDecoded(target.substr(0, question), false);
     if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
@@ -125,11 +130,13 @@ struct HttpServer::Parts {
     public:
         Held(Parts& parts, std::string peer) : parts_(parts), peer_(std::move(peer)) {
             ++parts_.open;
+            parts_.openCount = parts_.open;
             ++parts_.perClient[peer_];
         }
         ~Held() {
             if (--parts_.perClient[peer_] == 0) parts_.perClient.erase(peer_);
-            if (--parts_.open == 0 && parts_.stopping) parts_.stopDeadline.cancel();
+            parts_.openCount = --parts_.open;
+            if (parts_.open == 0 && parts_.stopping) parts_.stopDeadline.cancel();
         }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
@@ -206,10 +213,14 @@ struct HttpServer::Parts {
         }
     }
 
-    asio::awaitable<bool> send(beast::tcp_stream& stream, http::response<http::string_body> response) {
+    asio::awaitable<bool> send(
+        beast::tcp_stream& stream, const HttpRequest& request, http::response<http::string_body> response,
+        std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now()) {
         beast::error_code error;
         stream.expires_after(limits.request);
         co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+        handler.answered(request, error ? 0 : response.result_int(), response.body().size(),
+                         std::chrono::steady_clock::now() - arrived);
         co_return !error;
     }
 
@@ -243,15 +254,15 @@ struct HttpServer::Parts {
         if (!error) co_return true;
         if (error == http::error::body_limit) {
             const HttpRequest request = requestOf(parser.get(), peer, limits.proxies);
-            co_await send(stream,
+            co_await send(stream, request,
                           responseOf(handler.refusal(request, 413), request, parser.get().version(), false));
             co_await linger(stream);
         } else if (error == http::error::header_limit) {
-            co_await send(stream, responseOf({431, "text/plain", "", {}}, {}, 11, false));
+            co_await send(stream, {}, responseOf({431, "text/plain", "", {}}, {}, 11, false));
         } else if (error != beast::error::timeout && error != http::error::end_of_stream &&
                    error != asio::error::operation_aborted && error != asio::error::eof &&
                    error != asio::error::connection_reset) {
-            co_await send(stream, responseOf({400, "text/plain", "", {}}, {}, 11, false));
+            co_await send(stream, {}, responseOf({400, "text/plain", "", {}}, {}, 11, false));
             co_await linger(stream);
         }
         co_return false;
@@ -267,13 +278,15 @@ struct HttpServer::Parts {
             const bool received = co_await receive(stream, buffer, parser, peer);
             waiting.erase(&stream);
             if (!received) break;
+            const auto arrived = std::chrono::steady_clock::now();
             const auto request =
                 std::make_shared<const HttpRequest>(requestOf(parser.get(), peer, limits.proxies));
             std::optional<WebResponse> answer = co_await answerOnPool(request, asio::use_awaitable);
             if (!answer) answer = handler.refusal(*request, 503);
             const bool keepAlive = parser.get().keep_alive() && !stopping;
-            if (!co_await send(stream,
-                               responseOf(std::move(*answer), *request, parser.get().version(), keepAlive)) ||
+            if (!co_await send(stream, *request,
+                               responseOf(std::move(*answer), *request, parser.get().version(), keepAlive),
+                               arrived) ||
                 !keepAlive)
                 break;
         }
@@ -304,6 +317,7 @@ struct HttpServer::Parts {
     std::unordered_map<std::string, std::size_t> perClient;
     std::unordered_set<beast::tcp_stream*> waiting;  // for a request, not yet being answered
     bool stopping = false;
+    std::atomic<std::size_t> openCount = 0;  // `open`, for other threads
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, HttpHandler& handler)
@@ -332,6 +346,12 @@ void HttpServer::serve() {
     parts_->io.run();
 }
 
+std::size_t HttpServer::openConnections() const {
+    return parts_->openCount;
+}
+
 void HttpServer::stop() {
     asio::post(parts_->io, [this] { parts_->beginStop(); });
 }
+
+}  // namespace service

@@ -17,6 +17,8 @@
 #include "service/web_exchange.h"
 #include "service/worker_pool.h"
 
+namespace service {
+
 struct HttpLimits {
     std::chrono::milliseconds idle{15000};     // from the connection or the last answer to the next request
     std::chrono::milliseconds request{10000};  // for the header once it has begun, then again for the body
@@ -31,8 +33,10 @@ struct HttpLimits {
 
 struct HttpRequest {
     std::string method;
-    std::string path;   // percent-decoded
-    std::string query;  // as sent, after the '?'
+    std::string target;   // as sent
+    std::string version;  // "HTTP/1.1"
+    std::string path;     // percent-decoded
+    std::string query;    // as sent, after the '?'
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string client;  // the sender's address (see HttpLimits::proxies)
@@ -51,6 +55,10 @@ public:
     // What the client gets when the pool's queue is full, or when its request was
     // refused before it was read whole (413: the body is too long).
     virtual WebResponse refusal(const HttpRequest& request, int status) = 0;
+    // After the answer went out (or failed to), on the server's thread; `took` is
+    // from the whole request having arrived.
+    virtual void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
+                          std::chrono::steady_clock::duration took) = 0;
 };
 
 class HttpServer {
@@ -67,6 +75,8 @@ public:
     // Safe from any thread: takes no new connection, closes those waiting for a
     // request, and lets serve() return once the others have their answers.
     void stop();
+    // Safe from any thread.
+    std::size_t openConnections() const;
 
 private:
     struct Parts;
@@ -75,3 +85,5 @@ private:
 
 // "%41b+c" as "Ab c" (a '+' is a space only in a query or a form).
 std::string percentDecoded(std::string_view text, bool plusIsSpace);
+
+}  // namespace service

@@ -2,21 +2,29 @@
 
 #include <vector>
 
-#include "service/html.h"
 #include "service/service_settings.h"
+
+namespace service {
 
 namespace {
 
-std::string table(const std::vector<Standing>& standings, const char* valueHeading, const char* empty) {
-    if (standings.empty()) return std::string("<p>") + empty + "</p>\n";
-    std::string html =
-        std::string("<table>\n<tr><th>Plats</th><th>Medlem</th><th>") + valueHeading + "</th></tr>\n";
-    for (std::size_t i = 0; i < standings.size(); ++i) {
-        html += "<tr><td>" + std::to_string(i + 1) + "</td><td>" +
-                escapeHtml(maskedEmail(standings[i].email)) + "</td><td>" +
-                std::to_string(standings[i].value) + "</td></tr>\n";
+// Fills the board included as `name` with the standings, or the text for none.
+void board(ctemplate::TemplateDictionary& page, const char* name, const std::vector<Standing>& standings,
+           const char* valueHeading, const char* empty) {
+    auto& values = *page.AddIncludeDictionary(name);
+    values.SetFilename("board.tpl");
+    if (standings.empty()) {
+        values.SetValueAndShowSection("EMPTY_TEXT", empty, "EMPTY");
+        return;
     }
-    return html + "</table>\n";
+    auto& table = *values.AddSectionDictionary("TABLE");
+    table.SetValue("VALUE_HEADING", valueHeading);
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+        auto& row = *table.AddSectionDictionary("ROW");
+        row.SetIntValue("PLACE", static_cast<long>(i + 1));
+        row.SetValue("MEMBER", maskedEmail(standings[i].email));
+        row.SetValue("VALUE", std::to_string(standings[i].value));
+    }
 }
 
 }  // namespace
@@ -29,29 +37,31 @@ std::string maskedEmail(const std::string& email) {
     return email.substr(0, 1) + "…" + email.substr(at);
 }
 
-std::string leaderboardPage(Storage& storage, const Competition& competition, std::int64_t now) {
-    std::string body;
+std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competition,
+                            std::int64_t now) {
+    Page page("Frosto – topplistor", "leaderboards.tpl");
+    auto& values = page.values();
+    values.SetValue("FIRST_DAY", dayText(competition.startDay()));
+    values.SetValue("LAST_DAY", dayText(competition.startDay() + CompetitionDays - 1));
     const auto dayNumber = competition.dayNumber(now);
-    const TimeSpan period = competition.period();
-    body += "<p>Tävlingsperioden är " + dayText(competition.startDay()) + " till " +
-            dayText(competition.startDay() + CompetitionDays - 1) +
-            ". Varje dag de första två veckorna vinner dagens bästa poäng, och varje vecka i fyra veckor "
-            "veckans bästa. Bonustävlingen vinns av dem som värvat flest nya medlemmar.</p>\n";
     if (!dayNumber) {
-        body += "<p>Tävlingen pågår inte just nu.</p>\n";
+        values.ShowSection("NOT_RUNNING");
     } else {
-        const auto today = competition.day(*dayNumber);
-        body += "<h2>Dagens topplista</h2>\n";
-        body += today ? table(storage.bestScores(today->from, today->to, LeaderboardLength), "Poäng",
-                              "Inga poäng registrerade i dag ännu.")
-                      : "<p>Dagstävlingen är avslutad.</p>\n";
+        auto& running = *values.AddSectionDictionary("RUNNING");
+        if (const auto today = competition.day(*dayNumber)) {
+            board(running, "TODAY", storage.bestScores(today->from, today->to, LeaderboardLength), "Poäng",
+                  "Inga poäng registrerade i dag ännu.");
+        } else {
+            running.ShowSection("DAY_OVER");
+        }
         const auto week = competition.week((*dayNumber - 1) / 7 + 1);
-        body += "<h2>Veckans topplista</h2>\n";
-        body += table(storage.bestScores(week->from, week->to, LeaderboardLength), "Poäng",
-                      "Inga poäng registrerade den här veckan ännu.");
+        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength), "Poäng",
+              "Inga poäng registrerade den här veckan ännu.");
     }
-    body += "<h2>Bonustävlingen</h2>\n";
-    body += table(storage.topRecruiters(period.from, period.to, LeaderboardLength), "Värvade medlemmar",
-                  "Ingen har värvat någon medlem ännu.");
-    return htmlPage("Frosto – topplistor", body);
+    const TimeSpan period = competition.period();
+    board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),
+          "Värvade medlemmar", "Ingen har värvat någon medlem ännu.");
+    return templates.render(page).body;
 }
+
+}  // namespace service

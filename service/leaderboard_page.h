@@ -5,12 +5,18 @@
 #include <string>
 
 #include "service/competition.h"
+#include "service/page_templates.h"
 #include "service/storage.h"
+
+namespace service {
 
 constexpr std::size_t LeaderboardLength = 10;
 
-std::string leaderboardPage(Storage& storage, const Competition& competition, std::int64_t now);
+std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competition,
+                            std::int64_t now);
 
 // An address as the leaderboards show it, so that they give no one's address away:
 // the first letters of the name and its last one, then the domain ("spe…e@example.se").
 std::string maskedEmail(const std::string& email);
+
+}  // namespace service

@@ -7,6 +7,7 @@
 //   frosto_service winners bonus        the members who recruited the most
 //   frosto_service suspects             the forms kept off the leaderboards, and why
 //   frosto_service fingerprint FILE...  FINGERPRINT:BYTES of game builds, for FROSTO_RELEASED_BUILDS
+//   frosto_service --help               the commands and the settings
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -17,6 +18,8 @@
 #include "service/operator_commands.h"
 #include "service/service_server.h"
 #include "service/sql_storage.h"
+
+using namespace service;
 
 namespace {
 
@@ -36,7 +39,16 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
                      settings.listenPort);
         return 1;
     }
+    const int metricsPort = server.bindMetrics();
+    if (metricsPort < 0) {
+        std::fprintf(stderr, "frosto_service: cannot listen on %s:%u for the metrics\n",
+                     settings.metricsHost.c_str(), settings.metricsPort);
+        return 1;
+    }
     std::printf("frosto_service: listening on http://%s:%d\n", settings.listenHost.c_str(), port);
+    if (metricsPort > 0)
+        std::printf("frosto_service: metrics on http://%s:%d/metrics\n", settings.metricsHost.c_str(),
+                    metricsPort);
     std::fflush(stdout);
     std::thread watcher([&] {
         int signal = 0;
@@ -50,10 +62,17 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
     return served ? 0 : 1;
 }
 
+int printHelp() {
+    std::printf("%s\nSettings, read from the environment once at start-up:\n\n%s", operatorUsage(),
+                serviceSettingsTable().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"--help"}) return printHelp();
     std::string error;
     const auto settings = readServiceSettingsFromEnvironment(error);
     if (!settings) {

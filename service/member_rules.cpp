@@ -2,6 +2,8 @@
 
 #include "online/protocol/score_protocol.h"
 
+namespace service {
+
 namespace {
 
 bool isLetterOrDigit(char c) {
@@ -35,3 +37,5 @@ std::string emailKey(std::string_view email) {
     }
     return key;
 }
+
+}  // namespace service

@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
+namespace service {
+
 // A plain address: one "@", a local part of letters, digits and . _ + -, a domain of
 // dot-separated labels; at most 64 characters.
 bool isPlainEmail(std::string_view email);
 
 // The address as members are told apart: in lower case.
 std::string emailKey(std::string_view email);
+
+}  // namespace service

@@ -6,14 +6,17 @@
 
 #include "online/protocol/fingerprint.h"
 
+namespace service {
+
+const char* operatorUsage() {
+    return "usage: frosto_service [serve | winners day N | winners week N | winners bonus | suspects | "
+           "fingerprint FILE... | --help]\n";
+}
+
 namespace {
 
-constexpr const char* Usage =
-    "usage: frosto_service [serve | winners day N | winners week N | winners bonus | suspects | "
-    "fingerprint FILE...]\n";
-
 int usage() {
-    std::fputs(Usage, stderr);
+    std::fputs(operatorUsage(), stderr);
     return 2;
 }
 
@@ -102,3 +105,5 @@ int printFingerprints(const std::vector<std::string>& arguments) {
     }
     return 0;
 }
+
+}  // namespace service

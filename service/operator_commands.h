@@ -9,6 +9,8 @@
 #include "service/service_settings.h"
 #include "service/storage.h"
 
+namespace service {
+
 // The configured first day, or the one kept since the database was made.
 std::int64_t competitionStartDay(const ServiceSettings& settings, Storage& storage);
 
@@ -17,5 +19,10 @@ std::int64_t competitionStartDay(const ServiceSettings& settings, Storage& stora
 int runOperatorCommand(const std::vector<std::string>& arguments, Storage& storage,
                        const Competition& competition);
 
+// The one line that names every command.
+const char* operatorUsage();
+
 // "fingerprint FILE...": one FINGERPRINT:BYTES line per file.
 int printFingerprints(const std::vector<std::string>& arguments);
+
+}  // namespace service

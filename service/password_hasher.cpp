@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace service {
+
 PasswordHasher::PasswordHasher(HashCost cost) : cost_(cost) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     if (cost.passes < crypto_pwhash_OPSLIMIT_MIN || cost.passes > crypto_pwhash_OPSLIMIT_MAX ||
@@ -25,3 +27,5 @@ std::string PasswordHasher::hash(std::string_view password) const {
 bool PasswordHasher::verify(std::string_view password, const std::string& stored) const {
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
+
+}  // namespace service

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace service {
+
 struct HashCost {
     std::uint64_t passes = 2;  // libsodium's cost for interactive logins
     std::size_t memoryKib = 64 * 1024;
@@ -25,3 +27,5 @@ public:
 private:
     HashCost cost_;
 };
+
+}  // namespace service

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace service {
+
 namespace {
 
 class PostgresConnection final : public SqlConnection {
@@ -48,3 +50,5 @@ private:
 std::unique_ptr<SqlConnection> openPostgresConnection(const std::string& address) {
     return std::make_unique<PostgresConnection>(address);
 }
+
+}  // namespace service

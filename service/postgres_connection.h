@@ -6,4 +6,8 @@
 
 #include "service/sql_connection.h"
 
+namespace service {
+
 std::unique_ptr<SqlConnection> openPostgresConnection(const std::string& address);
+
+}  // namespace service

@@ -6,6 +6,8 @@
 #include "service/member_rules.h"
 #include "service/score_form_reader.h"
 
+namespace service {
+
 namespace {
 
 ScoreReply reply(std::int32_t status, bool oldBuild = false, int httpStatus = 200) {
@@ -63,3 +65,5 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
     storage_.recordScore({member->id, form->report, now});
     return reply(StatusRecorded, oldBuild);
 }
+
+}  // namespace service

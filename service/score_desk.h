@@ -13,6 +13,8 @@
 #include "service/service_settings.h"
 #include "service/storage.h"
 
+namespace service {
+
 struct ScoreReply {
     int httpStatus = 200;
     std::string body;  // the status number, then on a second line the current game id when the build is old
@@ -40,3 +42,5 @@ private:
 // Why a form from a logged-in member stays off the leaderboards, or empty when it may go on.
 std::string suspicion(const GameReport& report, std::string_view disagreement,
                       const std::vector<ReleasedBuild>& releasedBuilds);
+
+}  // namespace service

@@ -6,6 +6,8 @@
 
 #include "online/protocol/score_protocol.h"
 
+namespace service {
+
 namespace {
 
 constexpr std::size_t MaxNumberLength = 11;     // "-2147483648"
@@ -122,3 +124,5 @@ std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey&
     }
     return form;
 }
+
+}  // namespace service

@@ -10,6 +10,8 @@
 #include "online/protocol/field_scrambler.h"
 #include "service/storage.h"
 
+namespace service {
+
 // The largest body a score form can be; the game's are under a kilobyte.
 constexpr std::size_t MaxScoreFormBody = 4096;
 
@@ -25,3 +27,5 @@ struct ScoreForm {
 // missing, repeated, unknown, too long or not hexadecimal; a value that is not a
 // number where one belongs; a different game or scramble key).
 std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey& key, std::string& problem);
+
+}  // namespace service

@@ -3,17 +3,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include "online/protocol/score_protocol.h"
+#include "service/access_log.h"
+#include "service/boards_cache.h"
 #include "service/flood_guard.h"
 #include "service/game_files.h"
 #include "service/http_server.h"
-#include "service/mailer.h"
+#include "service/mail_queue.h"
 #include "service/score_desk.h"
+#include "service/service_metrics.h"
 #include "service/web_pages.h"
 #include "service/worker_pool.h"
 
+namespace service {
+
 namespace {
+
+// What a load balancer asks to know that this instance and its database answer.
+constexpr const char* HealthPath = "/health";
 
 // How many requests may wait for each pool's threads, per thread, before the next
 // is told to try later.
@@ -69,6 +80,7 @@ WebRequest webRequest(const HttpRequest& request) {
     WebRequest web;
     web.method = request.method == "HEAD" ? "GET" : request.method;
     web.path = request.path;
+    web.query = request.query;
     addFields(request.query, web.fields);
     if (request.method == "POST" &&
         request.header("Content-Type").starts_with("application/x-www-form-urlencoded"))
@@ -80,8 +92,47 @@ WebRequest webRequest(const HttpRequest& request) {
 }
 
 bool isPagePath(const std::string& path) {
-    return std::find(std::begin(WebPagePaths), std::end(WebPagePaths), path) != std::end(WebPagePaths);
+    const auto routes = WebPages::routes();
+    return std::any_of(routes.begin(), routes.end(),
+                       [&](const WebRoute& route) { return path == route.path; });
 }
+
+// A route's name for the metrics: a few fixed names, whatever paths are asked for.
+std::string routeOf(const HttpRequest& request) {
+    if (request.path == ScoreFormPath) return "form";
+    if (request.path == HealthPath) return "health";
+    if (isPagePath(request.path)) return "page";
+    return "other";
+}
+
+std::FILE* openAccessLog(const std::string& setting) {
+    if (setting == "none") return nullptr;
+    if (setting == "-") return stdout;
+    std::FILE* file = std::fopen(setting.c_str(), "a");
+    if (!file) throw std::runtime_error("cannot append to the access log " + setting);
+    return file;
+}
+
+// The metrics, on an address of their own, so that they need not face the internet.
+class MetricsEndpoint final : public HttpHandler {
+public:
+    explicit MetricsEndpoint(std::function<std::string()> text) : text_(std::move(text)) {}
+
+    WorkerPool& poolFor(const HttpRequest&) override { return pool_; }
+    WebResponse answer(const HttpRequest& request) override {
+        if (request.path != "/metrics") return plainText(404, "Sidan finns inte.");
+        return {200, "text/plain; version=0.0.4", text_(), {}};
+    }
+    WebResponse refusal(const HttpRequest&, int status) override { return plainText(status, ""); }
+    void answered(const HttpRequest&, int, std::size_t, std::chrono::steady_clock::duration) override {}
+
+    HttpServer& server() { return server_; }
+
+private:
+    std::function<std::string()> text_;
+    HttpServer server_{HttpLimits{}, *this};
+    WorkerPool pool_{1, 16};
+};
 
 HttpLimits limitsOf(const ServiceSettings& settings) {
     HttpLimits limits;
@@ -101,13 +152,25 @@ struct ServiceServer::Parts final : HttpHandler {
           const Competition& competition)
         : settings(settings),
           desk(storage, hasher, settings, competition),
-          mailer(makeSmtpMailer(settings.smtpUrl, settings.mailFrom)),
+          mailer(settings.smtpUrl.empty()
+                     ? nullptr
+                     : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
+                                                   settings.mailRetrySeconds)),
           pages(storage, hasher, settings, competition, mailer.get()),
           floodGuard(settings.formsPerMinute),
+          readGuard(settings.readsPerMinute),
+          accessLog(openAccessLog(settings.accessLog)),
+          storage(storage),
           game(settings.gameFiles, gameProblem),
           http(limitsOf(settings), *this),
           forms(settings.threads, settings.threads * WaitingPerThread),
-          reads(settings.threads, settings.threads * WaitingPerThread) {}
+          reads(settings.threads, settings.threads * WaitingPerThread) {
+        if (!settings.metricsHost.empty())
+            metricsEndpoint = std::make_unique<MetricsEndpoint>([this] { return metricsText(); });
+    }
+    ~Parts() override {
+        if (accessLog && accessLog != stdout) std::fclose(accessLog);
+    }
 
     // A form costs a password hash: forms have threads of their own, so that
     // a flood of them leaves the pages readable.
@@ -115,8 +178,22 @@ struct ServiceServer::Parts final : HttpHandler {
         return request.method == "POST" ? forms : reads;
     }
 
-    WebResponse answer(const HttpRequest& request) override {
-        if (request.method == "POST" && !floodGuard.allow(request.client)) {
+    WebResponse answer(const HttpRequest& request) override { return secured(route(request)); }
+    WebResponse refusal(const HttpRequest& request, int status) override {
+        return secured(refused(request, status));
+    }
+
+    // Every reply: its type is the one it says; behind TLS, browsers keep to HTTPS for a year.
+    WebResponse secured(WebResponse response) const {
+        response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+        if (settings.behindTls)
+            response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+        return response;
+    }
+
+    WebResponse route(const HttpRequest& request) {
+        const bool post = request.method == "POST";
+        if (request.path != HealthPath && !(post ? floodGuard : readGuard).allow(request.client)) {
             WebResponse slowed =
                 request.path == ScoreFormPath
                     ? gameReply(429, StatusTryLater)
@@ -128,6 +205,7 @@ struct ServiceServer::Parts final : HttpHandler {
             if (request.method != "POST") return gameReply(404, StatusNotUnderstood);
             return scoreForm(request);
         }
+        if (request.path == HealthPath) return health();
         if (GameFiles::covers(request.path)) {
             if (request.method != "GET" && request.method != "HEAD")
                 return plainText(405, "Sidan tar inga formulär.");
@@ -138,16 +216,52 @@ struct ServiceServer::Parts final : HttpHandler {
         return page(request);
     }
 
-    WebResponse refusal(const HttpRequest& request, int status) override {
+    static WebResponse refused(const HttpRequest& request, int status) {
         if (request.path == ScoreFormPath)
             return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
         if (status == 413) return plainText(status, "Formuläret är för stort.");
         return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
     }
 
+    void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
+                  std::chrono::steady_clock::duration took) override {
+        metrics.countRequest(routeOf(request), status, took);
+        if (!accessLog) return;
+        const std::string line = accessLogLine(request, status, bodyBytes, secondsNow());
+        std::fwrite(line.data(), 1, line.size(), accessLog);
+        std::fflush(accessLog);
+    }
+
+    std::string metricsText() const {
+        return metrics.text({
+            {"frosto_open_connections", "Connections open to the service.",
+             static_cast<double>(http.openConnections())},
+            {"frosto_waiting_requests{pool=\"forms\"}", "Requests waiting for a worker.",
+             static_cast<double>(forms.waiting())},
+            {"frosto_waiting_requests{pool=\"pages\"}", "Requests waiting for a worker.",
+             static_cast<double>(reads.waiting())},
+            {"frosto_mails_waiting", "Mails in the queue, not yet taken by the relay.",
+             static_cast<double>(storage.mailsWaiting())},
+            {"frosto_busy_workers{pool=\"forms\"}", "Workers at work.", static_cast<double>(forms.busy())},
+            {"frosto_busy_workers{pool=\"pages\"}", "Workers at work.", static_cast<double>(reads.busy())},
+        });
+    }
+
+    WebResponse health() {
+        try {
+            // Any question the database must answer will do.
+            storage.findMember("");
+            return plainText(200, "ok");
+        } catch (const std::exception& problem) {
+            logProblem("the health check", problem);
+            return plainText(503, "the database does not answer");
+        }
+    }
+
     WebResponse scoreForm(const HttpRequest& request) {
         try {
             const ScoreReply reply = desk.receive(request.body, request.client, secondsNow());
+            metrics.countRegistration(reply.body.empty() ? -1 : reply.body[0] - '0');
             return {reply.httpStatus, "text/plain", reply.body, {}};
         } catch (const std::exception& problem) {
             logProblem("a score form", problem);
@@ -157,15 +271,23 @@ struct ServiceServer::Parts final : HttpHandler {
 
     WebResponse page(const HttpRequest& request) {
         try {
-            WebResponse answer = pages.answer(webRequest(request), secondsNow());
-            answer.headers.emplace_back("X-Frame-Options", "DENY");
-            answer.headers.emplace_back("Content-Security-Policy",
-                                        "default-src 'self'; style-src 'unsafe-inline'");
-            return answer;
+            const std::int64_t now = secondsNow();
+            if (request.method != "POST" && request.path == FrontPagePath)
+                return boards.page(storage.boardsVersion(), now / SecondsPerDay,
+                                   [&] { return renderedPage(request, now); });
+            return renderedPage(request, now);
         } catch (const std::exception& problem) {
             logProblem(request.path.c_str(), problem);
-            return refusal(request, 503);
+            return refused(request, 503);
         }
+    }
+
+    WebResponse renderedPage(const HttpRequest& request, std::int64_t now) {
+        WebResponse answer = pages.answer(webRequest(request), now);
+        answer.headers.emplace_back("X-Frame-Options", "DENY");
+        answer.headers.emplace_back("Content-Security-Policy",
+                                    "default-src 'self'; style-src 'unsafe-inline'");
+        return answer;
     }
 
     const ServiceSettings& settings;
@@ -173,9 +295,15 @@ struct ServiceServer::Parts final : HttpHandler {
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
     FloodGuard floodGuard;
+    FloodGuard readGuard;  // the same for what is read, at a higher rate
+    BoardsCache boards;
+    std::FILE* accessLog;
+    Storage& storage;
+    ServiceMetrics metrics;
     std::string gameProblem;
     GameFiles game;
     HttpServer http;
+    std::unique_ptr<MetricsEndpoint> metricsEndpoint;
     // After the server: the pools finish their work while the server still takes the answers.
     WorkerPool forms;
     WorkerPool reads;
@@ -197,11 +325,26 @@ int ServiceServer::bind() {
     return port;
 }
 
+int ServiceServer::bindMetrics() {
+    Parts& p = *parts_;
+    if (!p.metricsEndpoint) return 0;
+    return p.metricsEndpoint->server().bind(p.settings.metricsHost, p.settings.metricsPort);
+}
+
 bool ServiceServer::serve() {
-    parts_->http.serve();
+    Parts& p = *parts_;
+    std::thread metrics;
+    if (p.metricsEndpoint) metrics = std::thread([&p] { p.metricsEndpoint->server().serve(); });
+    p.http.serve();
+    if (p.metricsEndpoint) {
+        p.metricsEndpoint->server().stop();
+        metrics.join();
+    }
     return true;
 }
 
 void ServiceServer::stop() {
     parts_->http.stop();
 }
+
+}  // namespace service

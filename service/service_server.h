@@ -9,6 +9,8 @@
 #include "service/service_settings.h"
 #include "service/storage.h"
 
+namespace service {
+
 class ServiceServer {
 public:
     ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
@@ -19,7 +21,9 @@ public:
 
     // Binds the listening socket; the port (the one chosen when 0 was asked), or -1.
     int bind();
-    // Serves until stop(); false when serving could not start.
+    // Binds the metrics' socket when they are asked for: its port, 0 when they are not, or -1.
+    int bindMetrics();
+    // Serves until stop() and the requests in flight are answered; false when serving could not start.
     bool serve();
     // Safe from any thread, also from a signal's watcher.
     void stop();
@@ -28,3 +32,5 @@ private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
+
+}  // namespace service

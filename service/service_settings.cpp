@@ -11,6 +11,8 @@
 #error "the build gives the default scramble key"
 #endif
 
+namespace service {
+
 namespace {
 
 template <typename Number>
@@ -69,6 +71,168 @@ std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
     return builds;
 }
 
+// A count from 1 to `High` into one field of the settings.
+template <auto Field, unsigned High>
+bool readCount(const std::string& text, ServiceSettings& settings) {
+    const auto count = parseNumber<unsigned>(text, 1, High);
+    if (count) settings.*Field = std::remove_reference_t<decltype(settings.*Field)>(*count);
+    return count.has_value();
+}
+
+bool parseListen(const std::string& v, std::string& host, std::uint16_t& port) {
+    const std::size_t colon = v.rfind(':');
+    if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon))) return false;
+    const auto number = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
+    if (!number) return false;
+    host = v.substr(0, colon);
+    port = *number;
+    return true;
+}
+
+bool readProxies(const std::string& text, ServiceSettings& settings) {
+    const auto items = listItems(text);
+    if (!items) return false;
+    for (const std::string_view address : *items) {
+        if (address.size() > 45 ||
+            address.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
+            return false;
+        settings.proxies.emplace_back(address);
+    }
+    return true;
+}
+
+// One setting: its variable, what the README's table and --help say of it, what a
+// malformed value is told it must be, and how a value goes into the settings.
+struct ServiceSetting {
+    const char* name;
+    const char* meaning;
+    const char* byDefault;
+    const char* expectation;
+    bool (*parse)(const std::string& value, ServiceSettings& settings);
+};
+
+const ServiceSetting ServiceSettingTable[] = {
+    {"FROSTO_SERVICE_LISTEN", "address and port to listen on (port 0 takes a free one)", "`127.0.0.1:8080`",
+     "an address and a port, for example 127.0.0.1:8080",
+     [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.listenHost, s.listenPort); }},
+    {"FROSTO_SERVICE_DATABASE", "a `postgresql://` address, or the path of an SQLite file",
+     "`frosto-service.sqlite` (`./serve`: `data/frosto-service.sqlite`)",
+     "a postgresql:// address or the path of an SQLite file",
+     [](const std::string& v, ServiceSettings& s) {
+         s.database = v;
+         return !v.empty();
+     }},
+    {"FROSTO_SCRAMBLE_KEY", "the game's scramble key", "the game's default",
+     "16 hexadecimal digits, spaces between them allowed",
+     [](const std::string& v, ServiceSettings& s) {
+         const auto key = parseScrambleKey(v);
+         if (key) s.scrambleKey = *key;
+         return key.has_value();
+     }},
+    {"FROSTO_COMPETITION_START", "the first day of the competitions, `YYYY-MM-DD` (days are UTC)",
+     "the day the database was made", "a date written YYYY-MM-DD",
+     [](const std::string& v, ServiceSettings& s) {
+         s.competitionStartDay = parseDay(v);
+         return s.competitionStartDay.has_value();
+     }},
+    {"FROSTO_RELEASED_BUILDS",
+     "`FINGERPRINT:BYTES` of each released game build, comma-separated, latest last",
+     "none: every build counts as the latest",
+     "FINGERPRINT:BYTES of each released build, comma-separated, latest last",
+     [](const std::string& v, ServiceSettings& s) {
+         auto builds = parseBuilds(v);
+         if (builds) s.releasedBuilds = std::move(*builds);
+         return builds.has_value();
+     }},
+    {"FROSTO_SERVICE_URL", "the address players reach the pages at, for links in mail",
+     "`http://` and the listen address", "an http:// or https:// address",
+     [](const std::string& v, ServiceSettings& s) {
+         s.publicUrl = v;
+         while (s.publicUrl.ends_with('/')) s.publicUrl.pop_back();
+         return isWebAddress(v);
+     }},
+    {"FROSTO_DOWNLOAD_URL", "where the latest game is to be had, shown on the version page", "none",
+     "an http:// or https:// address",
+     [](const std::string& v, ServiceSettings& s) {
+         s.downloadUrl = v;
+         return isWebAddress(v);
+     }},
+    {"FROSTO_SMTP_URL", "the mail relay, `smtp://host:port` or `smtps://…`", "none: no mail is sent",
+     "an smtp:// or smtps:// address",
+     [](const std::string& v, ServiceSettings& s) {
+         s.smtpUrl = v;
+         return (v.starts_with("smtp://") || v.starts_with("smtps://")) && v.size() < 256;
+     }},
+    {"FROSTO_MAIL_FROM", "the sender of the service's mail", "`frosto@localhost`", "an e-mail address",
+     [](const std::string& v, ServiceSettings& s) {
+         s.mailFrom = v;
+         return isPlainEmail(v);
+     }},
+    {"FROSTO_MAIL_RETRY_SECONDS",
+     "how long a mail the relay did not take waits before it is tried again; each later wait is twice the one "
+     "before (up to 6 hours, 10 attempts)",
+     "60", "a number of seconds from 1 to 3600", readCount<&ServiceSettings::mailRetrySeconds, 3600>},
+    {"FROSTO_PASSWORD_PASSES", "the Argon2id passes of a password hash", "2", "a number from 1 to 100",
+     [](const std::string& v, ServiceSettings& s) {
+         const auto passes = parseNumber<std::uint64_t>(v, 1, 100);
+         if (passes) s.hashCost.passes = *passes;
+         return passes.has_value();
+     }},
+    {"FROSTO_PASSWORD_MEMORY_KIB", "the Argon2id memory of a password hash, in KiB", "65536",
+     "a number of KiB from 8 to 4194304",
+     [](const std::string& v, ServiceSettings& s) {
+         const auto memory = parseNumber<std::size_t>(v, 8, 4194304);
+         if (memory) s.hashCost.memoryKib = *memory;
+         return memory.has_value();
+     }},
+    {"FROSTO_SERVICE_THREADS", "forms (each a password hash) worked on at once, and as many page requests",
+     "8", "a number from 1 to 256", readCount<&ServiceSettings::threads, 256>},
+    {"FROSTO_SERVICE_RATE", "forms one client address may post per minute before it gets \"try later\"", "30",
+     "a number of forms per minute from 1 to 1000000", readCount<&ServiceSettings::formsPerMinute, 1000000>},
+    {"FROSTO_SERVICE_READ_RATE",
+     "pages one client address may ask for per minute before it gets status 429 (counted apart from the forms)",
+     "600", "a number of pages per minute from 1 to 1000000",
+     readCount<&ServiceSettings::readsPerMinute, 1000000>},
+    {"FROSTO_SERVICE_PROXIES",
+     "addresses of the proxies in front (a load balancer), comma-separated: for their requests the client is the "
+     "last `X-Forwarded-For` address, and their connections are not bounded per address",
+     "none", "IP addresses, comma-separated", readProxies},
+    {"FROSTO_SERVICE_TLS",
+     "`yes` when players reach the pages over HTTPS through a TLS proxy in front: the form cookie is then "
+     "`Secure` and browsers are told to keep to HTTPS (`Strict-Transport-Security`)",
+     "`no`", "yes or no",
+     [](const std::string& v, ServiceSettings& s) {
+         s.behindTls = v == "yes";
+         return v == "yes" || v == "no";
+     }},
+    {"FROSTO_SERVICE_IDLE_SECONDS", "how long a connection may wait for its next request before it is closed",
+     "15", "a number of seconds from 1 to 3600", readCount<&ServiceSettings::idleTimeout, 3600>},
+    {"FROSTO_SERVICE_REQUEST_SECONDS",
+     "how long a request's header, once begun, and then its body may take to arrive", "10",
+     "a number of seconds from 1 to 3600", readCount<&ServiceSettings::requestTimeout, 3600>},
+    {"FROSTO_SERVICE_CONNECTIONS", "connections held open at once; past it a new one is closed at once",
+     "10000", "a number from 1 to 1000000", readCount<&ServiceSettings::connections, 1000000>},
+    {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "connections held open at once from one client address", "64",
+     "a number from 1 to 1000000", readCount<&ServiceSettings::connectionsPerClient, 1000000>},
+    {"FROSTO_SERVICE_METRICS_LISTEN",
+     "address and port of the metrics for Prometheus, at `/metrics` (keep it off the internet)", "none",
+     "an address and a port, for example 127.0.0.1:9100",
+     [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.metricsHost, s.metricsPort); }},
+    {"FROSTO_SERVICE_ACCESS_LOG",
+     "the file the access log (combined log format) is appended to, `-` for standard output, `none` for no log",
+     "`-`", "the path of a file, - or none",
+     [](const std::string& v, ServiceSettings& s) {
+         s.accessLog = v;
+         return !v.empty();
+     }},
+    {"FROSTO_SERVICE_GAME_FILES", "the folder of the browser game served at `/spela/`; empty: none",
+     "the build's `web/site`, when it made one", "the path of a folder, or empty",
+     [](const std::string& v, ServiceSettings& s) {
+         s.gameFiles = v;
+         return v.size() < 4096;
+     }},
+};
+
 }  // namespace
 
 std::optional<std::int64_t> parseDay(const std::string& text) {
@@ -96,114 +260,26 @@ std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& look
     settings.gameFiles = FROSTO_DEFAULT_GAME_FILES;
     settings.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
     // Each variable: absent keeps the default; present must parse, or the service stops.
-    const auto read = [&](const char* name, const char* expectation, const auto& parse) {
-        if (!error.empty()) return;
-        const char* value = lookup(name);
-        if (value && !parse(std::string(value))) error = std::string(name) + " must be " + expectation;
-    };
-
-    read("FROSTO_SERVICE_LISTEN", "an address and a port, for example 127.0.0.1:8080",
-         [&](const std::string& v) {
-             const std::size_t colon = v.rfind(':');
-             if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon)))
-                 return false;
-             const auto port = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
-             if (!port) return false;
-             settings.listenHost = v.substr(0, colon);
-             settings.listenPort = *port;
-             return true;
-         });
-    read("FROSTO_SERVICE_DATABASE", "a postgresql:// address or the path of an SQLite file",
-         [&](const std::string& v) {
-             settings.database = v;
-             return !v.empty();
-         });
-    read("FROSTO_SCRAMBLE_KEY", "16 hexadecimal digits, spaces between them allowed",
-         [&](const std::string& v) {
-             const auto key = parseScrambleKey(v);
-             if (key) settings.scrambleKey = *key;
-             return key.has_value();
-         });
-    read("FROSTO_COMPETITION_START", "a date written YYYY-MM-DD", [&](const std::string& v) {
-        settings.competitionStartDay = parseDay(v);
-        return settings.competitionStartDay.has_value();
-    });
-    read("FROSTO_RELEASED_BUILDS", "FINGERPRINT:BYTES of each released build, comma-separated, latest last",
-         [&](const std::string& v) {
-             auto builds = parseBuilds(v);
-             if (builds) settings.releasedBuilds = std::move(*builds);
-             return builds.has_value();
-         });
-    read("FROSTO_SERVICE_URL", "an http:// or https:// address", [&](const std::string& v) {
-        settings.publicUrl = v;
-        while (settings.publicUrl.ends_with('/')) settings.publicUrl.pop_back();
-        return isWebAddress(v);
-    });
-    read("FROSTO_DOWNLOAD_URL", "an http:// or https:// address", [&](const std::string& v) {
-        settings.downloadUrl = v;
-        return isWebAddress(v);
-    });
-    read("FROSTO_SMTP_URL", "an smtp:// or smtps:// address", [&](const std::string& v) {
-        settings.smtpUrl = v;
-        return (v.starts_with("smtp://") || v.starts_with("smtps://")) && v.size() < 256;
-    });
-    read("FROSTO_MAIL_FROM", "an e-mail address", [&](const std::string& v) {
-        settings.mailFrom = v;
-        return isPlainEmail(v);
-    });
-    read("FROSTO_PASSWORD_PASSES", "a number from 1 to 100", [&](const std::string& v) {
-        const auto passes = parseNumber<std::uint64_t>(v, 1, 100);
-        if (passes) settings.hashCost.passes = *passes;
-        return passes.has_value();
-    });
-    read("FROSTO_PASSWORD_MEMORY_KIB", "a number of KiB from 8 to 4194304", [&](const std::string& v) {
-        const auto memory = parseNumber<std::size_t>(v, 8, 4194304);
-        if (memory) settings.hashCost.memoryKib = *memory;
-        return memory.has_value();
-    });
-    read("FROSTO_SERVICE_THREADS", "a number from 1 to 256", [&](const std::string& v) {
-        const auto threads = parseNumber<unsigned>(v, 1, 256);
-        if (threads) settings.threads = *threads;
-        return threads.has_value();
-    });
-    read("FROSTO_SERVICE_RATE", "a number of forms per minute from 1 to 1000000", [&](const std::string& v) {
-        const auto rate = parseNumber<unsigned>(v, 1, 1000000);
-        if (rate) settings.formsPerMinute = *rate;
-        return rate.has_value();
-    });
-    read("FROSTO_SERVICE_PROXIES", "IP addresses, comma-separated", [&](const std::string& v) {
-        const auto items = listItems(v);
-        if (!items) return false;
-        for (const std::string_view address : *items) {
-            if (address.size() > 45 ||
-                address.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
-                return false;
-            settings.proxies.emplace_back(address);
+    for (const ServiceSetting& setting : ServiceSettingTable) {
+        const char* value = lookup(setting.name);
+        if (value && !setting.parse(value, settings)) {
+            error = std::string(setting.name) + " must be " + setting.expectation;
+            return std::nullopt;
         }
-        return true;
-    });
-    const auto readCount = [&](const char* name, const char* expectation, unsigned high, auto& into) {
-        read(name, expectation, [&](const std::string& v) {
-            const auto count = parseNumber<unsigned>(v, 1, high);
-            if (count) into = std::remove_reference_t<decltype(into)>(*count);
-            return count.has_value();
-        });
-    };
-    readCount("FROSTO_SERVICE_IDLE_SECONDS", "a number of seconds from 1 to 3600", 3600,
-              settings.idleTimeout);
-    readCount("FROSTO_SERVICE_REQUEST_SECONDS", "a number of seconds from 1 to 3600", 3600,
-              settings.requestTimeout);
-    readCount("FROSTO_SERVICE_CONNECTIONS", "a number from 1 to 1000000", 1000000, settings.connections);
-    readCount("FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "a number from 1 to 1000000", 1000000,
-              settings.connectionsPerClient);
-    read("FROSTO_SERVICE_GAME_FILES", "the path of a folder, or empty", [&](const std::string& v) {
-        settings.gameFiles = v;
-        return v.size() < 4096;
-    });
-    if (!error.empty()) return std::nullopt;
+    }
     return settings;
+}
+
+std::string serviceSettingsTable() {
+    std::string table = "| Variable | Meaning | Default |\n|---|---|---|\n";
+    for (const ServiceSetting& setting : ServiceSettingTable)
+        table +=
+            std::string("| `") + setting.name + "` | " + setting.meaning + " | " + setting.byDefault + " |\n";
+    return table;
 }
 
 std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& error) {
     return readServiceSettings([](const char* name) { return std::getenv(name); }, error);
 }
+
+}  // namespace service

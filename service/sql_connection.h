@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace service {
+
 using SqlValue = std::optional<std::string>;
 using SqlRow = std::vector<SqlValue>;
 
@@ -21,3 +23,5 @@ public:
     // False once the connection is lost, so that it is not used again.
     virtual bool usable() const = 0;
 };
+
+}  // namespace service

@@ -3,53 +3,85 @@
 #include <stdexcept>
 #include <string>
 
+#include "service/competition.h"
 #include "service/postgres_connection.h"
 #include "service/sqlite_connection.h"
 
+namespace service {
+
 namespace {
 
-// Each step takes the schema from the version before it to its own number.
-struct SchemaStep {
-    const char* sqlite;
-    const char* postgres;
+// The schema, one step per version: each takes it from the version before to its
+// own number. Steps are never edited once released: a change is a new step at the
+// end. The one difference between the two databases is the row number: RowId is a
+// table's own (SQLite's INTEGER PRIMARY KEY is its row number, PostgreSQL's an
+// identity column) and RowRef a column that refers to one; the rest is the same SQL.
+constexpr const char* SchemaSteps[] = {
+    R"(CREATE TABLE members (id RowId, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,
+       password_hash TEXT NOT NULL, recruiter_id RowRef REFERENCES members(id),
+       joined_at BIGINT NOT NULL))",
+    R"(CREATE INDEX members_by_recruiter ON members (recruiter_id, joined_at))",
+    R"(CREATE TABLE scores (id RowId, member_id RowRef NOT NULL REFERENCES members(id),
+       score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL,
+       fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, recorded_at BIGINT NOT NULL,
+       UNIQUE (member_id, score, elapsed_ms)))",
+    R"(CREATE INDEX scores_by_time ON scores (recorded_at))",
+    R"(CREATE TABLE suspect_forms (id RowId, member_id RowRef NOT NULL REFERENCES members(id),
+       reason TEXT NOT NULL, score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL,
+       processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, client TEXT NOT NULL,
+       received_at BIGINT NOT NULL))",
+    R"(CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY,
+       member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL,
+       used INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL))",
+    // The table of bests: each member's best score of each day (UTC), the first game
+    // of the best score when there are several, so that the boards are read from it
+    // instead of from every score.
+    R"(CREATE TABLE daily_bests (day BIGINT NOT NULL, member_id RowRef NOT NULL REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL,
+       PRIMARY KEY (day, member_id)))",
+    R"(INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)
+       SELECT day, member_id, score, recorded_at, id FROM (SELECT recorded_at / 86400 AS day, member_id, score,
+       recorded_at, id, ROW_NUMBER() OVER (PARTITION BY recorded_at / 86400, member_id
+       ORDER BY score DESC, recorded_at, id) AS place FROM scores) s WHERE place = 1)",
+    // Counts the changes of the boards, so that every service process knows when its
+    // rendered boards are out of date.
+    R"(CREATE TABLE boards_version (version BIGINT NOT NULL))",
+    R"(INSERT INTO boards_version (version) VALUES (0))",
+    // The mail queue: each mail whole, with its attempts; a worker of any process
+    // takes a due one for an attempt and marks it sent, or due again later.
+    R"(CREATE TABLE mail_queue (id RowId, recipient TEXT NOT NULL, recipient_key TEXT NOT NULL,
+       client TEXT NOT NULL, message TEXT NOT NULL, queued_at BIGINT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,
+       next_attempt_at BIGINT NOT NULL, claimed_until BIGINT NOT NULL DEFAULT 0, sent_at BIGINT,
+       given_up INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX mail_queue_by_recipient ON mail_queue (recipient_key, queued_at))",
+    R"(CREATE INDEX mail_queue_by_client ON mail_queue (client, queued_at))",
+    R"(CREATE INDEX mail_queue_due ON mail_queue (next_attempt_at) WHERE sent_at IS NULL AND given_up = 0)",
 };
 
-constexpr SchemaStep SchemaSteps[] = {
-    {"CREATE TABLE members (id INTEGER PRIMARY KEY, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,"
-     " password_hash TEXT NOT NULL, recruiter_id INTEGER REFERENCES members(id), joined_at BIGINT NOT NULL)",
-     "CREATE TABLE members (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, email TEXT NOT NULL,"
-     " email_key TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, recruiter_id BIGINT REFERENCES "
-     "members(id),"
-     " joined_at BIGINT NOT NULL)"},
-    {"CREATE INDEX members_by_recruiter ON members (recruiter_id, joined_at)", nullptr},
-    {"CREATE TABLE scores (id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id),"
-     " score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL,"
-     " fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, recorded_at BIGINT NOT NULL,"
-     " UNIQUE (member_id, score, elapsed_ms))",
-     "CREATE TABLE scores (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-     " member_id BIGINT NOT NULL REFERENCES members(id), score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL,"
-     " speed INTEGER NOT NULL, processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT "
-     "NULL,"
-     " recorded_at BIGINT NOT NULL, UNIQUE (member_id, score, elapsed_ms))"},
-    {"CREATE INDEX scores_by_time ON scores (recorded_at)", nullptr},
-    {"CREATE TABLE suspect_forms (id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id),"
-     " reason TEXT NOT NULL, score INTEGER NOT NULL, elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL,"
-     " processor TEXT NOT NULL, fingerprint BIGINT NOT NULL, byte_count BIGINT NOT NULL, client TEXT NOT "
-     "NULL,"
-     " received_at BIGINT NOT NULL)",
-     "CREATE TABLE suspect_forms (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
-     " member_id BIGINT NOT NULL REFERENCES members(id), reason TEXT NOT NULL, score INTEGER NOT NULL,"
-     " elapsed_ms INTEGER NOT NULL, speed INTEGER NOT NULL, processor TEXT NOT NULL, fingerprint BIGINT NOT "
-     "NULL,"
-     " byte_count BIGINT NOT NULL, client TEXT NOT NULL, received_at BIGINT NOT NULL)"},
-    {"CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES "
-     "members(id),"
-     " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)",
-     "CREATE TABLE password_resets (token_hash TEXT PRIMARY KEY, member_id BIGINT NOT NULL REFERENCES "
-     "members(id),"
-     " expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0)"},
-    {"CREATE TABLE lasting_values (name TEXT PRIMARY KEY, value TEXT NOT NULL)", nullptr},
-};
+void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
+    for (std::size_t at = sql.find(word); at != std::string::npos;
+         at = sql.find(word, at + replacement.size()))
+        sql.replace(at, word.size(), replacement);
+}
+
+// A step in the dialect of the database, on one line.
+std::string schemaStep(const char* step, SqlDialect dialect) {
+    std::string sql;
+    for (const char* c = step; *c != '\0'; ++c) {
+        if (*c != '\n') {
+            sql += *c;
+            continue;
+        }
+        while (c[1] == ' ') ++c;
+        sql += ' ';
+    }
+    const bool postgres = dialect == SqlDialect::Postgres;
+    replaceWord(sql, "RowId",
+                postgres ? "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY");
+    replaceWord(sql, "RowRef", postgres ? "BIGINT" : "INTEGER");
+    return sql;
+}
 
 std::string text(std::int64_t value) {
     return std::to_string(value);
@@ -100,9 +132,9 @@ SqlStorage::SqlStorage(SqlConnector connect) : connect_(std::move(connect)) {
 }
 
 void SqlStorage::upgradeSchema(SqlConnection& connection) {
-    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    const SqlDialect dialect = connection.dialect();
     // Several servers may start at once on one database: one upgrades, the others wait.
-    if (postgres) {
+    if (dialect == SqlDialect::Postgres) {
         connection.run("BEGIN");
         connection.run("SELECT pg_advisory_xact_lock(725001)");
     } else {
@@ -116,10 +148,7 @@ void SqlStorage::upgradeSchema(SqlConnection& connection) {
         constexpr std::size_t Latest = std::size(SchemaSteps);
         if (version > Latest)
             throw std::runtime_error("the database was made by a newer version of the service");
-        for (; version < Latest; ++version) {
-            const SchemaStep& step = SchemaSteps[version];
-            connection.run(postgres && step.postgres ? step.postgres : step.sqlite);
-        }
+        for (; version < Latest; ++version) connection.run(schemaStep(SchemaSteps[version], dialect));
         connection.run("UPDATE schema_version SET version = $1", {text(static_cast<std::int64_t>(Latest))});
         connection.run("COMMIT");
     } catch (...) {
@@ -145,12 +174,13 @@ std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::s
                                                   std::optional<std::int64_t> recruiterId,
                                                   std::int64_t joinedAt) {
     const auto rows =
-        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at) VALUES ($1, $2, "
-            "$3, $4, $5)"
-            " ON CONFLICT (email_key) DO NOTHING RETURNING id",
+        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email_key) DO NOTHING RETURNING id",
             {std::string(email), std::string(emailKey), std::string(passwordHash),
              recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
     if (rows.empty()) return std::nullopt;
+    // A recruit changes the bonus board.
+    if (recruiterId) run("UPDATE boards_version SET version = version + 1");
     return number(rows[0][0]);
 }
 
@@ -158,23 +188,47 @@ void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwor
     run("UPDATE members SET password_hash = $1 WHERE id = $2", {std::string(passwordHash), text(memberId)});
 }
 
+template <typename Work>
+auto SqlStorage::inTransaction(Work work) {
+    Lease lease(*this);
+    SqlConnection& connection = *lease;
+    connection.run(connection.dialect() == SqlDialect::Postgres ? "BEGIN" : "BEGIN IMMEDIATE");
+    try {
+        auto result = work(connection);
+        connection.run("COMMIT");
+        return result;
+    } catch (...) {
+        connection.run("ROLLBACK");
+        throw;
+    }
+}
+
 bool SqlStorage::recordScore(const RecordedScore& score) {
     const GameReport& r = score.report;
-    const auto rows =
-        run("INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count, "
-            "recorded_at)"
-            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING "
-            "RETURNING id",
+    return inTransaction([&](SqlConnection& connection) {
+        const auto rows = connection.run(
+            "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
+            " recorded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
+            " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
              text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
-    return !rows.empty();
+        if (rows.empty()) return false;
+        const auto raised = connection.run(
+            "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
+            " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+            " WHERE excluded.score > daily_bests.score RETURNING day",
+            {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
+             text(score.recordedAt), textOf(rows[0][0])});
+        if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
+        return true;
+    });
 }
 
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
     const GameReport& r = form.report;
-    run("INSERT INTO suspect_forms (member_id, reason, score, elapsed_ms, speed, processor, fingerprint, "
-        "byte_count,"
-        " client, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+    run("INSERT INTO suspect_forms (member_id, reason, score, elapsed_ms, speed, processor, fingerprint,"
+        " byte_count, client, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
         {text(form.memberId), form.reason, text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
          text(r.fingerprint), text(r.byteCount), form.client, text(form.receivedAt)});
 }
@@ -213,19 +267,39 @@ std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenH
             " RETURNING member_id",
             {std::string(tokenHash), text(now)});
     if (rows.empty()) return std::nullopt;
+    // A password set by one link ends every other link the member was sent.
+    run("UPDATE password_resets SET used = 1 WHERE member_id = $1", {text(number(rows[0][0]))});
     return number(rows[0][0]);
 }
 
 std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to, std::size_t limit) {
+    const bool wholeDays = from % SecondsPerDay == 0 && to % SecondsPerDay == 0;
     const auto rows =
-        run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
-            " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
-            " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) best"
-            " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
-            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+        wholeDays
+            ? run("SELECT m.email, b.score FROM (SELECT member_id, score, recorded_at, score_id, "
+                  "ROW_NUMBER() OVER"
+                  " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM "
+                  "daily_bests"
+                  " WHERE day >= $1 AND day < $2) b JOIN members m ON m.id = b.member_id"
+                  " WHERE place = 1 ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
+                  {text(from / SecondsPerDay), text(to / SecondsPerDay),
+                   text(static_cast<std::int64_t>(limit))})
+            : run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
+                  " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM "
+                  "scores s"
+                  " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) "
+                  "best"
+                  " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
+                  {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
     return standings;
+}
+
+std::int64_t SqlStorage::boardsVersion() {
+    const auto rows = run("SELECT version FROM boards_version");
+    if (rows.empty()) throw std::runtime_error("the boards' version is missing");
+    return number(rows[0][0]);
 }
 
 std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
@@ -247,9 +321,62 @@ std::string SqlStorage::lastingValue(std::string_view name, std::string_view ini
     return textOf(rows[0][0]);
 }
 
+bool SqlStorage::queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                           const MailCaps& caps, std::int64_t now) {
+    return inTransaction([&](SqlConnection& connection) {
+        // One queuing at a time over every process, so that two side by side cannot both take the last one.
+        if (connection.dialect() == SqlDialect::Postgres)
+            connection.run("SELECT pg_advisory_xact_lock(725002)");
+        const std::string hourAgo = text(now - 3600);
+        const auto count = [&](const char* column, std::string_view value) {
+            return number(connection.run(
+                std::string("SELECT COUNT(*) FROM mail_queue WHERE ") + column + " = $1 AND queued_at > $2",
+                {std::string(value), hourAgo})[0][0]);
+        };
+        if (count("recipient_key", recipientKey) >= caps.perRecipient) return false;
+        if (!client.empty() && count("client", client) >= caps.perClient) return false;
+        connection.run(
+            "INSERT INTO mail_queue (recipient, recipient_key, client, message, queued_at, next_attempt_at)"
+            " VALUES ($1, $2, $3, $4, $5, $5)",
+            {mail.recipient, std::string(recipientKey), std::string(client), mail.message, text(now)});
+        return true;
+    });
+}
+
+std::optional<QueuedMail> SqlStorage::claimMail(std::int64_t now, std::int64_t claimedUntil) {
+    Lease lease(*this);
+    SqlConnection& connection = *lease;
+    const bool postgres = connection.dialect() == SqlDialect::Postgres;
+    const auto rows = connection.run(
+        std::string("UPDATE mail_queue SET attempts = attempts + 1, claimed_until = $1 WHERE id = (SELECT id"
+                    " FROM mail_queue WHERE sent_at IS NULL AND given_up = 0 AND next_attempt_at <= $2"
+                    " AND claimed_until <= $2 ORDER BY id LIMIT 1") +
+            (postgres ? " FOR UPDATE SKIP LOCKED" : "") + ") RETURNING id, recipient, message, attempts",
+        {text(claimedUntil), text(now)});
+    if (rows.empty()) return std::nullopt;
+    return QueuedMail{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), number(rows[0][3])};
+}
+
+void SqlStorage::mailSent(std::int64_t id, std::int64_t now) {
+    run("UPDATE mail_queue SET sent_at = $1 WHERE id = $2", {text(now), text(id)});
+    // Past the hour of the caps, a sent mail has served its purpose.
+    run("DELETE FROM mail_queue WHERE sent_at < $1", {text(now - SecondsPerDay)});
+}
+
+void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) {
+    run("UPDATE mail_queue SET next_attempt_at = $1, claimed_until = 0, given_up = $2 WHERE id = $3",
+        {text(nextAttemptAt), giveUp ? "1" : "0", text(id)});
+}
+
+std::int64_t SqlStorage::mailsWaiting() {
+    return number(run("SELECT COUNT(*) FROM mail_queue WHERE sent_at IS NULL AND given_up = 0")[0][0]);
+}
+
 std::unique_ptr<Storage> openStorage(const std::string& database) {
     if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
         return std::make_unique<SqlStorage>([database] { return openPostgresConnection(database); });
     }
     return std::make_unique<SqlStorage>([database] { return openSqliteConnection(database); });
 }
+
+}  // namespace service

@@ -10,6 +10,8 @@
 #include "service/sql_connection.h"
 #include "service/storage.h"
 
+namespace service {
+
 using SqlConnector = std::function<std::unique_ptr<SqlConnection>()>;
 
 class SqlStorage final : public Storage {
@@ -30,12 +32,23 @@ public:
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
     std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;
+    bool queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                   const MailCaps& caps, std::int64_t now) override;
+    std::optional<QueuedMail> claimMail(std::int64_t now, std::int64_t claimedUntil) override;
+    void mailSent(std::int64_t id, std::int64_t now) override;
+    void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) override;
+    std::int64_t mailsWaiting() override;
 
 private:
     class Lease;
     std::vector<SqlRow> run(const std::string& sql, const std::vector<SqlValue>& parameters = {});
     void upgradeSchema(SqlConnection& connection);
+    // Runs `work` on one connection in a transaction that writes (SQLite's immediate
+    // one), committed when it returns, rolled back when it throws.
+    template <typename Work>
+    auto inTransaction(Work work);
 
     SqlConnector connect_;
     std::mutex mutex_;
@@ -45,3 +58,5 @@ private:
 // The storage named by FROSTO_SERVICE_DATABASE: a postgresql:// address, or the
 // path of an SQLite file.
 std::unique_ptr<Storage> openStorage(const std::string& database);
+
+}  // namespace service

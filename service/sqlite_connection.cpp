@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace service {
+
 namespace {
 
 class SqliteConnection final : public SqlConnection {
@@ -76,3 +78,5 @@ private:
 std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path) {
     return std::make_unique<SqliteConnection>(path);
 }
+
+}  // namespace service

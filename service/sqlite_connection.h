@@ -6,4 +6,8 @@
 
 #include "service/sql_connection.h"
 
+namespace service {
+
 std::unique_ptr<SqlConnection> openSqliteConnection(const std::string& path);
+
+}  // namespace service

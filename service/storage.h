@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace service {
+
 struct Member {
     std::int64_t id = 0;
     std::string email;  // as the member gave it
@@ -40,6 +42,20 @@ struct SuspectForm {
     std::int64_t receivedAt = 0;
 };
 
+// A mail waiting in the queue to be handed to the relay: the whole message, headers and all.
+struct QueuedMail {
+    std::int64_t id = 0;  // given by the queue
+    std::string recipient;
+    std::string message;
+    std::int64_t attempts = 0;  // with the one it is taken for
+};
+
+// How many mails the queue takes in an hour for one address, and from one client.
+struct MailCaps {
+    std::int64_t perRecipient = 0;
+    std::int64_t perClient = 0;
+};
+
 // One line of a leaderboard: a member and a score or a number of recruits.
 struct Standing {
     std::string email;
@@ -66,14 +82,31 @@ public:
 
     virtual void addPasswordReset(std::int64_t memberId, std::string_view tokenHash,
                                   std::int64_t expiresAt) = 0;
-    // The member whose reset this is, once: the reset is used up by the call.
+    // The member whose reset this is, once: the call uses up this and every other reset of the member.
     virtual std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) = 0;
 
     // Each member's best score recorded in [from, to), best first; ties go to the earlier.
     virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
     // Members by the number of members who joined in [from, to) naming them as recruiter.
     virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
+    // A number that changes whenever a board may have changed (a member's best of a
+    // day raised, a recruit joined), in every process on the database.
+    virtual std::int64_t boardsVersion() = 0;
+
+    // Queues a mail; false when the recipient (its address in lower case, `recipientKey`)
+    // or the client (when not empty) has had its cap of mails in the hour before `now`.
+    virtual bool queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
+                           const MailCaps& caps, std::int64_t now) = 0;
+    // The oldest mail due by `now`, taken for one attempt until `claimedUntil`: no other
+    // process takes it meanwhile. Nothing when none is due.
+    virtual std::optional<QueuedMail> claimMail(std::int64_t now, std::int64_t claimedUntil) = 0;
+    virtual void mailSent(std::int64_t id, std::int64_t now) = 0;
+    // The attempt failed: the next at `nextAttemptAt`, or none when `giveUp`.
+    virtual void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) = 0;
+    virtual std::int64_t mailsWaiting() = 0;
 
     // A lasting value of the service; the first caller's `initial` is kept for all.
     virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;
 };
+
+}  // namespace service

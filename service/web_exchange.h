@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+namespace service {
+
 struct WebRequest {
     std::string method;  // "GET" or "POST"
     std::string path;
+    std::string query;                               // as sent, after the '?'
     std::multimap<std::string, std::string> fields;  // the query's or the posted form's
     std::map<std::string, std::string> cookies;
     std::string origin;  // the Origin header, or empty
@@ -28,3 +31,5 @@ struct WebResponse {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 };
+
+}  // namespace service

@@ -5,21 +5,28 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "service/competition.h"
 #include "service/form_guard.h"
 #include "service/mailer.h"
+#include "service/page_templates.h"
 #include "service/password_hasher.h"
 #include "service/service_settings.h"
 #include "service/storage.h"
 #include "service/web_exchange.h"
 
+namespace service {
+
 // How long a link to set a new password works.
 constexpr std::int64_t PasswordResetSeconds = 3600;
 constexpr std::size_t MaxChallengedFriends = 3;
 
-constexpr const char* WebPagePaths[] = {
-    "/", "/registrera/", "/getpass.asp", "/nyttlosenord/", "/version.asp", "/useradm/challenge/", "/dll/"};
+// A page's path and the method it answers to.
+struct WebRoute {
+    const char* path;
+    const char* method;  // "GET" or "POST"
+};
 
 class WebPages {
 public:
@@ -27,17 +34,40 @@ public:
     WebPages(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
              const Competition& competition, Mailer* mailer);
 
+    // Every page the service answers, for the HTTP layer to send to answer().
+    static std::vector<WebRoute> routes();
     WebResponse answer(const WebRequest& request, std::int64_t now);
     // The address links in mail lead to, when no other was configured.
     void listeningOn(const std::string& host, int port);
 
 private:
-    WebResponse membership(const WebRequest& request, std::int64_t now);
-    WebResponse forgottenPassword(const WebRequest& request, std::int64_t now);
-    WebResponse newPassword(const WebRequest& request, std::int64_t now);
-    WebResponse version(const WebRequest& request);
-    WebResponse challenge(const WebRequest& request);
-    WebResponse libraryHelp();
+    using Handler = WebResponse (WebPages::*)(const WebRequest&, std::int64_t);
+    struct Route {
+        WebRoute at;
+        Handler handler;
+    };
+    static const Route Routes[];
+
+    WebResponse leaderboards(const WebRequest& request, std::int64_t now);
+    WebResponse membershipForm(const WebRequest& request, std::int64_t now);
+    WebResponse join(const WebRequest& request, std::int64_t now);
+    WebResponse forgottenPasswordForm(const WebRequest& request, std::int64_t now);
+    WebResponse sendPasswordReset(const WebRequest& request, std::int64_t now);
+    WebResponse newPasswordForm(const WebRequest& request, std::int64_t now);
+    WebResponse setNewPassword(const WebRequest& request, std::int64_t now);
+    WebResponse version(const WebRequest& request, std::int64_t now);
+    WebResponse challengeForm(const WebRequest& request, std::int64_t now);
+    WebResponse sendChallenge(const WebRequest& request, std::int64_t now);
+    WebResponse libraryHelp(const WebRequest& request, std::int64_t now);
+
+    // The form pages, with what the visitor typed and what was wrong with it.
+    WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);
+    WebResponse showNewPasswordForm(const WebRequest& request, const std::string& notice);
+    WebResponse showChallengeForm(const WebRequest& request, const std::string& notice);
+    // The member with this address and password, if the two fit.
+    std::optional<Member> logIn(const std::string& email, const std::string& password);
+    // A page of one short text: `done` says it went well, otherwise it says what went wrong.
+    WebResponse message(std::string_view title, std::string_view text, bool done, int status = 200) const;
 
     Storage& storage_;
     const PasswordHasher& hasher_;
@@ -45,10 +75,14 @@ private:
     const Competition& competition_;
     Mailer* mailer_;
     FormGuard guard_;
+    PageTemplates templates_;
     std::string publicUrl_;
+    std::string nobodysHash_;
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser
 // posted (UTF-8); nothing when it has characters the game cannot type, or its
 // length is not 6 to 16 characters.
 std::optional<std::string> gamePassword(const std::string& utf8);
+
+}  // namespace service

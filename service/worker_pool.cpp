@@ -1,5 +1,7 @@
 #include "service/worker_pool.h"
 
+namespace service {
+
 WorkerPool::WorkerPool(unsigned threads, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
     threads_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
@@ -29,16 +31,25 @@ std::size_t WorkerPool::waiting() const {
     return queue_.size();
 }
 
+std::size_t WorkerPool::busy() const {
+    const std::lock_guard lock(mutex_);
+    return busy_;
+}
+
 void WorkerPool::work() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::function<void()> next;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            next = std::move(queue_.front());
-            queue_.pop_front();
-        }
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::function<void()> next = std::move(queue_.front());
+        queue_.pop_front();
+        ++busy_;
+        lock.unlock();
         next();
+        next = nullptr;
+        lock.lock();
+        --busy_;
     }
 }
+
+}  // namespace service

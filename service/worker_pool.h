@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace service {
+
 class WorkerPool {
 public:
     WorkerPool(unsigned threads, std::size_t maxWaiting);
@@ -22,6 +24,8 @@ public:
     // False, and the work is not run, when the queue is full.
     bool trySubmit(std::function<void()> work);
     std::size_t waiting() const;
+    // How many of the threads are at work.
+    std::size_t busy() const;
 
 private:
     void work();
@@ -30,6 +34,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
+    std::size_t busy_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+}  // namespace service

@@ -29,4 +29,5 @@ else()
   add_test(NAME frosto_tests COMMAND frosto_tests)
 endif()
 target_compile_definitions(frosto_tests PRIVATE
-  FROSTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FROSTO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  FROSTO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FROSTO_BINARY_DIR="${PROJECT_BINARY_DIR}"
+  FROSTO_VERSION="${PROJECT_VERSION}")

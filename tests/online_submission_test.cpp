@@ -1,8 +1,10 @@
 // Score submissions through the real HTTP module to a score server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
+#include "tests/support/child_process.h"
 #include "tests/support/score_server.h"
 
 namespace {
@@ -71,6 +74,35 @@ protected:
     ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
     std::unique_ptr<ScopedSetting> service;
 };
+
+// What this process's descriptors lead to.
+std::vector<std::string> openDescriptors() {
+    std::vector<std::string> targets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        targets.push_back(std::filesystem::read_symlink(entry.path(), error).string());
+    }
+    return targets;
+}
+
+// The programs a test starts beside a score server (the game, a browser)
+// inherit none of its sockets and pipes.
+TEST(ScoreServer, ProgramsStartedBesideItInheritNoneOfItsDescriptors) {
+    const std::vector<std::string> before = openDescriptors();
+    const support::ScoreServer server;
+    std::vector<std::string> its;
+    for (const std::string& target : openDescriptors()) {
+        if (std::find(before.begin(), before.end(), target) == before.end() &&
+            target.find(':') != std::string::npos)
+            its.push_back(target);
+    }
+    ASSERT_GE(its.size(), 2u);  // the listener and the wake-up pipe
+    const std::string theirs =
+        support::runAndCapture({"sh", "-c", "for fd in /proc/self/fd/*; do readlink \"$fd\"; done"},
+                               support::environmentWith({}), std::chrono::seconds(10));
+    ASSERT_NE(theirs.find("pipe:"), std::string::npos) << theirs;  // its own output, at least
+    for (const std::string& target : its) EXPECT_EQ(theirs.find(target), std::string::npos) << target;
+}
 
 TEST_F(SubmissionTest, PostsTheFormFieldByFieldInItsOrder) {
     fillRecord("spelare@example.se", "hemligt", 1234);

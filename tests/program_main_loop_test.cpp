@@ -59,6 +59,9 @@ TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
 
 TEST_F(ProgramTest, TheOpeningPictureIsShownAsSoonAsTheWindowIsUp) {
     headless::setClock(5000);
+    // The loop reads the clock a few times between frames 0 and 1; a real read costs
+    // nanoseconds, not the millisecond of the virtual clock's usual step.
+    headless::setReadStep(0);
     std::uint32_t firstPictureAt = 0;
     ProgramScript script;
     script.then(1, [&] {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game_test_support.h"
 #include "graphics/resource_ids.h"
 #include "world/level_layout_table.h"
@@ -256,6 +258,57 @@ TEST_F(WorldRenderTest, ButterfliesAreDrawnOverThePenguinAndPillsUnderIt) {
     render();
     EXPECT_TRUE(frameShows(*player->sprite, truncateToPixel(player->position.x - 12),
                            truncateToPixel(player->position.y - 12)));
+}
+
+// The frame as drawing the background and then every object by itself makes it,
+// from `before` and with the blink phases in `phases` (what compose started from).
+std::vector<std::uint8_t> drawnOneByOne(World& world, const std::vector<std::uint8_t>& before,
+                                        const std::vector<bool>& phases) {
+    std::copy(before.begin(), before.end(), frameSurface->pixels);
+    frameSurface->blit(*world.background, 0, 0);
+    const std::vector<Actor*> actors = membersOf<Actor>(allObjects);
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        actors[i]->blinkPhase = phases[i];
+        actors[i]->draw();
+    }
+    scoreDisplay->draw();
+    levelDisplay->draw();
+    livesDisplay->draw();
+    return {frameSurface->pixels, frameSurface->pixels + before.size()};
+}
+
+TEST_F(WorldRenderTest, TheDotsAndPillsDrawnOnceGiveTheSamePictureAsDrawnEachFrame) {
+    const auto firstDot = [] { return membersOf<Dot>(dots).front(); };
+    struct Change {
+        const char* what;
+        std::function<void(World&)> apply;
+    };
+    const Change changes[] = {
+        {"as laid out", [](World&) {}},
+        {"the same again", [](World&) {}},
+        {"one eaten, not yet purged", [&](World&) { firstDot()->dead = true; }},
+        {"then purged", [](World&) { dots.purgeDead(), allObjects.purgeDead(); }},
+        {"a pill hidden", [](World&) { membersOf<PowerPill>(pills).front()->visible = false; }},
+        {"a dot moved", [&](World&) { firstDot()->setPosition(60.0f, 40.0f, 0.0f); }},
+        {"a dot over the right edge", [&](World&) { firstDot()->setPosition(421.0f, 100.0f, 0.0f); }},
+        {"a dot blinking", [&](World&) { firstDot()->blinking = true; }},
+        {"a new level", [](World& w) { w.buildLevel(), levelDisplay->set(1); }},
+        {"all eaten", [](World&) { eatAll(dots), eatAll(pills); }},
+    };
+    frameSurface->initialise();
+    const std::size_t frameBytes = static_cast<std::size_t>(frameSurface->width) * frameSurface->height;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply(*world);
+        // Stale bytes in the hidden columns, which only a sprite at the edge writes.
+        for (int y = 0; y < frameSurface->height; ++y) frameSurface->pixels[y * FrameStride + 422] = 7;
+        const std::vector<std::uint8_t> before(frameSurface->pixels, frameSurface->pixels + frameBytes);
+        std::vector<bool> phases;
+        for (Actor* actor : membersOf<Actor>(allObjects)) phases.push_back(actor->blinkPhase);
+        world->compose();
+        const std::vector<std::uint8_t> composed(frameSurface->pixels, frameSurface->pixels + frameBytes);
+        EXPECT_TRUE(composed == drawnOneByOne(*world, before, phases));
+    }
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // resource type (RCDATA, BITMAP, WAVE, MENU, DIALOG) whose files are named by
 // the resource number, e.g. RCDATA/102.rle. Usage:
 //   frosto_embed_resources OUTPUT.cpp FOLDER...
+// The second form embeds every file of the folders by its name, for a program
+// that finds its files by name (the service's pages): OUTPUT.cpp defines
+// `const EmbeddedFile embeddedFiles[]` and `embeddedFileCount`, declared in HEADER.
+//   frosto_embed_resources --named HEADER OUTPUT.cpp FOLDER...
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +38,16 @@ bool parseId(const std::string& stem, int& id) {
     return id > 0 && id < 65536;
 }
 
+bool readFile(const fs::path& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "embed: cannot read %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool collect(const fs::path& folder, std::vector<Entry>& entries) {
     if (!fs::is_directory(folder)) {
         std::fprintf(stderr, "embed: %s is not a folder\n", folder.c_str());
@@ -48,23 +63,85 @@ bool collect(const fs::path& folder, std::vector<Entry>& entries) {
                 std::fprintf(stderr, "embed: %s is not named by a resource number\n", entry.source.c_str());
                 return false;
             }
-            std::ifstream in(file.path(), std::ios::binary);
-            entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
-            if (!in.good() && !in.eof()) {
-                std::fprintf(stderr, "embed: cannot read %s\n", entry.source.c_str());
-                return false;
-            }
+            if (!readFile(file.path(), entry.bytes)) return false;
             entries.push_back(std::move(entry));
         }
     }
     return true;
 }
 
+void writeBytes(std::ofstream& out, std::size_t number, const std::vector<unsigned char>& bytes) {
+    out << "alignas(4) const std::uint8_t resource" << number << "[] = {";
+    for (std::size_t b = 0; b < bytes.size(); ++b)
+        out << (b % 24 == 0 ? "\n" : "") << static_cast<int>(bytes[b]) << ',';
+    if (bytes.empty()) out << '0';
+    out << "\n};\n";
+}
+
+bool finish(std::ofstream& out, const char* output) {
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "embed: cannot write %s\n", output);
+        return false;
+    }
+    return true;
+}
+
+int embedNamed(const char* header, const char* output, const std::vector<fs::path>& folders) {
+    std::map<std::string, fs::path> files;
+    for (const auto& folder : folders) {
+        if (!fs::is_directory(folder)) {
+            std::fprintf(stderr, "embed: %s is not a folder\n", folder.c_str());
+            return 1;
+        }
+        for (const auto& file : fs::directory_iterator(folder)) {
+            if (!file.is_regular_file()) continue;
+            const std::string name = file.path().filename().string();
+            if (!std::all_of(name.begin(), name.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+                })) {
+                std::fprintf(stderr, "embed: %s: a name of letters, digits, '.', '-' and '_' only\n",
+                             file.path().c_str());
+                return 1;
+            }
+            if (!files.emplace(name, file.path()).second) {
+                std::fprintf(stderr, "embed: two files are named %s\n", name.c_str());
+                return 1;
+            }
+        }
+    }
+    std::error_code ignored;
+    fs::create_directories(fs::path(output).parent_path(), ignored);
+    std::ofstream out(output, std::ios::trunc);
+    out << "// Made by frosto_embed_resources from the files of its folders.\n#include \"" << header
+        << "\"\n\n#include <cstdint>\n\nnamespace {\n";
+    std::size_t number = 0;
+    for (const auto& [name, path] : files) {
+        std::vector<unsigned char> bytes;
+        if (!readFile(path, bytes)) return 1;
+        writeBytes(out, number++, bytes);
+    }
+    out << "}  // namespace\n\nconst EmbeddedFile embeddedFiles[] = {\n";
+    number = 0;
+    for (const auto& [name, path] : files) {
+        out << "    {\"" << name << "\", {reinterpret_cast<const char*>(resource" << number << "), "
+            << fs::file_size(path) << "}},\n";
+        ++number;
+    }
+    if (files.empty()) out << "    {\"\", {}},\n";
+    out << "};\nconst std::size_t embeddedFileCount = " << files.size() << ";\n";
+    return finish(out, output) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT.cpp FOLDER...\n", argv[0]);
+    if (argc >= 5 && std::string(argv[1]) == "--named")
+        return embedNamed(argv[2], argv[3], std::vector<fs::path>(argv + 4, argv + argc));
+    if (argc < 3 || argv[1][0] == '-') {
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT.cpp FOLDER...\n       %s --named HEADER OUTPUT.cpp FOLDER...\n",
+                     argv[0], argv[0]);
         return 2;
     }
     std::vector<Entry> entries;
@@ -88,14 +165,7 @@ int main(int argc, char** argv) {
     std::ofstream out(output, std::ios::trunc);
     out << "// Made by frosto_embed_resources from the generated resource files.\n"
            "#include \"platform/embedded_resources.h\"\n\nnamespace {\n";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        out << "alignas(4) const std::uint8_t resource" << i << "[] = {";
-        for (std::size_t b = 0; b < entries[i].bytes.size(); ++b) {
-            out << (b % 24 == 0 ? "\n" : "") << static_cast<int>(entries[i].bytes[b]) << ',';
-        }
-        if (entries[i].bytes.empty()) out << '0';
-        out << "\n};\n";
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i) writeBytes(out, i, entries[i].bytes);
     out << "}  // namespace\n\nnamespace platform::embedded {\n\nconst Resource table[] = {\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         out << "    {ResourceType::" << entries[i].type << ", " << entries[i].id << ", resource" << i << ", "
@@ -104,10 +174,5 @@ int main(int argc, char** argv) {
     if (entries.empty()) out << "    {ResourceType::RcData, 0, nullptr, 0},\n";
     out << "};\nconst std::size_t tableSize = " << entries.size()
         << ";\n\n}  // namespace platform::embedded\n";
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "embed: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return finish(out, argv[1]) ? 0 : 1;
 }

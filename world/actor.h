@@ -10,6 +10,7 @@ public:
     Actor(Image* spriteImage, FrameSurface* frame) : Entity(spriteImage, frame) {}
 
     void draw() override;
+    bool still() const override { return staysPut && !blinking && !blinkPhase; }
     virtual void update() = 0;
 
     // Boxes that only touch overlap.
@@ -19,4 +20,7 @@ public:
     bool blinking = false;
     bool caught = false;  // the penguin only: a butterfly has caught it
     bool blinkPhase = false;
+
+protected:
+    bool staysPut = false;  // the dots and pills: they never move
 };

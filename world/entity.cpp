@@ -49,9 +49,7 @@ void Entity::inflateBox(std::int32_t n) {
 }
 
 void Entity::draw() {
-    if (!visible || surface == nullptr || dead) return;
-    surface->blit(*sprite, truncateToPixel(position.x - halfSize.x),
-                  truncateToPixel(position.y - halfSize.y));
+    if (shown()) surface->blit(*sprite, left(), top());
 }
 
 bool Entity::centreInside(const CollisionBox& other) const {

@@ -11,6 +11,13 @@ public:
     Entity(Image* spriteImage, FrameSurface* frame);
 
     virtual void draw();
+    // True for a picture that never moves, blinks or changes by itself, so that the
+    // world may draw it once into its still layer instead of every frame.
+    virtual bool still() const { return false; }
+    // Whether draw() puts anything into the frame, and the top-left corner it uses.
+    bool shown() const { return visible && surface != nullptr && !dead; }
+    std::int32_t left() const { return truncateToPixel(position.x - halfSize.x); }
+    std::int32_t top() const { return truncateToPixel(position.y - halfSize.y); }
 
     void setSprite(Image* image);
     void setPosition(float x, float y, float z);

@@ -13,6 +13,7 @@
 #include "world/maze.h"
 #include "world/object_list.h"
 #include "world/resyncable_clock.h"
+#include "world/still_layer.h"
 
 class CounterDisplay;
 class Player;
@@ -60,6 +61,8 @@ public:
     ResyncableClock* clock = nullptr;
 
 private:
+    StillLayer stillLayer;
+
     bool assemble();
     bool loadPictures();
     bool createCounters();

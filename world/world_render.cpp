@@ -14,9 +14,10 @@ void World::render(platform::PaintContext* /*paint: present draws through the wi
 }
 
 void World::compose() {
-    frameSurface->blit(*background, 0, 0);
-    allObjects.rewind();
-    while (GameObject* object = allObjects.next()) static_cast<Entity*>(object)->draw();
+    // The background with the dots and pills, then whatever moves, in list order.
+    for (GameObject* object = stillLayer.draw(*frameSurface, *background, allObjects); object != nullptr;
+         object = allObjects.next())
+        static_cast<Entity*>(object)->draw();
     scoreDisplay->draw();
     levelDisplay->draw();
     livesDisplay->draw();

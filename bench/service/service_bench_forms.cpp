@@ -23,6 +23,8 @@
 #include "service/sql_storage.h"
 #include "service/sqlite_connection.h"
 
+using namespace service;
+
 namespace {
 
 constexpr const char* Password = "pingvin1";

@@ -1,11 +1,23 @@
 // What the game and the competition service agree on: where the score form goes,
-// the game's id, the fields' names and limits, and the reply's status numbers.
+// the pages the game opens, the game's id, the fields' names and limits, and the reply's status numbers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 constexpr char ScoreFormPath[] = "/r0002.asp";
+
+// The service's pages that the game opens in the player's browser.
+constexpr char FrontPagePath[] = "/";
+constexpr char MembershipPath[] = "/registrera/";
+constexpr char LibraryHelpPath[] = "/dll/";
+constexpr char ChallengePath[] = "/useradm/challenge/";
+// "?mail=" and the address the player typed follow.
+constexpr char ForgottenPasswordPath[] = "/getpass.asp";
+constexpr char ForgottenPasswordField[] = "mail";
+// "?gameid=" and the current game id follow.
+constexpr char VersionPath[] = "/version.asp";
+constexpr char VersionField[] = "gameid";
 
 // The number that identifies this game to the service.
 constexpr std::int32_t GameId = 8;

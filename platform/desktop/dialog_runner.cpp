@@ -5,6 +5,7 @@
 // procedure may ignore).
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input_.H>
 
 #include <functional>
 #include <string>
@@ -54,10 +55,28 @@ public:
             if (control.styles & DefaultButton) defaultCommand_ = control.id;
             controls_.push_back(made);
         }
+        setControlsInOneSize();
         window_.Fl_Group::end();
         window_.set_modal();
         window_.callback(closeAsked, this);
         setTitle(layout.title.c_str());
+    }
+
+    // The templates were laid out for a narrower font than the desktop's: when a
+    // button's caption had to be set smaller to fit, the whole dialog takes that
+    // size, so no caption stands out smaller than its neighbours.
+    void setControlsInOneSize() {
+        int size = 0;
+        for (const ControlWidget& control : controls_) {
+            if (control.button && (size == 0 || control.widget->labelsize() < size))
+                size = control.widget->labelsize();
+        }
+        if (size == 0) return;
+        for (ControlWidget& control : controls_) {
+            control.fontSize = size;
+            control.widget->labelsize(size);
+            if (auto* input = dynamic_cast<Fl_Input_*>(control.widget)) input->textsize(size);
+        }
     }
 
     void setTitle(const char* text) override {

@@ -1,4 +1,5 @@
-// The process environment, and the start-up error on standard error.
+// The process environment, the start-up error on standard error, and what the
+// program says on standard output.
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,11 @@ bool environmentVariable(const char* name, std::string& value) {
 
 void startupError(const char* line) {
     std::fprintf(stderr, "%s\n", line == nullptr ? "" : line);
+}
+
+void standardOutput(const char* text) {
+    std::fputs(text == nullptr ? "" : text, stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace platform

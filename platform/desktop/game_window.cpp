@@ -7,8 +7,10 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,24 @@ constexpr double SoundPreparationDelay = 0.2;
 // At scale 1; both grow with the scale.
 constexpr int MenuBarHeight = 22;
 constexpr int MenuTextSize = 12;
+
+// FLTK would end the program on its own with a bare "Can't open display": the
+// display is opened here first, and a missing one is told for what it is.
+bool openDisplay() {
+    if (fl_display != nullptr) return true;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        const std::string line =
+            name == nullptr || *name == '\0'
+                ? "frosto needs an X display for its window, and DISPLAY is not set"
+                : std::string("frosto cannot open the X display \"") + name + "\" that DISPLAY names";
+        platform::startupError(line.c_str());
+        return false;
+    }
+    fl_open_display(display);
+    return true;
+}
 
 // The scale asked for, or the one that suits the screen under the pointer.
 int openingScaleOf(const platform::WindowDescription& description) {
@@ -180,6 +200,7 @@ bool createGameWindow(const WindowDescription& description) {
         description.scale < 0 || description.scale > MaxScale) {
         return false;
     }
+    if (!desktop::openDisplay()) return false;
     formats::MenuTemplate menu;
     if (!desktop::readTemplateResource(ResourceType::Menu, "MENU", description.menuId, menu,
                                        formats::parseMenuTemplate)) {

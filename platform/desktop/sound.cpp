@@ -6,7 +6,6 @@
 // last sound has ended and opened again for the next: an open device streams
 // silence, and so keeps a core busy, for as long as it is open.
 #include <FL/Fl.H>
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "platform/desktop/game_window.h"
+#include "platform/desktop/sdl_library.h"
 
 namespace {
 
@@ -42,6 +42,39 @@ struct Audio {
 };
 
 Audio audio;
+
+// The functions of SDL's audio that the sounds use, found once SDL is loaded.
+struct AudioCalls {
+    decltype(&SDL_BuildAudioCVT) buildAudioCvt = nullptr;
+    decltype(&SDL_ClearQueuedAudio) clearQueuedAudio = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&SDL_ConvertAudio) convertAudio = nullptr;
+    decltype(&SDL_FreeWAV) freeWav = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_GetQueuedAudioSize) getQueuedAudioSize = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_QueueAudio) queueAudio = nullptr;
+    decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
+    decltype(&SDL_LoadWAV_RW) loadWavRw = nullptr;
+};
+
+AudioCalls calls;
+
+bool bindCalls() {
+    return desktop::sdl::bind(calls.buildAudioCvt, "SDL_BuildAudioCVT") &&
+           desktop::sdl::bind(calls.clearQueuedAudio, "SDL_ClearQueuedAudio") &&
+           desktop::sdl::bind(calls.closeAudioDevice, "SDL_CloseAudioDevice") &&
+           desktop::sdl::bind(calls.convertAudio, "SDL_ConvertAudio") &&
+           desktop::sdl::bind(calls.freeWav, "SDL_FreeWAV") &&
+           desktop::sdl::bind(calls.getError, "SDL_GetError") &&
+           desktop::sdl::bind(calls.getQueuedAudioSize, "SDL_GetQueuedAudioSize") &&
+           desktop::sdl::bind(calls.openAudioDevice, "SDL_OpenAudioDevice") &&
+           desktop::sdl::bind(calls.pauseAudioDevice, "SDL_PauseAudioDevice") &&
+           desktop::sdl::bind(calls.queueAudio, "SDL_QueueAudio") &&
+           desktop::sdl::bind(calls.rwFromConstMem, "SDL_RWFromConstMem") &&
+           desktop::sdl::bind(calls.loadWavRw, "SDL_LoadWAV_RW");
+}
 
 // While SDL looks for a device, the audio libraries print complaints of their
 // own on standard error (eight lines from ALSA without a sound card); the game
@@ -69,23 +102,27 @@ private:
 };
 
 void closeAudio() {
-    if (audio.device != 0) SDL_CloseAudioDevice(audio.device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audio.device != 0) calls.closeAudioDevice(audio.device);
+    desktop::sdl::stopSubsystem(SDL_INIT_AUDIO);
     audio.device = 0;
 }
 
 void openAudio() {
     if (audio.opened) return;
     audio.opened = true;
-    // SDL would otherwise turn SIGINT and SIGTERM into events that nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    int started = 0;
+    std::string error;
+    bool started = false;
     {
         const QuietStandardError quiet;
-        started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        started = desktop::sdl::startSubsystem(SDL_INIT_AUDIO, error);
     }
-    if (started != 0) {
-        platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
+    if (started && !bindCalls()) {
+        desktop::sdl::stopSubsystem(SDL_INIT_AUDIO);
+        error = "SDL lacks its audio functions";
+        started = false;
+    }
+    if (!started) {
+        platform::debugText(("no sound: " + error).c_str());
         return;
     }
     std::atexit(closeAudio);
@@ -105,10 +142,10 @@ bool haveDevice() {
     SDL_AudioSpec obtained{};
     {
         const QuietStandardError quiet;
-        audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        audio.device = calls.openAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
     }
     if (audio.device == 0) {
-        platform::debugText((std::string("no sound: ") + SDL_GetError()).c_str());
+        platform::debugText((std::string("no sound: ") + calls.getError()).c_str());
         // A device that never opened will not; one that did is tried again for the next sound.
         if (audio.deviceFormat.freq == 0) audio.available = false;
         return false;
@@ -119,17 +156,17 @@ bool haveDevice() {
         audio.sounds.clear();
     }
     audio.deviceFormat = obtained;
-    SDL_PauseAudioDevice(audio.device, 0);
+    calls.pauseAudioDevice(audio.device, 0);
     return true;
 }
 
 void closeWhenSilent(void*) {
     if (audio.device == 0) return;
-    if (SDL_GetQueuedAudioSize(audio.device) > 0) {
+    if (calls.getQueuedAudioSize(audio.device) > 0) {
         Fl::repeat_timeout(LingerSeconds, closeWhenSilent);
         return;
     }
-    SDL_CloseAudioDevice(audio.device);
+    calls.closeAudioDevice(audio.device);
     audio.device = 0;
 }
 
@@ -153,25 +190,25 @@ Sound decode(const platform::ResourceBytes& bytes) {
     Uint8* data = nullptr;
     Uint32 size = 0;
     if (bytes.size > INT_MAX) return sound;
-    SDL_RWops* reader = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
-    if (reader == nullptr || SDL_LoadWAV_RW(reader, 1, &source, &data, &size) == nullptr) return sound;
+    SDL_RWops* reader = calls.rwFromConstMem(bytes.data, static_cast<int>(bytes.size));
+    if (reader == nullptr || calls.loadWavRw(reader, 1, &source, &data, &size) == nullptr) return sound;
     sound.lengthMs = lengthOf(source, size);
     if (audio.device == 0) {
-        SDL_FreeWAV(data);
+        calls.freeWav(data);
         return sound;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, audio.deviceFormat.format,
-                          audio.deviceFormat.channels, audio.deviceFormat.freq) < 0) {
-        SDL_FreeWAV(data);
+    if (calls.buildAudioCvt(&cvt, source.format, source.channels, source.freq, audio.deviceFormat.format,
+                            audio.deviceFormat.channels, audio.deviceFormat.freq) < 0) {
+        calls.freeWav(data);
         return sound;
     }
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size) * static_cast<std::size_t>(cvt.len_mult));
     std::copy(data, data + size, buffer.begin());
-    SDL_FreeWAV(data);
+    calls.freeWav(data);
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(size);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return sound;
+    if (cvt.needed && calls.convertAudio(&cvt) != 0) return sound;
     buffer.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
     sound.samples = std::move(buffer);
     return sound;
@@ -197,7 +234,7 @@ void waitForEnd(std::uint32_t started, std::uint32_t lengthMs) {
             : 0;
     const std::uint32_t latest = lengthMs + deviceBufferMs + DrainMarginMs;
     const auto elapsed = [started] { return platform::milliseconds() - started; };
-    while (SDL_GetQueuedAudioSize(audio.device) > 0 && elapsed() < latest) platform::sleepMilliseconds(2);
+    while (calls.getQueuedAudioSize(audio.device) > 0 && elapsed() < latest) platform::sleepMilliseconds(2);
     // The last samples are in the device's own buffer now.
     const std::uint32_t end = std::min(std::max(elapsed() + deviceBufferMs, lengthMs), latest);
     const std::uint32_t now = elapsed();
@@ -225,9 +262,9 @@ void playSound(int waveId, SoundMode mode) {
         return;
     }
     const std::uint32_t started = milliseconds();
-    SDL_ClearQueuedAudio(audio.device);
+    calls.clearQueuedAudio(audio.device);
     if (!sound->samples.empty()) {
-        SDL_QueueAudio(audio.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
+        calls.queueAudio(audio.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
     }
     if (mode == SoundMode::ToEnd) waitForEnd(started, sound->lengthMs);
     closeAfter(sound->lengthMs / 1000.0 + LingerSeconds);

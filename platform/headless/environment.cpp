@@ -1,4 +1,4 @@
-// A scripted environment, and the start-up errors recorded.
+// A scripted environment, and the start-up errors and standard output recorded.
 #include "platform/headless/headless_state.h"
 
 using headless::detail::state;
@@ -17,6 +17,10 @@ void startupError(const char* line) {
     state().startupErrors.emplace_back(line == nullptr ? "" : line);
 }
 
+void standardOutput(const char* text) {
+    state().standardOutput += text == nullptr ? "" : text;
+}
+
 }  // namespace platform
 
 namespace headless {
@@ -29,6 +33,9 @@ void unsetEnvironmentVariable(const std::string& name) {
 }
 const std::vector<std::string>& startupErrors() {
     return detail::state().startupErrors;
+}
+const std::string& standardOutput() {
+    return detail::state().standardOutput;
 }
 
 }  // namespace headless

@@ -120,6 +120,7 @@ const std::vector<std::string>& debugLines();
 void setEnvironmentVariable(const std::string& name, const std::string& value);
 void unsetEnvironmentVariable(const std::string& name);
 const std::vector<std::string>& startupErrors();
+const std::string& standardOutput();  // everything written to it, in order
 
 // ---- Run-time libraries: by default "WinINet" is the curl-backed HTTP module.
 // A test may put a library of its own under a name, with its function table.

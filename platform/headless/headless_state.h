@@ -71,6 +71,7 @@ struct State {
 
     std::map<std::string, std::string> environment;
     std::vector<std::string> startupErrors;
+    std::string standardOutput;
 };
 
 State& state();

@@ -1,4 +1,4 @@
-// What the browser program tells of its machine, and its debug lines.
+// What the browser program tells of its machine, its debug lines and its output.
 #include <emscripten.h>
 
 #include "platform/platform.h"
@@ -20,6 +20,12 @@ int processorType() {
 void debugText(const char* text) {
     if (text == nullptr || *text == '\0') return;
     frostoConsoleLine(web::utf8(text).c_str());
+}
+
+// The page is started with no command line, so nothing asks for this; were it
+// asked, the browser's console is the page's standard output.
+void standardOutput(const char* text) {
+    debugText(text);
 }
 
 }  // namespace platform

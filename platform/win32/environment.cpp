@@ -28,15 +28,34 @@ bool environmentVariable(const char* name, std::string& value) {
     return true;
 }
 
+namespace {
+
+// True when whoever started the game gave it somewhere to write to.
+bool hasStream(DWORD which) {
+    const HANDLE stream = GetStdHandle(which);
+    return stream != nullptr && stream != INVALID_HANDLE_VALUE && GetFileType(stream) != FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
 void startupError(const char* line) {
     if (line == nullptr) return;
-    const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    if (errors != nullptr && errors != INVALID_HANDLE_VALUE && GetFileType(errors) != FILE_TYPE_UNKNOWN) {
+    if (hasStream(STD_ERROR_HANDLE)) {
         std::fprintf(stderr, "%s\n", line);
         std::fflush(stderr);
         return;
     }
     MessageBoxW(nullptr, win32::wideFromWindows1252(line).c_str(), L"Frosto", MB_OK | MB_ICONERROR);
+}
+
+void standardOutput(const char* text) {
+    if (text == nullptr) return;
+    if (hasStream(STD_OUTPUT_HANDLE)) {
+        std::fputs(text, stdout);
+        std::fflush(stdout);
+        return;
+    }
+    MessageBoxW(nullptr, win32::wideFromWindows1252(text).c_str(), L"Frosto", MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace platform

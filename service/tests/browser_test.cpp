@@ -11,6 +11,8 @@
 #include "service/tests/pages_fixture.h"
 #include "tests/support/web_driver.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -47,7 +49,7 @@ TEST_F(BrowserTest, AResetLinkFromTheMailSetsThePasswordTheNextRegistrationIsAcc
     browser.open(page("/getpass.asp?mail=tipsare@example.se"));
     browser.click("#skicka");
     ASSERT_TRUE(browser.waitForText("Om adressen hör till en medlem")) << browser.text();
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     std::smatch link;
     ASSERT_TRUE(
@@ -85,3 +87,5 @@ TEST_F(BrowserTest, AFormPostedFromAnotherSiteIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace service {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,3 +23,5 @@ TEST(FloodGuardTest, EachClientHasItsOwnAllowanceThatRefillsOverTheMinute) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -9,6 +9,9 @@
 
 namespace {
 
+using service::GameFiles;
+using service::WebResponse;
+
 std::string headerOf(const WebResponse& reply, const std::string& name) {
     for (const auto& [header, value] : reply.headers) {
         if (header == name) return value;

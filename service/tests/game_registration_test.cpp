@@ -15,6 +15,8 @@
 #include "tests/program_test_support.h"
 #include "world/guarded_counter.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -170,3 +172,5 @@ INSTANTIATE_TEST_SUITE_P(Databases, GameRegistrationTest, ::testing::Values("SQL
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace service

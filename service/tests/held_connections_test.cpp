@@ -11,6 +11,8 @@
 #include "online/protocol/score_protocol.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -122,3 +124,5 @@ TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndInAll) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -7,6 +7,8 @@
 #include "service/service_settings.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -70,3 +72,5 @@ TEST_F(OperatorCommandsTest, DaysAndWeeksOutsideTheCompetitionsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace service

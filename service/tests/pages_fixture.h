@@ -1,14 +1,53 @@
 // The service with one member ("Tipsare@Example.se", password "gammalt") and a
-// mail relay of the test's own, for the tests of the web pages.
+// mail relay of the test's own, and a visitor of its pages, for the tests of the web pages.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace servicetest {
+
+// One visitor: keeps the form cookie and sends each form with the token of its page.
+class Visitor {
+public:
+    explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
+
+    httplib::Result get(const std::string& path) {
+        auto result = client_.Get(path.c_str(), headers());
+        if (result) {
+            const std::string cookie = result->get_header_value("Set-Cookie");
+            if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
+            std::smatch token;
+            if (std::regex_search(result->body, token,
+                                  std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
+                token_ = token[1];
+        }
+        return result;
+    }
+    // Opens the page of the form, then posts it.
+    httplib::Result post(const std::string& path, httplib::Params fields) {
+        get(path);
+        fields.emplace("formtoken", token_);
+        return client_.Post(path.c_str(), headers(), fields);
+    }
+
+private:
+    httplib::Headers headers() const {
+        if (cookie_.empty()) return {};
+        return {{"Cookie", cookie_}};
+    }
+
+    httplib::Client client_;
+    std::string cookie_;
+    std::string token_;
+};
 
 class PagesFixture : public ::testing::Test {
 protected:
@@ -41,3 +80,5 @@ protected:
 };
 
 }  // namespace servicetest
+
+}  // namespace service

@@ -10,6 +10,8 @@
 #include "service/score_desk.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -134,3 +136,5 @@ TEST_F(ScoreDeskTest, AnUnknownBuildIsKeptForTheOperatorAndToldOfTheCurrentGame)
 }
 
 }  // namespace
+
+}  // namespace service

@@ -6,6 +6,8 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -55,6 +57,18 @@ TEST_F(ScoreFormHttpTest, AClientThatFloodsIsToldToTryLater) {
     EXPECT_EQ(client.Get("/")->status, 200);
 }
 
+TEST_F(ScoreFormHttpTest, PagesAreRateLimitedApartAndHigher) {
+    start({{"FROSTO_SERVICE_RATE", "1"}, {"FROSTO_SERVICE_READ_RATE", "3"}});
+    auto client = service->client();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get("/")->status, 200) << i;
+    const auto slowed = client.Get("/");
+    EXPECT_EQ(slowed->status, 429);
+    EXPECT_EQ(slowed->get_header_value("Retry-After"), "60");
+    // The form has its own count; the load balancer's health check none.
+    EXPECT_EQ(post(GameFields().body())->body, "0");
+    EXPECT_EQ(client.Get("/health")->status, 200);
+}
+
 TEST_F(ScoreFormHttpTest, BehindAProxyEachPlayerIsCountedByTheAddressItForwardsFor) {
     start({{"FROSTO_SERVICE_RATE", "2"}, {"FROSTO_SERVICE_PROXIES", "127.0.0.1"}});
     auto client = service->client();
@@ -80,3 +94,5 @@ TEST_F(ScoreFormHttpTest, AGetOfTheFormIsAnswered) {
 }
 
 }  // namespace
+
+}  // namespace service

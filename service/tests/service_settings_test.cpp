@@ -8,6 +8,8 @@
 
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace {
 
 std::optional<ServiceSettings> read(const std::map<std::string, std::string>& variables, std::string& error) {
@@ -34,7 +36,8 @@ TEST(ServiceSettingsTest, DefaultsAndGoodValues) {
                              {"FROSTO_COMPETITION_START", "2024-02-29"},
                              {"FROSTO_RELEASED_BUILDS", "1:2,4294967295:3"},
                              {"FROSTO_SERVICE_URL", "https://frosto.example/"},
-                             {"FROSTO_SERVICE_PROXIES", "10.0.0.1,::1"}},
+                             {"FROSTO_SERVICE_PROXIES", "10.0.0.1,::1"},
+                             {"FROSTO_SERVICE_TLS", "yes"}},
                             error);
     ASSERT_TRUE(given) << error;
     EXPECT_EQ(given->listenHost, "0.0.0.0");
@@ -44,6 +47,8 @@ TEST(ServiceSettingsTest, DefaultsAndGoodValues) {
     EXPECT_EQ(given->releasedBuilds, (std::vector<ReleasedBuild>{{1, 2}, {4294967295u, 3}}));
     EXPECT_EQ(given->publicUrl, "https://frosto.example");
     EXPECT_EQ(given->proxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
+    EXPECT_TRUE(given->behindTls);
+    EXPECT_FALSE(defaults->behindTls);
 }
 
 TEST(ServiceSettingsTest, EachMalformedValueIsNamed) {
@@ -69,6 +74,7 @@ TEST(ServiceSettingsTest, EachMalformedValueIsNamed) {
         {"FROSTO_SERVICE_IDLE_SECONDS", "0"},
         {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "lots"},
         {"FROSTO_SERVICE_PROXIES", "10.0.0.1,,10.0.0.2"},
+        {"FROSTO_SERVICE_TLS", "ja"},
     };
     for (const auto& [name, value] : cases) {
         std::string error;
@@ -90,4 +96,21 @@ TEST(ServiceSettingsTest, TheServiceStopsOnAMalformedValueWithStatusTwo) {
         "frosto_service: FROSTO_SCRAMBLE_KEY must be 16 hexadecimal digits, spaces between them allowed\n");
 }
 
+// The README's table of the settings is the one --help prints, line for line.
+TEST(ServiceSettingsTest, HelpPrintsTheReadmesTable) {
+    const std::string help = support::runAndCapture({FROSTO_SERVICE_EXECUTABLE, "--help"},
+                                                    support::environmentWith({}), std::chrono::seconds(30));
+    const std::string table = serviceSettingsTable();
+    EXPECT_NE(help.find("\n\n" + table), std::string::npos) << help;
+    const std::string readme = servicetest::readWhole(FROSTO_SOURCE_DIR "/README.md");
+    const std::size_t intro = readme.find("stops the service with one line and status 2");
+    ASSERT_NE(intro, std::string::npos);
+    const std::size_t start = readme.find("| Variable |", intro);
+    const std::size_t end = readme.find("\n\n", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start, end + 1 - start), table);
+}
+
 }  // namespace
+
+}  // namespace service

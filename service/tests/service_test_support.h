@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,8 @@
 #include "service/sql_storage.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
+
+namespace service {
 
 namespace servicetest {
 
@@ -103,11 +106,13 @@ std::unique_ptr<TestDatabase> makeDatabase(const std::string& kind);
 // The test's own mail relay, writing each mail it takes into a folder.
 class MailCatcher {
 public:
-    MailCatcher() {
+    // `fault`: none, or the catcher's faulty ways ("silent", "busy=N").
+    explicit MailCatcher(const std::string& fault = "") {
         const auto log = folder_.path() / "catcher.log";
-        process_ = std::make_unique<support::ChildProcess>(
-            std::vector<std::string>{FROSTO_SMTP_CATCHER, folder_.path().string()},
-            support::environmentWith({}), log.string());
+        std::vector<std::string> command{FROSTO_SMTP_CATCHER, folder_.path().string()};
+        if (!fault.empty()) command.push_back(fault);
+        process_ =
+            std::make_unique<support::ChildProcess>(command, support::environmentWith({}), log.string());
         const auto until = std::chrono::steady_clock::now() + 10s;
         while (port_ == 0 && std::chrono::steady_clock::now() < until) {
             const std::string text = readWhole(log);
@@ -116,6 +121,14 @@ public:
         }
     }
     std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+    // The mails once there are `count` (they come from the service's queue a moment
+    // after the page), or those there are after a while.
+    std::vector<std::string> waitForMails(std::size_t count, std::chrono::milliseconds wait = 20s) const {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (mails().size() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        return mails();
+    }
     std::vector<std::string> mails() const {
         std::vector<std::string> found;
         for (int i = 1; std::filesystem::exists(folder_.path() / ("mail-" + std::to_string(i) + ".txt")); ++i)
@@ -156,6 +169,11 @@ public:
 
     int port() const { return port_; }
     std::string log() const { return readWhole(output_); }
+    // Asks the service to stop, as the system does, and waits: its exit status, or -1 while it runs on.
+    int terminate(std::chrono::milliseconds wait) {
+        ::kill(process_->pid(), SIGTERM);
+        return process_->waitForExit(wait);
+    }
     std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
     httplib::Client client() const {
         httplib::Client client("127.0.0.1", port_);
@@ -172,3 +190,5 @@ private:
 };
 
 }  // namespace servicetest
+
+}  // namespace service

@@ -1,6 +1,7 @@
 // Service processes side by side on one PostgreSQL database, as behind a load
 // balancer: they start together on a new database (one makes the schema, the
-// other waits), and a game recorded through either shows on both.
+// other waits), and a game recorded through either shows on both, the boards each keeps
+// rendered refreshed.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -8,6 +9,8 @@
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
+
+namespace service {
 
 namespace {
 
@@ -36,20 +39,29 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
                                        "application/x-www-form-urlencoded");
         return reply ? reply->body : "(no reply)";
     };
+    const auto board = [](const ServiceProcess& service) {
+        auto client = service.client();
+        const auto page = client.Get("/");
+        return page ? page->body : "(no page)";
+    };
+    // Each renders its boards once and keeps them until a score changes them, through either.
+    for (const ServiceProcess* service : {first.get(), second.get()})
+        EXPECT_NE(board(*service).find("Inga poäng registrerade i dag ännu."), std::string::npos);
     EXPECT_EQ(post(*first, "anna@example.se", 300), "0");
     EXPECT_EQ(post(*second, "bo@example.se", 200), "0");
     EXPECT_EQ(post(*second, "anna@example.se", 300), "0");  // the same game again, through the other
     for (const ServiceProcess* service : {first.get(), second.get()}) {
-        auto client = service->client();
-        const std::string board = client.Get("/")->body;
         EXPECT_NE(
-            board.find(
+            board(*service).find(
                 "<td>1</td><td>a…@example.se</td><td>300</td></tr>\n<tr><td>2</td><td>b…@example.se</td>"
                 "<td>200</td>"),
-            std::string::npos)
-            << board;
+            std::string::npos);
     }
+    EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
+    EXPECT_NE(board(*second).find("<td>1</td><td>b…@example.se</td><td>400</td>"), std::string::npos);
     EXPECT_EQ(storage->bestScores(0, INT64_MAX, 10).size(), 2u);
 }
 
 }  // namespace
+
+}  // namespace service

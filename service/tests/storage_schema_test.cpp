@@ -2,26 +2,80 @@
 // version gets the steps it lacks, one from a newer version is refused.
 #include <gtest/gtest.h>
 
+#include "service/competition.h"
 #include "service/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
+
+namespace service {
 
 namespace {
 
 using namespace servicetest;
 
-TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembers) {
+RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
+    RecordedScore recorded;
+    recorded.memberId = member;
+    recorded.report.score = score;
+    recorded.report.elapsedMs = 60000 + score;
+    recorded.recordedAt = at;
+    return recorded;
+}
+
+TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     SqliteDatabase database;
-    ASSERT_TRUE(
-        openStorage(database.address())->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0));
+    const std::int64_t day = 20000 * SecondsPerDay;
     {
-        // As the version before the service's lasting values came.
+        const auto storage = openStorage(database.address());
+        const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
+        const auto b = storage->addMember("b@example.se", "b@example.se", "hash", std::nullopt, 0);
+        storage->recordScore(game(*a, 300, day + 10));
+        storage->recordScore(game(*a, 500, day + 20));
+        storage->recordScore(game(*b, 500, day + 30));
+        storage->recordScore(game(*b, 900, day + SecondsPerDay + 5));
+    }
+    {
+        // As the version before the service's lasting values and the table of bests came.
         const auto connection = openSqliteConnection(database.address());
-        connection->run("DROP TABLE lasting_values", {});
-        connection->run("UPDATE schema_version SET version = version - 1", {});
+        for (const char* table : {"lasting_values", "daily_bests", "boards_version", "mail_queue"})
+            connection->run(std::string("DROP TABLE ") + table, {});
+        connection->run("UPDATE schema_version SET version = 6", {});
     }
     const auto storage = openStorage(database.address());
     EXPECT_EQ(storage->lastingValue("competition_start", "2025-01-01"), "2025-01-01");
     EXPECT_TRUE(storage->findMember("a@example.se").has_value());
+    // The boards read from the table of bests made from the scores kept: the first to
+    // reach a score comes first.
+    const auto firstDay = storage->bestScores(day, day + SecondsPerDay, 10);
+    ASSERT_EQ(firstDay.size(), 2u);
+    EXPECT_EQ(firstDay[0].email, "a@example.se");
+    EXPECT_EQ(firstDay[0].value, 500);
+    EXPECT_EQ(firstDay[1].value, 500);
+    const auto bothDays = storage->bestScores(day, day + 2 * SecondsPerDay, 10);
+    ASSERT_EQ(bothDays.size(), 2u);
+    EXPECT_EQ(bothDays[0].email, "b@example.se");
+    EXPECT_EQ(bothDays[0].value, 900);
+    // The same as every score read one by one.
+    const auto fromEveryScore = storage->bestScores(day, day + 2 * SecondsPerDay + 1, 10);
+    ASSERT_EQ(fromEveryScore.size(), 2u);
+    EXPECT_EQ(fromEveryScore[0].value, 900);
+    EXPECT_EQ(fromEveryScore[1].email, "a@example.se");
+}
+
+TEST(StorageSchemaTest, TheBoardsVersionMovesWhenABestOfTheDayIsRaised) {
+    SqliteDatabase database;
+    const auto storage = openStorage(database.address());
+    const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
+    const std::int64_t day = 20000 * SecondsPerDay;
+    const std::int64_t start = storage->boardsVersion();
+    storage->recordScore(game(*a, 300, day));
+    EXPECT_EQ(storage->boardsVersion(), start + 1);
+    storage->recordScore(game(*a, 200, day + 1));  // not a best
+    storage->recordScore(game(*a, 300, day + 2));  // the same game again
+    EXPECT_EQ(storage->boardsVersion(), start + 1);
+    storage->recordScore(game(*a, 100, day + SecondsPerDay));  // the next day's first
+    EXPECT_EQ(storage->boardsVersion(), start + 2);
+    storage->addMember("b@example.se", "b@example.se", "hash", *a, day);  // a recruit
+    EXPECT_EQ(storage->boardsVersion(), start + 3);
 }
 
 TEST(StorageSchemaTest, ADatabaseOfANewerServiceIsRefused) {
@@ -37,3 +91,5 @@ TEST(StorageSchemaTest, ADatabaseOfANewerServiceIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace service

@@ -5,6 +5,8 @@
 
 #include "service/tests/service_test_support.h"
 
+namespace service {
+
 namespace servicetest {
 
 namespace {
@@ -74,3 +76,5 @@ std::unique_ptr<TestDatabase> makeDatabase(const std::string& kind) {
 }
 
 }  // namespace servicetest
+
+}  // namespace service

@@ -9,44 +9,11 @@
 #include "service/member_rules.h"
 #include "service/tests/pages_fixture.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
-
-// One visitor: keeps the form cookie and sends each form with the token of its page.
-class Visitor {
-public:
-    explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
-
-    httplib::Result get(const std::string& path) {
-        auto result = client_.Get(path.c_str(), headers());
-        if (result) {
-            const std::string cookie = result->get_header_value("Set-Cookie");
-            if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
-            std::smatch token;
-            if (std::regex_search(result->body, token,
-                                  std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
-                token_ = token[1];
-        }
-        return result;
-    }
-    // Opens the page of the form, then posts it.
-    httplib::Result post(const std::string& path, httplib::Params fields) {
-        get(path);
-        fields.emplace("formtoken", token_);
-        return client_.Post(path.c_str(), headers(), fields);
-    }
-
-private:
-    httplib::Headers headers() const {
-        if (cookie_.empty()) return {};
-        return {{"Cookie", cookie_}};
-    }
-
-    httplib::Client client_;
-    std::string cookie_;
-    std::string token_;
-};
 
 class WebPagesTest : public PagesFixture {
 protected:
@@ -130,12 +97,15 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     Visitor visitor(*service);
     const auto form = visitor.get("/getpass.asp?mail=tipsare%40example.se");
     EXPECT_NE(form->body.find("value=\"tipsare@example.se\""), std::string::npos);
+    // The game may send the address as typed: its "+" is a "+", not a space.
+    const auto plus = visitor.get("/getpass.asp?mail=tipsare+frosto@example.se");
+    EXPECT_NE(plus->body.find("value=\"tipsare+frosto@example.se\""), std::string::npos);
     const auto asked = visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
     EXPECT_NE(asked->body.find("Om adressen hör till en medlem"), std::string::npos);
     // Nobody learns who is a member: an unknown address gets the same page, and no mail goes out.
     const auto unknown = visitor.post("/getpass.asp", {{"mail", "okand@example.se"}});
     EXPECT_NE(unknown->body.find("Om adressen hör till en medlem"), std::string::npos);
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].find("To: Tipsare@Example.se"), std::string::npos) << mails[0];
     std::smatch link;
@@ -158,6 +128,52 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
 }
 
+TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
+    Visitor visitor(*service);
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    visitor.post("/getpass.asp", {{"mail", "TIPSARE@example.se"}});
+    std::vector<std::string> tokens;
+    for (const auto& sent : mail.waitForMails(2)) {
+        std::smatch link;
+        ASSERT_TRUE(std::regex_search(sent, link, std::regex("token=([0-9a-f]+)")));
+        tokens.push_back(link[1]);
+    }
+    ASSERT_EQ(tokens.size(), 2u);
+    const auto set = [&](const std::string& token, const std::string& password) {
+        return visitor.post("/nyttlosenord/",
+                            {{"token", token}, {"password", password}, {"password2", password}});
+    };
+    EXPECT_EQ(set(tokens[1], "andra12")->status, 200);
+    EXPECT_EQ(set(tokens[0], "forsta1")->status, 400);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "andra12"), "0");
+}
+
+TEST_F(WebPagesTest, EveryReplySaysItsTypeIsTheOneItGives) {
+    Visitor visitor(*service);
+    for (const char* path : {"/", "/registrera/", "/finns-inte"}) {
+        const auto answer = visitor.get(path);
+        EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff") << path;
+        EXPECT_FALSE(answer->has_header("Strict-Transport-Security")) << path;
+        EXPECT_EQ(answer->get_header_value("Set-Cookie").find("Secure"), std::string::npos) << path;
+    }
+    auto client = service->client();
+    const auto reply = client.Post(ScoreFormPath, GameFields{}.body(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
+}
+
+class PagesBehindTlsTest : public PagesFixture {
+protected:
+    void SetUp() override { startService({{"FROSTO_SERVICE_TLS", "yes"}}); }
+};
+
+TEST_F(PagesBehindTlsTest, TheCookieGoesOnlyOverHttpsAndBrowsersAreToldToKeepToIt) {
+    Visitor visitor(*service);
+    const auto form = visitor.get("/registrera/");
+    EXPECT_NE(form->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+    EXPECT_EQ(form->get_header_value("Strict-Transport-Security"), "max-age=31536000");
+    EXPECT_EQ(form->get_header_value("X-Content-Type-Options"), "nosniff");
+}
+
 TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
     Visitor visitor(*service);
     const auto refused =
@@ -170,7 +186,7 @@ TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
                                                            {"van1", "van@example.se"},
                                                            {"van2", "kompis@example.se"}});
     EXPECT_NE(sent->body.find("Utmaningen är skickad"), std::string::npos) << sent->body;
-    const auto mails = mail.mails();
+    const auto mails = mail.waitForMails(2);
     ASSERT_EQ(mails.size(), 2u);
     EXPECT_NE(mails[0].find("To: van@example.se"), std::string::npos);
     EXPECT_NE(mails[1].find("To: kompis@example.se"), std::string::npos);
@@ -188,3 +204,5 @@ TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {
 }
 
 }  // namespace
+
+}  // namespace service

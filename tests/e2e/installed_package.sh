@@ -19,10 +19,14 @@ TMPDIR="$work" lintian --fail-on error --display-info "$package" >"$work/lintian
 grep -E '^[WI]: ' "$work/lintian.log" || true  # what lintian still says, for whoever reads the log
 
 fields=$(dpkg-deb --field "$package" Depends Recommends Section)
-grep -q '^Depends: .*libfltk1\.3' <<<"$fields" && grep -q '^Depends: .*libsdl2' <<<"$fields" ||
+grep -q '^Depends: .*libfltk1\.3' <<<"$fields" ||
   fail "the dependencies do not come from the program's libraries: $fields"
-grep -q '^Depends: .*curl' <<<"$fields" && fail "libcurl is a dependency, not a recommendation: $fields"
-grep -q '^Recommends: .*libcurl4' <<<"$fields" || fail "libcurl is not recommended: $fields"
+# Both are opened at run time, libcurl for a registration and SDL for the sound.
+for optional in curl sdl2; do
+  grep -q "^Depends: .*lib$optional" <<<"$fields" && fail "lib$optional is a dependency, not a recommendation: $fields"
+done
+grep -q '^Recommends: .*libcurl4' <<<"$fields" && grep -q '^Recommends: .*libsdl2-2\.0-0' <<<"$fields" ||
+  fail "libcurl or SDL is not recommended: $fields"
 grep -q '^Section: games$' <<<"$fields" || fail "not in the games section: $fields"
 
 root="$work/root"
@@ -59,6 +63,10 @@ manual="$root/usr/share/man/man6/frosto.6.gz"
 [ -s "$manual" ] || fail "no manual page in section 6"
 for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform/desktop" | tr -d '"' | sort -u); do
   zcat "$manual" | grep -qxF ".B $setting" || fail "the manual page does not describe $setting"
+done
+# Every key the game window answers, and the two options.
+for key in F1 F11 Alt+Enter Alt+F4 --help --version; do
+  zcat "$manual" | sed 's/\\-/-/g' | grep -qF -- "$key" || fail "the manual page does not name $key"
 done
 
 "$opening_frame" "$work/reference.png" || fail "the game's own opening picture could not be made"

@@ -22,6 +22,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    int pid() const { return pid_; }
     // The exit status once it has ended (128 + the signal when killed), or -1
     // while it still runs after waiting up to `timeout`.
     int waitForExit(std::chrono::milliseconds timeout);

@@ -1,6 +1,7 @@
 #include "tests/support/score_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -83,10 +84,11 @@ void sendAll(int connection, const std::string& text) {
 
 ScoreServer::ScoreServer() {
     int wake[2];
-    if (pipe(wake) != 0) return;
+    // Nothing of the server reaches the programs a test starts beside it.
+    if (pipe2(wake, O_CLOEXEC) != 0) return;
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0) return;
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -148,7 +150,7 @@ void ScoreServer::serve() {
         if (poll(waits, 2, -1) < 0) return;
         if (waits[1].revents) return;
         if (!(waits[0].revents & POLLIN)) continue;
-        const int connection = accept(listener_, nullptr, nullptr);
+        const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection >= 0) answer(connection);
     }
 }

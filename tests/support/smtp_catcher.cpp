@@ -1,6 +1,8 @@
 // A mail relay for the tests: listens on a free loopback port, prints it, and
 // writes every mail it is given into the folder named on its command line as
-// mail-1.txt, mail-2.txt, ... It speaks just enough SMTP for libcurl.
+// mail-1.txt, mail-2.txt, ... It speaks just enough SMTP for libcurl. A second
+// argument makes it a faulty relay: "silent" takes connections and never speaks,
+// "busy=N" turns the first N connections away with a temporary failure.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,7 +46,10 @@ void serve(int connection, const std::string& folder, int& mails) {
             sendLine(connection, "354 go on");
             std::string mail;
             while (readLine(connection, pending, line) && line != ".") mail += line + "\n";
-            std::ofstream(folder + "/mail-" + std::to_string(++mails) + ".txt") << mail;
+            // Whole or not at all, for a reader that looks while it is written.
+            const std::string name = folder + "/mail-" + std::to_string(++mails);
+            std::ofstream(name + ".part") << mail;
+            std::rename((name + ".part").c_str(), (name + ".txt").c_str());
             sendLine(connection, "250 kept");
         } else if (verb == "QUIT") {
             sendLine(connection, "221 bye");
@@ -58,7 +63,9 @@ void serve(int connection, const std::string& folder, int& mails) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
+    const std::string fault = argc == 3 ? argv[2] : "";
+    int busy = fault.starts_with("busy=") ? std::stoi(fault.substr(5)) : 0;
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -74,7 +81,13 @@ int main(int argc, char** argv) {
     for (;;) {
         const int connection = accept(listener, nullptr, nullptr);
         if (connection < 0) continue;
-        serve(connection, argv[1], mails);
+        if (fault == "silent") continue;  // held open, never answered
+        if (busy > 0) {
+            --busy;
+            sendLine(connection, "421 busy, try later");
+        } else {
+            serve(connection, argv[1], mails);
+        }
         close(connection);
     }
 }

@@ -1,0 +1,28 @@
+// The front page with the boards as last rendered, kept until the boards change
+// (the database's boards version moves) or the day turns, so that reading the
+// boards costs one small question to the database.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "service/web_exchange.h"
+
+namespace service {
+
+class BoardsCache {
+public:
+    // The kept page when it was rendered for this version and day; otherwise `render`'s,
+    // kept when it is a page (status 200).
+    WebResponse page(std::int64_t version, std::int64_t day, const std::function<WebResponse()>& render);
+
+private:
+    std::mutex mutex_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> keptFor_;
+    WebResponse kept_;
+};
+
+}  // namespace service

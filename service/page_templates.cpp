@@ -1,0 +1,52 @@
+#include "service/page_templates.h"
+
+#include <stdexcept>
+
+#include "service/page_files.h"
+
+namespace service {
+
+namespace {
+
+constexpr std::string_view TemplateSuffix = ".tpl";
+constexpr auto Strip = ctemplate::STRIP_BLANK_LINES;
+
+ctemplate::TemplateString templateString(std::string_view text) {
+    return ctemplate::TemplateString(text.data(), text.size());
+}
+
+}  // namespace
+
+Page::Page(std::string_view title, std::string_view bodyTemplate, int status) : layout_("layout") {
+    response.status = status;
+    layout_.SetValue("TITLE", templateString(title));
+    body_ = layout_.AddIncludeDictionary("BODY");
+    body_->SetFilename(templateString(bodyTemplate));
+}
+
+void Page::problem(std::string_view text) {
+    body_->SetValueAndShowSection("PROBLEM_TEXT", templateString(text), "PROBLEM");
+    response.status = 400;
+}
+
+PageTemplates::PageTemplates() : cache_(std::make_unique<ctemplate::TemplateCache>()) {
+    for (std::size_t i = 0; i < embeddedFileCount; ++i) {
+        const EmbeddedFile& file = embeddedFiles[i];
+        if (!file.name.ends_with(TemplateSuffix)) continue;
+        if (!cache_->StringToTemplateCache(templateString(file.name), templateString(file.bytes), Strip))
+            throw std::runtime_error("the page template " + std::string(file.name) + " does not parse");
+    }
+    // Nothing is read from disk after this: the templates are the ones built in.
+    cache_->Freeze();
+}
+
+PageTemplates::~PageTemplates() = default;
+
+WebResponse PageTemplates::render(Page& page) const {
+    WebResponse response = page.response;
+    if (!cache_->ExpandNoLoad("layout.tpl", Strip, &page.layout_, nullptr, &response.body))
+        throw std::runtime_error("a page template is missing");
+    return response;
+}
+
+}  // namespace service

@@ -1,0 +1,51 @@
+// The pages' templates (service/pages/*.tpl, built into the program). Every
+// template begins with the pragma that escapes each value for the place it stands
+// in (text, an attribute, an address), so a value is shown as text unless the
+// template itself says otherwise.
+#pragma once
+
+#include <ctemplate/template_cache.h>
+#include <ctemplate/template_dictionary.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "service/web_exchange.h"
+
+namespace service {
+
+// One page being made: a body template inside the layout, with the values of both,
+// and the response it goes out in (a form's cookie is set on it as it is made).
+class Page {
+public:
+    Page(std::string_view title, std::string_view bodyTemplate, int status = 200);
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    ctemplate::TemplateDictionary& values() { return *body_; }
+    // Shows the template's PROBLEM section with `text`, and answers with status 400.
+    void problem(std::string_view text);
+
+    WebResponse response;
+
+private:
+    friend class PageTemplates;
+    ctemplate::TemplateDictionary layout_;
+    ctemplate::TemplateDictionary* body_;
+};
+
+class PageTemplates {
+public:
+    // Reads every built-in template; throws when one does not parse.
+    PageTemplates();
+    ~PageTemplates();
+
+    // The page's response with the whole page as its body.
+    WebResponse render(Page& page) const;
+
+private:
+    std::unique_ptr<ctemplate::TemplateCache> cache_;
+};
+
+}  // namespace service

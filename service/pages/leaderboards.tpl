@@ -1,0 +1,16 @@
+{{%AUTOESCAPE context="HTML"}}
+<p>Tävlingsperioden är {{FIRST_DAY}} till {{LAST_DAY}}. Varje dag de första två veckorna vinner dagens bästa poäng, och varje vecka i fyra veckor veckans bästa. Bonustävlingen vinns av dem som värvat flest nya medlemmar.</p>
+{{#NOT_RUNNING}}
+<p>Tävlingen pågår inte just nu.</p>
+{{/NOT_RUNNING}}
+{{#RUNNING}}
+<h2>Dagens topplista</h2>
+{{#DAY_OVER}}
+<p>Dagstävlingen är avslutad.</p>
+{{/DAY_OVER}}
+{{>TODAY}}
+<h2>Veckans topplista</h2>
+{{>WEEK}}
+{{/RUNNING}}
+<h2>Bonustävlingen</h2>
+{{>BONUS}}

@@ -1,0 +1,7 @@
+{{%AUTOESCAPE context="HTML"}}
+{{#DONE}}
+<p id="klart">{{TEXT}}</p>
+{{/DONE}}
+{{#PROBLEM}}
+<p class="fel">{{TEXT}}</p>
+{{/PROBLEM}}

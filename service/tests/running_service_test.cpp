@@ -1,0 +1,134 @@
+// The service as an operator runs it: a health check for the load balancer,
+// metrics for Prometheus on an address of their own, an access log in the
+// combined format, and a stop on SIGTERM that answers the requests in flight.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "online/protocol/score_protocol.h"
+#include "service/tests/service_test_support.h"
+
+namespace service {
+
+namespace {
+
+using namespace servicetest;
+
+void addMember(const std::string& database, HashCost cost) {
+    const PasswordHasher hasher(cost);
+    openStorage(database)->addMember("spelare@example.se", "spelare@example.se", hasher.hash("hemligt"),
+                                     std::nullopt, 0);
+}
+
+httplib::Result postForm(const ServiceProcess& service, const GameFields& fields) {
+    auto client = service.client();
+    return client.Post(ScoreFormPath, fields.body(), "application/x-www-form-urlencoded");
+}
+
+// The samples of a Prometheus text, each line checked against the format.
+std::map<std::string, double> parseMetrics(const std::string& text) {
+    std::map<std::string, double> samples;
+    const std::regex sample(R"(([a-z_]+(\{[a-z_]+="[^"]*"(,[a-z_]+="[^"]*")*\})?) ([0-9.e+-]+))");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("# HELP ") || line.starts_with("# TYPE ")) continue;
+        std::smatch parts;
+        EXPECT_TRUE(std::regex_match(line, parts, sample)) << line;
+        if (!parts.empty()) samples[parts[1]] = std::stod(parts[4]);
+    }
+    return samples;
+}
+
+// The port the service announced for its metrics, or 0.
+int metricsPort(const ServiceProcess& service) {
+    std::smatch found;
+    const std::string log = service.log();
+    if (!std::regex_search(log, found, std::regex("metrics on http://127.0.0.1:([0-9]+)/metrics"))) return 0;
+    return std::stoi(found[1]);
+}
+
+TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
+    SqliteDatabase database;
+    addMember(database.address(), testHashCost());
+    TempFolder folder;
+    const auto accessLog = folder.path() / "access.log";
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"},
+                            {"FROSTO_SERVICE_ACCESS_LOG", accessLog.string()}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    httplib::Client metrics("127.0.0.1", metricsPort(service));
+
+    EXPECT_EQ(postForm(service, {})->body, "0");
+    EXPECT_EQ(postForm(service, {.password = "fel"})->body, std::to_string(StatusWrongPassword));
+    auto client = service.client();
+    client.set_default_headers({{"User-Agent", "prov \"1\""}, {"Referer", "http://frosto.example/"}});
+    EXPECT_EQ(client.Get("/")->status, 200);
+    const auto health = client.Get("/health");
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(health->body, "ok");
+    // The metrics are not on the public address.
+    EXPECT_EQ(client.Get("/metrics")->status, 404);
+
+    const auto answer = metrics.Get("/metrics");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    const auto samples = parseMetrics(answer->body);
+    EXPECT_EQ(samples.at("frosto_registrations_total{reply=\"0\"}"), 1);
+    EXPECT_EQ(samples.at("frosto_registrations_total{reply=\"3\"}"), 1);
+    EXPECT_EQ(samples.at("frosto_requests_total{route=\"form\",status=\"200\"}"), 2);
+    EXPECT_EQ(samples.at("frosto_requests_total{route=\"page\",status=\"200\"}"), 1);
+    EXPECT_GE(samples.at("frosto_request_seconds_count"), 5);
+    EXPECT_EQ(samples.at("frosto_request_seconds_bucket{le=\"+Inf\"}"),
+              samples.at("frosto_request_seconds_count"));
+    EXPECT_GE(samples.at("frosto_open_connections"), 0);
+    EXPECT_EQ(samples.at("frosto_waiting_requests{pool=\"forms\"}"), 0);
+
+    // Each line is written once its answer is out: the last is the public /metrics.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (readWhole(accessLog).find("/metrics") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    const std::regex combined(
+        R"re(127\.0\.0\.1 - - \[\d\d/[A-Z][a-z]{2}/\d{4}:\d\d:\d\d:\d\d \+0000\] "[A-Z]+ \S+ HTTP/1\.[01]" \d{3} (\d+|-) "[^"]*" "[^"]*")re");
+    std::istringstream lines(readWhole(accessLog));
+    std::vector<std::string> written;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_match(line, combined)) << line;
+        written.push_back(line);
+    }
+    ASSERT_EQ(written.size(), 5u);
+    EXPECT_NE(written[0].find("\"POST /r0002.asp HTTP/1.1\" 200 1 \"-\""), std::string::npos) << written[0];
+    EXPECT_NE(written[2].find("\"GET / HTTP/1.1\" 200 "), std::string::npos) << written[2];
+    EXPECT_NE(written[2].find("\"http://frosto.example/\" \"prov \\x221\\x22\""), std::string::npos)
+        << written[2];
+}
+
+TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
+    SqliteDatabase database;
+    // A costly hash keeps the form in flight for a while.
+    addMember(database.address(), {20, 65536});
+    ServiceProcess service(
+        {{"FROSTO_SERVICE_DATABASE", database.address()}, {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    httplib::Client metrics("127.0.0.1", metricsPort(service));
+    std::string reply = "no answer";
+    std::thread game([&] {
+        const auto answer = postForm(service, {});
+        if (answer) reply = answer->body;
+    });
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    const auto atWork = [&] {
+        const auto answer = metrics.Get("/metrics");
+        return answer && parseMetrics(answer->body)["frosto_busy_workers{pool=\"forms\"}"] == 1;
+    };
+    while (!atWork() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    const int status = service.terminate(60s);
+    game.join();
+    EXPECT_EQ(status, 0) << service.log();
+    EXPECT_EQ(reply, "0");
+    EXPECT_EQ(openStorage(database.address())->bestScores(0, INT64_MAX, 1).size(), 1u);
+}
+
+}  // namespace
+
+}  // namespace service
