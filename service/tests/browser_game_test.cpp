@@ -12,6 +12,8 @@
 #include "tests/support/png_file.h"
 #include "tests/support/web_driver.h"
 
+namespace service {
+
 namespace {
 
 using namespace servicetest;
@@ -217,3 +219,5 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
 }
 
 }  // namespace
+
+}  // namespace service

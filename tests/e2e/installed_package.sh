@@ -66,7 +66,7 @@ for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform
 done
 # Every key the game window answers, and the two options.
 for key in F1 F11 Alt+Enter Alt+F4 --help --version; do
-  zcat "$manual" | sed 's/\\-/-/g' | grep -qF -- "$key" || fail "the manual page does not name $key"
+  zcat "$manual" | sed 's/\\-/-/g' | grep -F -- "$key" >/dev/null || fail "the manual page does not name $key"
 done
 
 "$opening_frame" "$work/reference.png" || fail "the game's own opening picture could not be made"
