@@ -2,8 +2,12 @@
 #pragma once
 
 #include "actors/input_device.h"
+#include "world/replay.h"
 
 class Keyboard : public InputDevice {
 public:
     void poll() override;
+
+    // When set, every poll adds the keys it read to this replay.
+    Replay* recording = nullptr;
 };

@@ -37,6 +37,7 @@ void resetGameState() {
 
     scoreRecord = ScoreRecord{};
     bestElapsedMs = 0;
+    bestReplay = Replay{};
     executableByteCount = 0;
     forgetHttpLibrary();
 

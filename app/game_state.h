@@ -7,7 +7,7 @@
 //   world/counter_display.h     bestScore
 //   world/world.h               frameSurface, scoreDisplay, levelDisplay, livesDisplay, player
 //   online/score_record.h       scoreRecord
-//   online/registration_dialogs.h  bestElapsedMs
+//   online/registration_dialogs.h  bestElapsedMs, bestReplay
 //   online/client_fields.h      executableByteCount
 //   app/game_controller.h       gameController
 //   app/program.h               lastOfferedBest

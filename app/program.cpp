@@ -103,6 +103,7 @@ void windowProcedure(const platform::WindowEvent& event) {
 // The playing time that goes with the best score.
 void captureBestMoment() {
     bestElapsedMs = gameController->clock.gameClockTime();
+    if (gameController->world) bestReplay = gameController->world->replay;
 }
 
 // The controller's part of one pass: dialogs, one frame, the best score, F1.

@@ -4,6 +4,7 @@
 
 #include "graphics/resource_ids.h"
 #include "online/protocol/score_protocol.h"
+#include "online/replay_file.h"
 #include "online/score_record.h"
 #include "online/web_pages.h"
 #include "platform/platform.h"
@@ -14,6 +15,7 @@
 
 inline namespace game {
 std::uint32_t bestElapsedMs = 0;
+Replay bestReplay;
 }  // namespace game
 
 namespace {
@@ -93,6 +95,7 @@ private:
         if (scoreRecord.email[0] == '\0' || scoreRecord.password[0] == '\0') return;
         scoreRecord.score = bestScore.value();
         scoreRecord.elapsedMs = static_cast<std::int32_t>(bestElapsedMs);
+        scoreRecord.replay = bestReplay.tickCount > 0 ? replayFormValue(bestReplay) : std::string();
         scoreRecord.tampered = tamperSeenInRun ? 1 : 0;
 
         dialog.setItemText(OkButton, "Skickar...");

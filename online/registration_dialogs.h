@@ -5,10 +5,14 @@
 
 #include <cstdint>
 
+#include "world/replay.h"
+
 inline namespace game {
 // Kept by the main loop with the best score: the game-clock time, in the game
 // that made it, at which it was captured.
 extern std::uint32_t bestElapsedMs;
+// Captured with it: the replay of that game up to that moment.
+extern Replay bestReplay;
 }  // namespace game
 
 // True when the player chose "Ja": the login comes next. "Nej" changes nothing.

@@ -23,9 +23,9 @@ public:
 
     // Appends "name=value", with "&" before every field but the first.
     void add(const char* name, const char* value) {
-        const int written = std::snprintf(body_ + length_, MaxScoreFormLength + 1 - length_, "%s%s=%s",
+        const int written = std::snprintf(body_ + length_, MaxScoreBodyLength + 1 - length_, "%s%s=%s",
                                           length_ == 0 ? "" : "&", name, value);
-        if (written > 0) length_ = std::min(length_ + static_cast<std::size_t>(written), MaxScoreFormLength);
+        if (written > 0) length_ = std::min(length_ + static_cast<std::size_t>(written), MaxScoreBodyLength);
     }
 
 private:
@@ -66,4 +66,6 @@ void buildScoreForm(const ScoreRecord& record, char* body, char* work, std::size
     std::snprintf(work, workCapacity, "%d",
                   static_cast<std::int32_t>(executableByteCount + static_cast<std::uint32_t>(record.score)));
     scrambled("fb");
+    if (!record.replay.empty() && record.replay.size() <= MaxReplayFieldLength)
+        form.add(ReplayFieldName, record.replay.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "online/protocol/score_protocol.h"
 
@@ -19,6 +20,7 @@ struct ScoreRecord {
     std::int32_t score = 0;                // shown terms; negated by the post when tampered
     std::int32_t elapsedMs = 0;
     std::uint8_t tampered = 0;
+    std::string replay;       // the value of fc; empty sends no fc
     std::int32_t status = 0;  // the reply's first number, -1 for a missing library, or an error number
     char message[MessageCapacity] = {};  // goes with status; never shown
     std::int32_t versionGameId = 1;      // the reply's second number; kept when no reply came

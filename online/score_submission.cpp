@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t BufferCapacity = 16384;
 static_assert(BufferCapacity > MaxScoreFormLength);
+constexpr std::size_t BodyCapacity = MaxScoreBodyLength + 1;
 constexpr std::size_t ResponseTextCapacity = 8192;
 constexpr std::size_t ResponseMessageLength = 127;
 constexpr char Headers[] = "Content-Type: application/x-www-form-urlencoded";
@@ -114,7 +115,7 @@ bool postScore(ScoreRecord& record) {
         takeLastResponseInfo(record);
         return record.status == 0;
     }
-    const std::unique_ptr<char[]> body(new (std::nothrow) char[BufferCapacity]);
+    const std::unique_ptr<char[]> body(new (std::nothrow) char[BodyCapacity]);
     const std::unique_ptr<char[]> work(new (std::nothrow) char[BufferCapacity]);
     if (body && work) {
         exchangeForm(*library, request, record, body.get(), work.get());

@@ -1,6 +1,6 @@
 // The way from the game's paletted frame to screen pixels, for backends that
 // draw the picture themselves: one lookup per pixel into a table of ready 32-bit
-// screen pixels, made once per palette; each pixel widened to `scale` columns,
+// screen pixels, made once per palette (pixel_lookup.h); each pixel widened to `scale` columns,
 // and each scaled row written once and then copied to the scale - 1 rows below.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/pixel_lookup.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,8 +19,6 @@ struct PixelLayout {
     int greenShift = 8;
     int blueShift = 0;
 };
-
-using PixelTable = std::array<std::uint32_t, 256>;
 
 PixelTable makePixelTable(const Palette& colours, const PixelLayout& layout);
 

@@ -133,8 +133,8 @@ constexpr int MaxScale = 8;
 // s times the picture below a menu bar whose text is drawn at s as well; it can
 // be resized and maximised (never below scale 1), and F11 or Alt+Enter switches
 // it to full screen and back. Whatever the client area's size, the picture takes
-// the largest whole scale that fits it, centred on black. Dialogs are laid out at
-// the scale the window opened at.
+// the largest whole scale that fits it, centred on black; the menu bar follows
+// it, and a dialog is laid out at the window's scale when it opens.
 bool createGameWindow(const WindowDescription& description);
 
 // What the system does with an event the window procedure does not handle:
@@ -305,6 +305,17 @@ bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t ma
 // its length. A path that does not fit into capacity - 1 bytes is never cut
 // short: the result is 0, as for any other failure.
 std::size_t executablePath(char* buffer, std::size_t capacity);
+
+// ---- Compression -----------------------------------------------------------------
+
+// The bytes as one zlib stream, at the best compression.
+std::vector<std::uint8_t> compressBytes(const std::vector<std::uint8_t>& bytes);
+
+// Inflates one zlib stream into `bytes`, never holding more than `maxBytes` of
+// it: false, with `bytes` in no particular state, when the stream is damaged,
+// ends early, is followed by anything, or inflates to more than `maxBytes`.
+bool inflateBytes(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
+                  std::vector<std::uint8_t>& bytes);
 
 // ---- Environment and start-up errors ----------------------------------------------
 

@@ -1,9 +1,18 @@
 #include "service/competition.h"
 
+#include <algorithm>
+
 namespace service {
 
+Competition Competition::periodAt(std::int64_t now) const {
+    const std::int64_t day = now >= 0 ? now / SecondsPerDay : (now + 1) / SecondsPerDay - 1;
+    std::int64_t index = day < startDay_ ? 0 : (day - startDay_) / CompetitionDays;
+    if (periods_ > 0) index = std::min(index, periods_ - 1);
+    return Competition(startDay_ + index * CompetitionDays, 1);
+}
+
 std::optional<int> Competition::dayNumber(std::int64_t now) const {
-    const std::int64_t first = startDay_ * SecondsPerDay;
+    const std::int64_t first = periodAt(now).startDay_ * SecondsPerDay;
     if (now < first) return std::nullopt;
     const std::int64_t number = (now - first) / SecondsPerDay + 1;
     if (number > CompetitionDays) return std::nullopt;

@@ -20,22 +20,30 @@ struct TimeSpan {
     std::int64_t to = 0;
 };
 
+// Periods follow each other from the first day: when one ends the next begins, up
+// to `periods` of them (0: no end).
 class Competition {
 public:
-    explicit Competition(std::int64_t startDay) : startDay_(startDay) {}
+    explicit Competition(std::int64_t startDay, std::int64_t periods = 0)
+        : startDay_(startDay), periods_(periods) {}
+
+    // The period `now` falls in: before the first, the first; past the last, the last.
+    // Its own days, weeks and span are those below.
+    Competition periodAt(std::int64_t now) const;
 
     std::int64_t startDay() const { return startDay_; }
     bool running(std::int64_t now) const { return dayNumber(now).has_value(); }
-    // The day of the period (1 to 28) that `now` falls on, or nothing outside it.
+    // The day of its period (1 to 28) that `now` falls on, or nothing outside every period.
     std::optional<int> dayNumber(std::int64_t now) const;
 
-    // Day 1 to 14 of the daily competition, week 1 to 4 of the weekly one.
+    // Of the first period: day 1 to 14 of the daily competition, week 1 to 4 of the weekly one.
     std::optional<TimeSpan> day(int number) const;
     std::optional<TimeSpan> week(int number) const;
     TimeSpan period() const;
 
 private:
     std::int64_t startDay_;
+    std::int64_t periods_;
 };
 
 }  // namespace service

@@ -37,8 +37,9 @@ std::string maskedEmail(const std::string& email) {
     return email.substr(0, 1) + "…" + email.substr(at);
 }
 
-std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competition,
+std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competitions,
                             std::int64_t now) {
+    const Competition competition = competitions.periodAt(now);
     Page page("Frosto – topplistor", "leaderboards.tpl");
     auto& values = page.values();
     values.SetValue("FIRST_DAY", dayText(competition.startDay()));

@@ -26,7 +26,12 @@ std::int64_t secondsNow() {
 }
 
 std::string messageId(const std::string& from) {
-    return "<" + randomHex(16) + from.substr(from.find('@')) + ">";
+    // Appended piece by piece: GCC 12 at -O3 takes the chain of + for an overlapping copy.
+    std::string id = "<";
+    id.append(randomHex(16));
+    id.append(from, from.find('@'));
+    id.push_back('>');
+    return id;
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     try {
         if (!arguments.empty() && arguments[0] == "fingerprint") return printFingerprints(arguments);
         const auto storage = openStorage(settings->database);
-        const Competition competition(competitionStartDay(*settings, *storage));
+        const Competition competition(competitionStartDay(*settings, *storage), settings->competitionPeriods);
         if (arguments.empty() || arguments == std::vector<std::string>{"serve"})
             return serve(*settings, *storage, competition);
         return runOperatorCommand(arguments, *storage, competition);

@@ -38,4 +38,12 @@ std::string emailKey(std::string_view email) {
     return key;
 }
 
+std::string mailboxKey(std::string_view email) {
+    std::string key = emailKey(email);
+    const std::size_t at = key.find('@');
+    const std::size_t plus = key.find('+');
+    if (plus != std::string::npos && at != std::string::npos && plus < at) key.erase(plus, at - plus);
+    return key;
+}
+
 }  // namespace service

@@ -14,4 +14,10 @@ bool isPlainEmail(std::string_view email);
 // The address as members are told apart: in lower case.
 std::string emailKey(std::string_view email);
 
+// The mailbox an address leads to, as the bonus competition counts recruits: the
+// address in lower case without the "+tag" of its name, so that "Anna+1@example.se"
+// and "anna+2@example.se" are the one recruit "anna@example.se". (Other ways some
+// mail hosts have of giving one mailbox many addresses are not told apart.)
+std::string mailboxKey(std::string_view email);
+
 }  // namespace service

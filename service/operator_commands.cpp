@@ -63,7 +63,11 @@ std::int64_t competitionStartDay(const ServiceSettings& settings, Storage& stora
 }
 
 int runOperatorCommand(const std::vector<std::string>& arguments, Storage& storage,
-                       const Competition& competition) {
+                       const Competition& competitions) {
+    // The winners of the period running, or of the last one when they have ended.
+    const Competition competition = competitions.periodAt(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     if (arguments.size() == 1 && arguments[0] == "suspects") {
         const auto forms = storage.suspectForms(1000);
         if (forms.empty()) std::printf("no entries\n");

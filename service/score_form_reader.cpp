@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "online/protocol/form_text.h"
 #include "online/protocol/score_protocol.h"
 
 namespace service {
@@ -29,15 +30,24 @@ std::optional<std::size_t> fieldIndex(std::string_view name) {
     return std::nullopt;
 }
 
-bool splitFields(std::string_view body, RawFields& fields, std::string& problem) {
+bool splitFields(std::string_view body, RawFields& fields, std::optional<std::string_view>& replay,
+                 std::string& problem) {
     while (!body.empty()) {
         const std::size_t end = body.find('&');
         const std::string_view field = body.substr(0, end);
         body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
         const std::size_t equals = field.find('=');
+        if (equals != std::string_view::npos && field.substr(0, equals) == ReplayFieldName) {
+            if (replay) {
+                problem = "field fc comes twice";
+                return false;
+            }
+            replay = field.substr(equals + 1);
+            continue;
+        }
         const auto index = fieldIndex(field.substr(0, equals));
         if (equals == std::string_view::npos || !index) {
-            problem = "a field that is not one of f1 to fb";
+            problem = "a field that is not one of f1 to fc";
             return false;
         }
         if (fields[*index]) {
@@ -72,7 +82,17 @@ std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey&
         return std::nullopt;
     }
     RawFields raw;
-    if (!splitFields(body, raw, problem)) return std::nullopt;
+    std::optional<std::string_view> replay;
+    if (!splitFields(body, raw, replay, problem)) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> replayFile;
+    if (replay) {
+        replayFile.emplace();
+        if (replay->size() > MaxReplayFieldLength ||
+            !decodeFormBytes(*replay, MaxReplayFieldLength, *replayFile)) {
+            problem = "field fc is not the form text of a replay";
+            return std::nullopt;
+        }
+    }
 
     std::array<std::string, ScoreFormFieldCount> values;
     for (std::size_t i = 0; i < ScoreFormFieldCount; ++i) {
@@ -117,6 +137,7 @@ std::optional<ScoreForm> readScoreForm(std::string_view body, const ScrambleKey&
     form.email = values[0];
     form.password = values[2];
     form.report = {*score, *elapsed, *speed, values[6], *fingerprint, *byteCount};
+    form.replayFile = std::move(replayFile);
     if (values[9] != values[3] + values[0]) {
         form.disagreement = "fa is not the score followed by the e-mail address";
     } else if (*byteSum != static_cast<std::int32_t>(*byteCount + static_cast<std::uint32_t>(*score))) {

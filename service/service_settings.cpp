@@ -135,6 +135,15 @@ const ServiceSetting ServiceSettingTable[] = {
          s.competitionStartDay = parseDay(v);
          return s.competitionStartDay.has_value();
      }},
+    {"FROSTO_COMPETITION_PERIODS",
+     "how many periods of 28 days follow each other from the first day (each with its daily, weekly and bonus "
+     "competitions); `0` for no end",
+     "0", "a number from 0 to 10000",
+     [](const std::string& v, ServiceSettings& s) {
+         const auto periods = parseNumber<unsigned>(v, 0, 10000);
+         if (periods) s.competitionPeriods = *periods;
+         return periods.has_value();
+     }},
     {"FROSTO_RELEASED_BUILDS",
      "`FINGERPRINT:BYTES` of each released game build, comma-separated, latest last",
      "none: every build counts as the latest",

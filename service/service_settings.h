@@ -28,6 +28,7 @@ struct ServiceSettings {
     std::string database = "frosto-service.sqlite";
     ScrambleKey scrambleKey{};
     std::optional<std::int64_t> competitionStartDay;  // days since 1970-01-01
+    unsigned competitionPeriods = 0;                  // 0: they follow each other without end
     std::vector<ReleasedBuild> releasedBuilds;
     std::string publicUrl;  // empty: the address the service listens on
     std::string downloadUrl;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "service/competition.h"
+#include "service/member_rules.h"
 #include "service/postgres_connection.h"
 #include "service/sqlite_connection.h"
 
@@ -15,7 +16,8 @@ namespace {
 // own number. Steps are never edited once released: a change is a new step at the
 // end. The one difference between the two databases is the row number: RowId is a
 // table's own (SQLite's INTEGER PRIMARY KEY is its row number, PostgreSQL's an
-// identity column) and RowRef a column that refers to one; the rest is the same SQL.
+// identity column) and RowRef a column that refers to one, and TextPosition the place
+// of one text in another; the rest is the same SQL.
 constexpr const char* SchemaSteps[] = {
     R"(CREATE TABLE members (id RowId, email TEXT NOT NULL, email_key TEXT NOT NULL UNIQUE,
        password_hash TEXT NOT NULL, recruiter_id RowRef REFERENCES members(id),
@@ -57,6 +59,17 @@ constexpr const char* SchemaSteps[] = {
     R"(CREATE INDEX mail_queue_by_recipient ON mail_queue (recipient_key, queued_at))",
     R"(CREATE INDEX mail_queue_by_client ON mail_queue (client, queued_at))",
     R"(CREATE INDEX mail_queue_due ON mail_queue (next_attempt_at) WHERE sent_at IS NULL AND given_up = 0)",
+    // Members confirm their address by a mailed link; those who joined before there
+    // was one count as confirmed.
+    R"(ALTER TABLE members ADD COLUMN confirmed_at BIGINT)",
+    R"(UPDATE members SET confirmed_at = joined_at)",
+    R"(CREATE TABLE confirmations (token_hash TEXT PRIMARY KEY,
+       member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL))",
+    // The mailbox an address leads to, as the bonus competition counts recruits (mailboxKey).
+    R"(ALTER TABLE members ADD COLUMN mailbox_key TEXT)",
+    R"(UPDATE members SET mailbox_key = CASE WHEN TextPosition(email_key, '+') > 0
+       THEN substr(email_key, 1, TextPosition(email_key, '+') - 1) || substr(email_key, TextPosition(email_key, '@'))
+       ELSE email_key END)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -80,6 +93,7 @@ std::string schemaStep(const char* step, SqlDialect dialect) {
     replaceWord(sql, "RowId",
                 postgres ? "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY" : "INTEGER PRIMARY KEY");
     replaceWord(sql, "RowRef", postgres ? "BIGINT" : "INTEGER");
+    replaceWord(sql, "TextPosition", postgres ? "strpos" : "instr");
     return sql;
 }
 
@@ -163,25 +177,45 @@ std::vector<SqlRow> SqlStorage::run(const std::string& sql, const std::vector<Sq
 }
 
 std::optional<Member> SqlStorage::findMember(std::string_view emailKey) {
-    const auto rows =
-        run("SELECT id, email, password_hash FROM members WHERE email_key = $1", {std::string(emailKey)});
+    const auto rows = run("SELECT id, email, password_hash, confirmed_at FROM members WHERE email_key = $1",
+                          {std::string(emailKey)});
     if (rows.empty()) return std::nullopt;
-    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2])};
+    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), rows[0][3].has_value()};
 }
 
 std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::string_view emailKey,
                                                   std::string_view passwordHash,
                                                   std::optional<std::int64_t> recruiterId,
-                                                  std::int64_t joinedAt) {
-    const auto rows =
-        run("INSERT INTO members (email, email_key, password_hash, recruiter_id, joined_at)"
-            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email_key) DO NOTHING RETURNING id",
-            {std::string(email), std::string(emailKey), std::string(passwordHash),
-             recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt)});
+                                                  std::int64_t joinedAt, bool confirmed) {
+    const auto rows = run(
+        "INSERT INTO members (email, email_key, mailbox_key, password_hash, recruiter_id, joined_at, confirmed_at)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (email_key) DO NOTHING RETURNING id",
+        {std::string(email), std::string(emailKey), mailboxKey(emailKey), std::string(passwordHash),
+         recruiterId ? SqlValue(text(*recruiterId)) : SqlValue(), text(joinedAt),
+         confirmed ? SqlValue(text(joinedAt)) : SqlValue()});
     if (rows.empty()) return std::nullopt;
-    // A recruit changes the bonus board.
-    if (recruiterId) run("UPDATE boards_version SET version = version + 1");
+    // A confirmed recruit changes the bonus board.
+    if (recruiterId && confirmed) run("UPDATE boards_version SET version = version + 1");
     return number(rows[0][0]);
+}
+
+void SqlStorage::addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) {
+    run("INSERT INTO confirmations (token_hash, member_id, expires_at) VALUES ($1, $2, $3)",
+        {std::string(tokenHash), text(memberId), text(expiresAt)});
+}
+
+std::optional<std::int64_t> SqlStorage::useConfirmation(std::string_view tokenHash, std::int64_t now) {
+    const auto rows =
+        run("DELETE FROM confirmations WHERE token_hash = $1 AND expires_at > $2 RETURNING member_id",
+            {std::string(tokenHash), text(now)});
+    if (rows.empty()) return std::nullopt;
+    const std::int64_t member = number(rows[0][0]);
+    run("UPDATE members SET confirmed_at = $1 WHERE id = $2 AND confirmed_at IS NULL",
+        {text(now), text(member)});
+    run("DELETE FROM confirmations WHERE member_id = $1", {text(member)});
+    // The member's scores and recruit come onto the boards.
+    run("UPDATE boards_version SET version = version + 1");
+    return member;
 }
 
 void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwordHash) {
@@ -281,14 +315,14 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM "
                   "daily_bests"
                   " WHERE day >= $1 AND day < $2) b JOIN members m ON m.id = b.member_id"
-                  " WHERE place = 1 ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
+                  " WHERE place = 1 AND m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {text(from / SecondsPerDay), text(to / SecondsPerDay),
                    text(static_cast<std::int64_t>(limit))})
             : run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
                   " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM "
                   "scores s"
-                  " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2) "
-                  "best"
+                  " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
+                  " AND m.confirmed_at IS NOT NULL) best"
                   " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
@@ -303,11 +337,12 @@ std::int64_t SqlStorage::boardsVersion() {
 }
 
 std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
-    const auto rows =
-        run("SELECT r.email, COUNT(*) AS recruits, MAX(n.joined_at) AS latest FROM members n"
-            " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
-            " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
-            {text(from), text(to), text(static_cast<std::int64_t>(limit))});
+    const auto rows = run(
+        "SELECT r.email, COUNT(DISTINCT n.mailbox_key) AS recruits, MAX(n.joined_at) AS latest FROM members n"
+        " JOIN members r ON r.id = n.recruiter_id WHERE n.joined_at >= $1 AND n.joined_at < $2"
+        " AND n.confirmed_at IS NOT NULL AND r.confirmed_at IS NOT NULL AND n.mailbox_key <> r.mailbox_key"
+        " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
+        {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
     for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
     return standings;

@@ -20,11 +20,14 @@ public:
     explicit SqlStorage(SqlConnector connect);
 
     std::optional<Member> findMember(std::string_view emailKey) override;
+    using Storage::addMember;
     std::optional<std::int64_t> addMember(std::string_view email, std::string_view emailKey,
                                           std::string_view passwordHash,
-                                          std::optional<std::int64_t> recruiterId,
-                                          std::int64_t joinedAt) override;
+                                          std::optional<std::int64_t> recruiterId, std::int64_t joinedAt,
+                                          bool confirmed) override;
     void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) override;
+    void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) override;
     bool recordScore(const RecordedScore& score) override;
     void keepSuspectForm(const SuspectForm& form) override;
     std::vector<SuspectForm> suspectForms(std::size_t limit) override;

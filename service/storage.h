@@ -14,6 +14,7 @@ struct Member {
     std::int64_t id = 0;
     std::string email;  // as the member gave it
     std::string passwordHash;
+    bool confirmed = false;  // the address is shown to be the member's, by the link mailed to it
 };
 
 // What a score form said about the game that sent it.
@@ -68,12 +69,25 @@ public:
 
     // `emailKey` is the address in lower case, as members are told apart.
     virtual std::optional<Member> findMember(std::string_view emailKey) = 0;
-    // The new member's id, or nothing when the address is taken.
+    // The new member's id, or nothing when the address is taken. A member who joins on
+    // the pages is unconfirmed until the link mailed to the address is used; one added
+    // otherwise (by the operator) is confirmed as it is added.
     virtual std::optional<std::int64_t> addMember(std::string_view email, std::string_view emailKey,
                                                   std::string_view passwordHash,
                                                   std::optional<std::int64_t> recruiterId,
-                                                  std::int64_t joinedAt) = 0;
+                                                  std::int64_t joinedAt, bool confirmed) = 0;
+    std::optional<std::int64_t> addMember(std::string_view email, std::string_view emailKey,
+                                          std::string_view passwordHash,
+                                          std::optional<std::int64_t> recruiterId, std::int64_t joinedAt) {
+        return addMember(email, emailKey, passwordHash, recruiterId, joinedAt, true);
+    }
     virtual void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) = 0;
+    // Until confirmed, a member is on no leaderboard and counts for no recruiter; the
+    // scores recorded meanwhile wait, and show once the member is.
+    virtual void addConfirmation(std::int64_t memberId, std::string_view tokenHash,
+                                 std::int64_t expiresAt) = 0;
+    // Confirms the member whose link this is, once; the member's id.
+    virtual std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) = 0;
 
     // False when the same game (member, score and playing time) was recorded before.
     virtual bool recordScore(const RecordedScore& score) = 0;
@@ -85,9 +99,10 @@ public:
     // The member whose reset this is, once: the call uses up this and every other reset of the member.
     virtual std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) = 0;
 
-    // Each member's best score recorded in [from, to), best first; ties go to the earlier.
+    // Each confirmed member's best score recorded in [from, to), best first; ties go to the earlier.
     virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
-    // Members by the number of members who joined in [from, to) naming them as recruiter.
+    // Confirmed members by the number of confirmed members who joined in [from, to) naming
+    // them as recruiter, each mailbox once however many of its addresses joined.
     virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
     // A number that changes whenever a board may have changed (a member's best of a
     // day raised, a recruit joined), in every process on the database.

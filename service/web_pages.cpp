@@ -14,6 +14,7 @@ constexpr char PasswordRule[] =
     "Lösenordet ska vara 6 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
 constexpr char NewPasswordPath[] = "/nyttlosenord/";
+constexpr char ConfirmationPath[] = "/bekrafta/";
 
 ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -94,6 +95,8 @@ const WebPages::Route WebPages::Routes[] = {
     {{ChallengePath, "GET"}, &WebPages::challengeForm},
     {{ChallengePath, "POST"}, &WebPages::sendChallenge},
     {{LibraryHelpPath, "GET"}, &WebPages::libraryHelp},
+    {{ConfirmationPath, "GET"}, &WebPages::confirmationForm},
+    {{ConfirmationPath, "POST"}, &WebPages::confirm},
 };
 
 std::vector<WebRoute> WebPages::routes() {
@@ -162,15 +165,57 @@ WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
                                   "Tipsaren är inte medlem. Skriv den e-postadress tipsaren använder hos "
                                   "oss, eller lämna fältet tomt.");
     }
-    if (recruiterMember && emailKey(recruiter) == emailKey(email))
+    if (recruiterMember && mailboxKey(recruiter) == mailboxKey(email))
         return showMembershipForm(request, "Du kan inte vara din egen tipsare.");
-    if (!storage_.addMember(email, emailKey(email), hasher_.hash(*password),
-                            recruiterMember ? std::optional(recruiterMember->id) : std::nullopt, now))
-        return showMembershipForm(request, "Det finns redan en medlem med den e-postadressen.");
-    return message("Välkommen som medlem",
-                   "Välkommen, " + email +
-                       "! Nu kan du registrera dina poäng direkt från spelet med din e-postadress och ditt "
-                       "lösenord.",
+    if (!mailer_) return showMembershipForm(request, NoMail);
+    auto id =
+        storage_.addMember(email, emailKey(email), hasher_.hash(*password),
+                           recruiterMember ? std::optional(recruiterMember->id) : std::nullopt, now, false);
+    if (!id) {
+        // Whoever joined with the address and never confirmed it may have lost the mail: a new one goes.
+        const auto existing = storage_.findMember(emailKey(email));
+        if (!existing || existing->confirmed)
+            return showMembershipForm(request, "Det finns redan en medlem med den e-postadressen.");
+        id = existing->id;
+    }
+    sendConfirmation(*id, email, request.client, now);
+    return message(
+        "Välkommen som medlem",
+        "Välkommen, " + email +
+            "! Vi har skickat ett brev till din e-postadress. Öppna länken i "
+            "brevet för att bekräfta adressen: först då är du med i tävlingarna. Du kan registrera "
+            "poäng från spelet redan nu med din e-postadress och ditt lösenord; de syns på "
+            "topplistorna när adressen är bekräftad.",
+        true);
+}
+
+void WebPages::sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
+                                std::int64_t now) {
+    const std::string token = randomHex(32);
+    storage_.addConfirmation(memberId, tokenHash(token), now + ConfirmationSeconds);
+    mailer_->send(email, "Bekräfta din e-postadress till Frosto",
+                  "Hej!\r\n\r\nVälkommen som medlem i Frosto. Bekräfta att adressen är din på den här sidan "
+                  "inom en vecka:\r\n\r\n" +
+                      publicUrl_ + ConfirmationPath + "?token=" + token +
+                      "\r\n\r\nHar du inte blivit medlem kan du strunta i det här brevet: utan bekräftelse "
+                      "räknas adressen inte.\r\n",
+                  client);
+}
+
+WebResponse WebPages::confirmationForm(const WebRequest& request, std::int64_t) {
+    Page page("Bekräfta din e-postadress", "confirmation.tpl");
+    page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
+    page.values().SetValue("TOKEN", request.field("token"));
+    return templates_.render(page);
+}
+
+WebResponse WebPages::confirm(const WebRequest& request, std::int64_t now) {
+    if (!storage_.useConfirmation(tokenHash(request.field("token")), now))
+        return message("Bekräfta din e-postadress", "Länken är ogiltig, för gammal eller redan använd.",
+                       false, 400);
+    return message("Bekräfta din e-postadress",
+                   "Tack! Din adress är bekräftad. Nu är du med i tävlingarna, och dina poäng syns på "
+                   "topplistorna.",
                    true);
 }
 

@@ -21,6 +21,8 @@ namespace service {
 // How long a link to set a new password works.
 constexpr std::int64_t PasswordResetSeconds = 3600;
 constexpr std::size_t MaxChallengedFriends = 3;
+// How long the link that confirms a new member's address works.
+constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
 
 // A page's path and the method it answers to.
 struct WebRoute {
@@ -59,6 +61,12 @@ private:
     WebResponse challengeForm(const WebRequest& request, std::int64_t now);
     WebResponse sendChallenge(const WebRequest& request, std::int64_t now);
     WebResponse libraryHelp(const WebRequest& request, std::int64_t now);
+    WebResponse confirmationForm(const WebRequest& request, std::int64_t now);
+    WebResponse confirm(const WebRequest& request, std::int64_t now);
+
+    // Mails the member a link that confirms the address.
+    void sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
+                          std::int64_t now);
 
     // The form pages, with what the visitor typed and what was wrong with it.
     WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);

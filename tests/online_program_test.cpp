@@ -9,6 +9,7 @@
 #include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
+#include "online/replay_file.h"
 #include "online/score_record.h"
 #include "tests/game_test_support.h"
 #include "tests/online_test_support.h"
@@ -72,9 +73,15 @@ TEST_F(OnlineProgramTest, ANewBestScoreIsOfferedSentAndResetOnSuccess) {
 
     ASSERT_EQ(server.requests().size(), 1u);
     const auto fields = onlinetest::formFields(server.requests()[0].body);
-    ASSERT_EQ(fields.size(), 11u);
+    ASSERT_EQ(fields.size(), 12u);
     EXPECT_EQ(onlinetest::unscramble(fields[3].second), "250");
     EXPECT_GT(std::stoi(onlinetest::unscramble(fields[4].second)), 0);  // the playing time went with it
+    // And the replay of the game that made it, to its end.
+    EXPECT_EQ(fields[11].first, "fc");
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(readReplayFormValue(fields[11].second, replay, error)) << error;
+    EXPECT_GT(replay.tickCount, 0u);
     EXPECT_TRUE(loginClosed);
     EXPECT_EQ(bestAfterRegistration, 0);
     EXPECT_EQ(shownAfterRegistration, 0);
@@ -119,7 +126,7 @@ TEST_F(OnlineProgramTest, ATamperedBestFromAnAbandonedGameGoesOutTamperedWithThe
     EXPECT_TRUE(tamperClearedBySecondGame);
     ASSERT_EQ(server.requests().size(), 1u);
     const auto fields = onlinetest::formFields(server.requests()[0].body);
-    ASSERT_EQ(fields.size(), 11u);
+    ASSERT_EQ(fields.size(), 12u);
     EXPECT_EQ(onlinetest::unscramble(fields[3].second), std::to_string(-best));
     EXPECT_EQ(onlinetest::unscramble(fields[4].second), std::to_string(elapsedOfBest));
     EXPECT_LT(elapsedOfBest, 1000u);  // the first game's half second, not the second game's four

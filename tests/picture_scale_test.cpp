@@ -81,6 +81,41 @@ TEST(FrameScaler, TheTableHoldsThePixelsInTheScreensLayout) {
     EXPECT_EQ(platform::makePixelTable(palette, {})[0], 0u);
 }
 
+// Every way of looking up this processor has gives the plain code's pixels, for
+// every index, every row length up to two AVX-512 steps and beyond, every
+// alignment of the output, with all four bytes of an entry in use or one unused,
+// and writes nothing past the row.
+TEST(FrameScaler, EveryWayOfLookingUpGivesTheSamePixels) {
+    platform::PixelTable allBytes{};
+    platform::PixelTable threeBytes{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        allBytes[i] = i * 2654435761u;
+        threeBytes[i] = allBytes[i] & 0x00ffffffu;
+    }
+    std::vector<std::uint8_t> row(600);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i * 167 + i / 256);
+    constexpr std::uint32_t Untouched = 0xdeadbeef;
+    for (const platform::PixelTable* table : {&allBytes, &threeBytes}) {
+        std::vector<std::uint32_t> expected(row.size());
+        platform::RowLookup(*table, platform::LookupWay::Plain)(row.data(), static_cast<int>(row.size()),
+                                                                expected.data());
+        for (const platform::LookupWay way : platform::lookupWays()) {
+            const platform::RowLookup lookUp(*table, way);
+            for (const int width : {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 129, 421, 600}) {
+                for (int offset = 0; offset < 16; offset += 5) {
+                    SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << ", width " << width
+                                                    << ", offset " << offset);
+                    std::vector<std::uint32_t> out(row.size() + 32, Untouched);
+                    lookUp(row.data(), width, out.data() + offset);
+                    for (int x = 0; x < offset; ++x) ASSERT_EQ(out[x], Untouched);
+                    for (int x = 0; x < width; ++x) ASSERT_EQ(out[offset + x], expected[x]) << x;
+                    ASSERT_EQ(out[offset + width], Untouched);
+                }
+            }
+        }
+    }
+}
+
 TEST(PictureScale, TheWindowOpensAtTheLargestScaleThatTakesTwoThirdsOfTheScreen) {
     struct Case {
         int screenWidth, screenHeight, scale;

@@ -29,7 +29,7 @@ struct KeyRun {
     std::string keys;
 };
 
-struct Replay {
+struct FixtureGame {
     std::string header;  // comments and input lines, kept as they stand when re-recording
     std::uint32_t seed = 0;
     std::vector<KeyRun> runs;
@@ -37,13 +37,14 @@ struct Replay {
     std::vector<std::pair<std::size_t, std::uint32_t>> frames;
     std::string final;
     std::uint32_t art = 0;
+    Replay recorded;  // what the World recorded of the game
 };
 
 std::string fixturePath(const std::string& name) {
     return std::string(FROSTO_SOURCE_DIR) + "/tests/fixtures/replay_" + name + ".txt";
 }
 
-bool readReplay(const std::string& path, Replay& replay) {
+bool readReplay(const std::string& path, FixtureGame& replay) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
@@ -109,12 +110,12 @@ std::string hex(std::uint32_t value) {
 }
 
 // Plays the input on a fresh World: two ticks per frame, each frame drawn.
-Replay play(const Replay& input) {
+FixtureGame play(const FixtureGame& input) {
     startFresh();
-    Replay result;
+    FixtureGame result;
     World world;
     if (!world.assembled) return result;
-    seedRandom(input.seed);
+    world.useSeed(input.seed);
     frameSurface->initialise();
     int tick = 0;
     std::size_t frame = 0;
@@ -143,10 +144,11 @@ Replay play(const Replay& input) {
         " pills=" + std::to_string(pills.count()) + " butterflies=" + std::to_string(butterflies.count()) +
         " gameover=" + std::to_string(world.gameOver ? 1 : 0) + " hash=" + hex(worldStateHash(world));
     result.art = artFingerprint();
+    result.recorded = world.replay;
     return result;
 }
 
-void writeReplay(const std::string& path, const Replay& input, const Replay& result) {
+void writeReplay(const std::string& path, const FixtureGame& input, const FixtureGame& result) {
     std::ofstream out(path);
     out << input.header << "# recorded expectations, see tests/replay_test.cpp\n";
     for (const auto& [tick, hash] : result.states) out << "state " << tick << " " << hex(hash) << "\n";
@@ -163,12 +165,12 @@ protected:
         result = play(input);
         if (std::getenv("FROSTO_RECORD_REPLAYS") != nullptr) {
             writeReplay(fixturePath(GetParam()), input, result);
-            input = Replay{};
+            input = FixtureGame{};
             readReplay(fixturePath(GetParam()), input);
         }
     }
-    Replay input;
-    Replay result;
+    FixtureGame input;
+    FixtureGame result;
 };
 
 TEST_P(ReplayTest, GivesTheRecordedStateHashesAndEnd) {
@@ -187,10 +189,38 @@ TEST_P(ReplayTest, GivesTheRecordedFrames) {
 }
 
 TEST_P(ReplayTest, GivesTheSameResultEveryTimeItIsPlayed) {
-    const Replay again = play(input);
+    const FixtureGame again = play(input);
     EXPECT_EQ(again.states, result.states);
     EXPECT_EQ(again.frames, result.frames);
     EXPECT_EQ(again.final, result.final);
+}
+
+// The game the World recorded, played from its own record, is the same game.
+TEST_P(ReplayTest, ItsRecordingPlaysTheSameGame) {
+    const Replay& recorded = result.recorded;
+    EXPECT_EQ(recorded.seed, input.seed);
+    startFresh();
+    World world;
+    ASSERT_TRUE(world.assembled);
+    world.useSeed(recorded.seed);
+    for (ReplayCursor cursor(recorded); !cursor.atEnd();) {
+        const std::uint8_t keys = cursor.next();
+        std::string held;
+        for (const auto& [bit, letter] : {std::pair{ReplayKeys::Left, 'L'},
+                                          {ReplayKeys::Right, 'R'},
+                                          {ReplayKeys::Up, 'U'},
+                                          {ReplayKeys::Down, 'D'},
+                                          {ReplayKeys::Space, 'S'}})
+            if ((keys & bit) != 0) held += letter;
+        holdKeys(held);
+        world.tick();
+    }
+    EXPECT_EQ(world.replay, recorded);
+    EXPECT_EQ(world.gameOver, result.final.find("gameover=1") != std::string::npos);
+    if (world.gameOver) {
+        EXPECT_NE(recorded.endChecksum, 0u);
+    }
+    EXPECT_EQ(" hash=" + hex(worldStateHash(world)), result.final.substr(result.final.find(" hash=")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayTest, ::testing::Values("corridors", "greedy", "hunter"),

@@ -57,7 +57,8 @@ bool World::assemble() {
     dots.clear();
     pills.clear();
     tamperDetected = false;
-    seedRandom(platform::milliseconds());
+    useSeed(platform::milliseconds());
+    keyboard.recording = &replay;
     gameOver = false;
     frameSurface = new (std::nothrow) FrameSurface(FrameStride, FrameHeight);
     if (frameSurface == nullptr || !maze.built()) return false;

@@ -12,6 +12,7 @@
 #include "world/guarded_counter.h"
 #include "world/maze.h"
 #include "world/object_list.h"
+#include "world/replay.h"
 #include "world/resyncable_clock.h"
 #include "world/still_layer.h"
 
@@ -36,6 +37,8 @@ public:
     void render(platform::PaintContext* paint);
     // Composes the picture of the current state into the frame surface, without showing it.
     void compose();
+    // Plays this World from `seed` instead of the one it drew (a replay's).
+    void useSeed(std::uint32_t seed);
 
     // Puts a new object into its lists by category. False when a list node cannot be
     // made; the object is then deleted here, as no list holds it.
@@ -57,6 +60,9 @@ public:
     bool startSoundPending = false;
     std::unique_ptr<Image> background;
     bool assembled = false;
+    // The game so far: the seed and the keys of every tick; its end checksum is
+    // that of the picture composed when the game ended.
+    Replay replay;
     // The clock that runs the frames, given by whoever plays this World; null when none does.
     ResyncableClock* clock = nullptr;
 
@@ -70,6 +76,7 @@ private:
     void awardExtraLife();
     void releaseButterfly();
     void loseLife();
+    void endGame();
 };
 
 inline namespace game {

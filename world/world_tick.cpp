@@ -7,6 +7,7 @@
 #include "actors/player.h"
 #include "graphics/resource_ids.h"
 #include "world/counter_display.h"
+#include "world/random_generator.h"
 #include "world/world.h"
 
 namespace {
@@ -39,7 +40,7 @@ void World::tick() {
         levelDisplay->add(1);
         // Out of memory for the new layout: the game ends here, with the score it reached.
         if (!buildLevel()) {
-            gameOver = true;
+            endGame();
             return;
         }
     }
@@ -69,7 +70,7 @@ void World::releaseButterfly() {
 void World::loseLife() {
     if (livesDisplay->value() <= 0) {
         // The caught penguin and every butterfly keep their places under the game-over banner.
-        gameOver = true;
+        endGame();
         return;
     }
     player->caught = false;
@@ -78,4 +79,17 @@ void World::loseLife() {
     butterflies.purgeDead();
     allObjects.purgeDead();
     player->reset();
+}
+
+void World::endGame() {
+    gameOver = true;
+    frameSurface->initialise();
+    if (frameSurface->pixels == nullptr) return;  // no frame to compose: the checksum stays unknown
+    compose();
+    replay.endChecksum = pictureChecksum(frameSurface->pixels, frameSurface->width, FrameWidth, FrameHeight);
+}
+
+void World::useSeed(std::uint32_t seed) {
+    seedRandom(seed);
+    replay.seed = seed;
 }

@@ -4,6 +4,8 @@
 //                                                           distinct valid score forms, one a line
 //   frosto_service_bench_forms hashrate SECONDS              password checks a second on every core
 //   frosto_service_bench_forms count                         scores recorded, and distinct games
+//   frosto_service_bench_forms scores MEMBERS SCORES DAYS    members, and SCORES games recorded
+//                                                           over the DAYS up to now (for the boards)
 //
 // The database, the key and the hash cost come from the service's own settings.
 #include <sodium.h>
@@ -89,6 +91,33 @@ int hashRate(const ServiceSettings& settings, int seconds) {
     return 0;
 }
 
+int recordScores(const ServiceSettings& settings, int members, int scores, int days) {
+    const auto storage = openStorage(settings.database);
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < members; ++i) {
+        const std::string email = "spelare" + std::to_string(i) + "@example.se";
+        ids.push_back(storage->addMember(email, emailKey(email), "unused", std::nullopt, 0).value_or(0));
+    }
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::int64_t span = static_cast<std::int64_t>(days) * 86400;
+    std::uint64_t spread = 88172645463325252ull;  // a fixed xorshift: the same scores every run
+    for (int i = 0; i < scores; ++i) {
+        spread ^= spread << 13;
+        spread ^= spread >> 7;
+        spread ^= spread << 17;
+        RecordedScore score;
+        score.memberId = ids[static_cast<std::size_t>(i % members)];
+        score.report.score = static_cast<std::int32_t>(5 * (1 + spread % 2000));
+        score.report.elapsedMs = 600000 + i;
+        score.report.processor = "CPU UNKNOWN";
+        score.recordedAt = now - static_cast<std::int64_t>(spread % static_cast<std::uint64_t>(span));
+        storage->recordScore(score);
+    }
+    return 0;
+}
+
 int count(const ServiceSettings& settings) {
     const bool postgres = settings.database.starts_with("postgresql://");
     const auto connection =
@@ -115,7 +144,11 @@ int main(int argc, char** argv) {
     if (arguments.size() == 2 && arguments[0] == "hashrate")
         return hashRate(*settings, std::stoi(arguments[1]));
     if (arguments.size() == 1 && arguments[0] == "count") return count(*settings);
+    if (arguments.size() == 4 && arguments[0] == "scores")
+        return recordScores(*settings, std::stoi(arguments[1]), std::stoi(arguments[2]),
+                            std::stoi(arguments[3]));
     std::fprintf(stderr,
-                 "usage: frosto_service_bench_forms prepare MEMBERS FORMS FILE | hashrate SECONDS | count\n");
+                 "usage: frosto_service_bench_forms prepare MEMBERS FORMS FILE | hashrate SECONDS | count"
+                 " | scores MEMBERS SCORES DAYS\n");
     return 2;
 }

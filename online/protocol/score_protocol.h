@@ -29,6 +29,14 @@ constexpr std::size_t ScoreFormFieldCount = 11;
 constexpr const char* ScoreFormFieldNames[ScoreFormFieldCount] = {"f1", "f2", "f3", "f4", "f5", "f6",
                                                                   "f7", "f8", "f9", "fa", "fb"};
 
+// After fb, not scrambled: the replay of the game that made the score, its file
+// in the form text of online/protocol/form_text.h. Bounded so that the whole
+// form stays within the 8 KiB that the service read of a form body before its
+// own HTTP server; a 10-minute game takes far less.
+constexpr char ReplayFieldName[] = "fc";
+constexpr std::size_t MaxReplayFieldLength = 7000;
+constexpr std::size_t MaxFormBodyOnTheWire = 8192;
+
 constexpr std::size_t MaxEmailLength = 64;
 constexpr std::size_t MaxPasswordLength = 16;
 

@@ -22,10 +22,15 @@ void FrameWidget::resize(int x, int y, int width, int height) {
     fitPicture();
 }
 
+void FrameWidget::setLargestScale(int scale) {
+    largestScale_ = std::max(1, scale);
+}
+
 // The image follows the scale; the last frame is scaled into it again at once,
 // so a resize shows the picture also while the game stands still.
 void FrameWidget::fitPicture() {
-    const int fitting = platform::fittingScale(w(), h(), pictureWidth_, pictureHeight_);
+    const int fitting =
+        std::min(largestScale_, platform::fittingScale(w(), h(), pictureWidth_, pictureHeight_));
     if (fitting == scale_) return;
     image_.settle();
     scale_ = image_.resize(pictureWidth_ * fitting, pictureHeight_ * fitting) ? fitting : 0;

@@ -26,6 +26,8 @@ public:
     int scale() const { return scale_; }  // 0 while there is no room for the picture
 
     void resize(int x, int y, int width, int height) override;
+    // The picture grows no larger than `scale`, whatever room it has.
+    void setLargestScale(int scale);
 
 protected:
     void draw() override;
@@ -39,6 +41,7 @@ private:
     int pictureWidth_;
     int pictureHeight_;
     int scale_ = 0;
+    int largestScale_ = platform::MaxScale;
     ScreenImage image_;
     platform::FrameChanges changes_;
     platform::PixelTable table_{};

@@ -1,7 +1,6 @@
 // The one game window: a menu bar from the MENU resource above the picture,
-// both at the scale the window opens at. It can be resized, maximised and put in
-// full screen (F11, Alt+Enter); the picture then takes the largest whole scale
-// that fits below the menu bar.
+// both at one scale. It can be resized, maximised and put in full screen (F11,
+// Alt+Enter); both then take the largest whole scale at which they fit.
 #include "platform/desktop/game_window.h"
 
 #include <FL/Fl.H>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/frame_widget.h"
+#include "platform/desktop/menu_label.h"
 #include "platform/desktop/template_resource.h"
 #include "platform/formats/menu_template.h"
 #include "platform/formats/text_encoding.h"
@@ -30,9 +30,8 @@ namespace {
 // first picture is on the screen (it takes a good part of a frame's time).
 constexpr double SoundPreparationDelay = 0.2;
 
-// At scale 1; both grow with the scale.
+// At scale 1; it grows with the scale, as the menu's text does.
 constexpr int MenuBarHeight = 22;
-constexpr int MenuTextSize = 12;
 
 // FLTK would end the program on its own with a bare "Can't open display": the
 // display is opened here first, and a missing one is told for what it is.
@@ -83,21 +82,26 @@ public:
     GameWindow(const platform::WindowDescription& description, const MenuTemplate& menu, int scale)
         : Fl_Window(description.clientWidth * scale, (MenuBarHeight + description.clientHeight) * scale),
           procedure(description.procedure),
-          scale(scale) {
+          pictureWidth_(description.clientWidth),
+          pictureHeight_(description.clientHeight) {
         copy_label(utf8FromWindows1252(description.title).c_str());
         xclass(className_.assign(description.className).c_str());
-        const int menuBarHeight = MenuBarHeight * scale;
-        menuBar_ = new Fl_Menu_Bar(0, 0, w(), menuBarHeight);
-        menuBar_->textsize(MenuTextSize * scale);
+        menuBar_ = new Fl_Menu_Bar(0, 0, w(), MenuBarHeight);
         menuBar_->box(FL_FLAT_BOX);
         buildMenu(menu);
-        frame = new FrameWidget(0, menuBarHeight, w(), h() - menuBarHeight, description.clientWidth,
+        frame = new FrameWidget(0, MenuBarHeight, w(), h() - MenuBarHeight, description.clientWidth,
                                 description.clientHeight);
         end();
-        // The menu bar keeps its height; the picture's area takes the rest.
         resizable(frame);
-        size_range(description.clientWidth, menuBarHeight + description.clientHeight);
+        size_range(description.clientWidth, MenuBarHeight + description.clientHeight);
         callback(closeAsked);
+        layOut();
+    }
+
+    // The menu bar and the picture take one scale, the largest at which both fit.
+    void resize(int x, int y, int width, int height) override {
+        Fl_Window::resize(x, y, width, height);
+        layOut();
     }
 
     int handle(int event) override {
@@ -129,9 +133,22 @@ public:
 
     platform::WindowProcedure procedure;
     FrameWidget* frame = nullptr;
-    const int scale;  // the scale the window opened at
+    int scale = 1;  // of the menu bar and the picture, and so of the dialogs opened now
 
 private:
+    void layOut() {
+        scale = platform::fittingScale(w(), h(), pictureWidth_, pictureHeight_ + MenuBarHeight);
+        const int barHeight = MenuBarHeight * scale;
+        menuBar_->resize(0, 0, w(), barHeight);
+        menuBar_->textsize(MenuTextSize * scale);
+        for (Fl_Menu_Item& item : items_) item.labelsize_ = MenuTextSize * scale;
+        frame->setLargestScale(scale);
+        frame->resize(0, barHeight, w(), h() - barHeight);
+        // The next resize starts from this layout, not from the one the window was made with.
+        init_sizes();
+        redraw();
+    }
+
     void buildMenu(const MenuTemplate& menu) {
         // Every label first, so the items can point at strings that no longer move.
         for (const MenuPopup& popup : menu.popups) {
@@ -156,10 +173,13 @@ private:
         item.callback_ = callback;
         item.user_data_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(command));
         item.flags = flags;
-        item.labelsize_ = MenuTextSize * scale;
+        item.labeltype_ = menuLabelType();
+        item.labelsize_ = MenuTextSize;
         return item;
     }
 
+    const int pictureWidth_;
+    const int pictureHeight_;
     std::string className_;
     Fl_Menu_Bar* menuBar_ = nullptr;
     std::vector<std::string> labels_;

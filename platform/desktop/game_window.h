@@ -23,8 +23,8 @@ void queueWindowEvent(const platform::WindowEvent& event);
 class FrameWidget;
 FrameWidget* frameWidget();
 
-// The scale the game window opened at, which the menu and the dialogs are drawn
-// at; 1 while there is no window.
+// The game window's scale now, which its picture and menu bar are drawn at and
+// the dialogs opened now are laid out at; 1 while there is no window.
 int interfaceScale();
 
 // Starts following whether the player can see the shown `window` (windowOutOfSight).

@@ -43,7 +43,8 @@ protected:
         return support::runAndCapture(
             arguments,
             support::environmentWith({{"FROSTO_SERVICE_DATABASE", database.address()},
-                                      {"FROSTO_COMPETITION_START", dayText(StartDay)}}),
+                                      {"FROSTO_COMPETITION_START", dayText(StartDay)},
+                                      {"FROSTO_COMPETITION_PERIODS", "1"}}),
             30s);
     }
 

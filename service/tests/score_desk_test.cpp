@@ -50,6 +50,9 @@ TEST_F(ScoreDeskTest, FormsThatAreNoScoreFormsAreNotUnderstoodAndStoreNothing) {
         {"a field repeated", good + "&" + f1},
         {"an unknown field", good + "&f0=00"},
         {"a field without a value sign", good + "&fc"},
+        {"a replay field twice", good + "&fc=AAAA&fc=AAAA"},
+        {"a replay field that is no form text", good + "&fc=AB%3D"},
+        {"a replay field past its length", good + "&fc=" + std::string(MaxReplayFieldLength + 4, 'A')},
         {"oversized", good + "&" + std::string(5000, 'A')},
         {"an e-mail past 64 characters", GameFields{.email = std::string(65, 'a') + "@x.se"}.body()},
         {"a non-hex digit", "f1=ZZ" + good.substr(f1.size())},
@@ -122,10 +125,17 @@ TEST_F(ScoreDeskTest, SuspectFormsAreKeptOffTheLeaderboards) {
 }
 
 TEST_F(ScoreDeskTest, OutsideTheCompetitionNothingIsRecorded) {
-    const Competition over(Now / SecondsPerDay - CompetitionDays);
+    const Competition over(Now / SecondsPerDay - CompetitionDays, 1);
     ScoreDesk late(*storage, hasher, settings, over);
     EXPECT_EQ(late.receive(GameFields().body(), "127.0.0.1", Now).body, std::to_string(StatusNotRecorded));
     EXPECT_EQ(leaderboardEntries(), 0u);
+}
+
+TEST_F(ScoreDeskTest, WhenAPeriodEndsTheNextBegins) {
+    const Competition following(Now / SecondsPerDay - CompetitionDays);
+    ScoreDesk next(*storage, hasher, settings, following);
+    EXPECT_EQ(next.receive(GameFields().body(), "127.0.0.1", Now).body, "0");
+    EXPECT_EQ(leaderboardEntries(), 1u);
 }
 
 TEST_F(ScoreDeskTest, AnUnknownBuildIsKeptForTheOperatorAndToldOfTheCurrentGame) {

@@ -41,6 +41,10 @@ TEST_F(ScoreFormHttpTest, ABodyPastTheLimitIsNotUnderstood) {
     const auto read = post(GameFields().body() + "&f0=" + std::string(5000, 'A'));
     EXPECT_EQ(read->status, 400);
     EXPECT_EQ(read->body, std::to_string(StatusNotUnderstood));
+    // A form with a long replay is read to its end.
+    const auto replay = post(GameFields().body() + "&fc=" + std::string(MaxReplayFieldLength, 'A'));
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->status, 200);
 }
 
 TEST_F(ScoreFormHttpTest, AClientThatFloodsIsToldToTryLater) {

@@ -21,6 +21,17 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
     return recorded;
 }
 
+// Takes a database back to version 6: before the service's lasting values, the table of
+// bests, the mail queue and the confirmed addresses came.
+void makeVersionSix(const SqliteDatabase& database) {
+    const auto connection = openSqliteConnection(database.address());
+    for (const char* undo :
+         {"DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
+          "DROP TABLE mail_queue", "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
+          "ALTER TABLE members DROP COLUMN mailbox_key", "UPDATE schema_version SET version = 6"})
+        connection->run(undo, {});
+}
+
 TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     SqliteDatabase database;
     const std::int64_t day = 20000 * SecondsPerDay;
@@ -33,13 +44,7 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
         storage->recordScore(game(*b, 500, day + 30));
         storage->recordScore(game(*b, 900, day + SecondsPerDay + 5));
     }
-    {
-        // As the version before the service's lasting values and the table of bests came.
-        const auto connection = openSqliteConnection(database.address());
-        for (const char* table : {"lasting_values", "daily_bests", "boards_version", "mail_queue"})
-            connection->run(std::string("DROP TABLE ") + table, {});
-        connection->run("UPDATE schema_version SET version = 6", {});
-    }
+    makeVersionSix(database);
     const auto storage = openStorage(database.address());
     EXPECT_EQ(storage->lastingValue("competition_start", "2025-01-01"), "2025-01-01");
     EXPECT_TRUE(storage->findMember("a@example.se").has_value());
@@ -59,6 +64,26 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     ASSERT_EQ(fromEveryScore.size(), 2u);
     EXPECT_EQ(fromEveryScore[0].value, 900);
     EXPECT_EQ(fromEveryScore[1].email, "a@example.se");
+}
+
+TEST(StorageSchemaTest, TheMembersOfAnOlderDatabaseAreConfirmedAndTheirRecruitsCountedByMailbox) {
+    SqliteDatabase database;
+    {
+        const auto storage = openStorage(database.address());
+        const auto recruiter =
+            storage->addMember("Tipsare@example.se", "tipsare@example.se", "hash", std::nullopt, 0);
+        for (const char* email : {"a+1@example.se", "a+2@example.se", "b@example.se"})
+            storage->addMember(email, email, "hash", recruiter, 10);
+    }
+    makeVersionSix(database);
+    const auto storage = openStorage(database.address());
+    const auto member = storage->findMember("a+1@example.se");
+    ASSERT_TRUE(member);
+    EXPECT_TRUE(member->confirmed);
+    const auto recruiters = storage->topRecruiters(0, 100, 10);
+    ASSERT_EQ(recruiters.size(), 1u);
+    EXPECT_EQ(recruiters[0].email, "Tipsare@example.se");
+    EXPECT_EQ(recruiters[0].value, 2);
 }
 
 TEST(StorageSchemaTest, TheBoardsVersionMovesWhenABestOfTheDayIsRaised) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
@@ -15,29 +16,81 @@ namespace {
 
 using namespace servicetest;
 
-class WebPagesTest : public PagesFixture {
-protected:
-    void SetUp() override { startService({{"FROSTO_SERVICE_URL", "http://frosto.example"}}); }
-};
-
 httplib::Params membership(const std::string& email, const std::string& password,
                            const std::string& recruiter) {
     return {{"email", email}, {"password", password}, {"password2", password}, {"tipsare", recruiter}};
 }
 
-TEST_F(WebPagesTest, ANewMemberNamingARecruiterRaisesTheRecruitersBonusCount) {
+class WebPagesTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        startService({{"FROSTO_SERVICE_URL", "http://frosto.example"}, {"FROSTO_SERVICE_RATE", "1000"}});
+    }
+
+    // The token of the confirmation link mailed to `email`, once the mail has come from the queue.
+    std::string confirmationToken(const std::string& email) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until) {
+            for (const auto& sent : mail.mails()) {
+                std::smatch link;
+                if (sent.find("To: " + email) != std::string::npos &&
+                    std::regex_search(sent, link,
+                                      std::regex("http://frosto\\.example/bekrafta/\\?token=([0-9a-f]+)")))
+                    return link[1];
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return "";
+    }
+    void join(Visitor& visitor, const std::string& email, const std::string& recruiter) {
+        const auto joined = visitor.post("/registrera/", membership(email, "pingvin1", recruiter));
+        ASSERT_TRUE(joined);
+        EXPECT_NE(joined->body.find("Välkommen, " + email + "!"), std::string::npos) << joined->body;
+    }
+    httplib::Result confirm(Visitor& visitor, const std::string& email) {
+        const std::string token = confirmationToken(email);
+        EXPECT_EQ(visitor.get("/bekrafta/?token=" + token)->status, 200);
+        return visitor.post("/bekrafta/", {{"token", token}});
+    }
+    std::string bonusBoard(Visitor& visitor) {
+        const std::string page = visitor.get("/")->body;
+        return page.substr(page.find("<h2>Bonustävlingen</h2>"));
+    }
+};
+
+TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddressIsConfirmed) {
     Visitor visitor(*service);
     const auto joined =
         visitor.post("/registrera/", membership("ny@example.se", "pingvin\xC3\xA5", "tipsare@example.se"));
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->status, 200);
     EXPECT_NE(joined->body.find("Välkommen, ny@example.se!"), std::string::npos) << joined->body;
-    const auto board = visitor.get("/");
-    EXPECT_NE(board->body.find("<h2>Bonustävlingen</h2>\n<table>"), std::string::npos);
-    EXPECT_NE(board->body.find("<td>1</td><td>Tip…e@Example.se</td><td>1</td>"), std::string::npos)
-        << board->body;
-    // The password typed on the page is the one the game sends, in its own code page.
+    // The password typed on the page is the one the game sends, in its own code page; the
+    // score waits while the address is unconfirmed.
     EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xE5"), "0");
+    EXPECT_NE(bonusBoard(visitor).find("Ingen har värvat någon medlem ännu."), std::string::npos);
+    EXPECT_NE(visitor.get("/")->body.find("Inga poäng registrerade i dag ännu."), std::string::npos);
+
+    const auto confirmed = confirm(visitor, "ny@example.se");
+    EXPECT_NE(confirmed->body.find("Din adress är bekräftad"), std::string::npos) << confirmed->body;
+    EXPECT_NE(
+        bonusBoard(visitor).find("<table>\n<tr><th>Plats</th><th>Medlem</th><th>Värvade medlemmar</th></tr>\n"
+                                 "<tr><td>1</td><td>Tip…e@Example.se</td><td>1</td></tr>"),
+        std::string::npos)
+        << bonusBoard(visitor);
+    EXPECT_NE(visitor.get("/")->body.find("<td>n…@example.se</td><td>250</td>"), std::string::npos);
+    // A link works once.
+    EXPECT_EQ(confirm(visitor, "ny@example.se")->status, 400);
+}
+
+TEST_F(WebPagesTest, ManyAddressesOfOneMailboxAreOneRecruit) {
+    Visitor visitor(*service);
+    for (const char* email : {"farm+1@example.se", "Farm+2@example.se", "FARM@example.se"}) {
+        join(visitor, email, "tipsare@example.se");
+        confirm(visitor, email);
+    }
+    EXPECT_NE(bonusBoard(visitor).find("<td>Tip…e@Example.se</td><td>1</td>"), std::string::npos)
+        << bonusBoard(visitor);
 }
 
 TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
@@ -55,6 +108,7 @@ TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
         {membership("a@example.se", "pingvin1", "okand@example.se"), "Tipsaren är inte medlem"},
         {membership("TIPSARE@example.se", "pingvin1", ""), "Det finns redan en medlem"},
         {membership("tipsare@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
+        {membership("Tipsare+ny@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
     };
     for (const auto& c : cases) {
         Visitor visitor(*service);

@@ -31,12 +31,16 @@ expect_geometry() {
 
 # ---- Scale 4, chosen by the game: 4 x 293 = 1172 rows of 2160 are under two thirds.
 start_game "$game"
-# The menu bar above the picture: the desktop backend draws it at the scale too
-# (4 x 22); the Windows program keeps the system's own.
+# The menu bar above the picture: the desktop backend draws it at the picture's
+# scale (22 pixels a scale); the Windows program keeps the system's own.
 menu_bar=$(($(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: [0-9]*x//p') - 4 * FrameHeight))
+system_bar=""
 if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
   [ "$menu_bar" -eq 88 ] || fail "the menu bar is $menu_bar pixels high, not 4 x 22"
+else
+  system_bar=$menu_bar
 fi
+bar_at() { echo "${system_bar:-$((22 * $1))}"; }
 expect_geometry "1684x$((1084 + menu_bar))"
 enlarged 4
 picture="1684x1084+0+$menu_bar"
@@ -50,11 +54,12 @@ hints=$(xprop -id "$game_window" WM_NORMAL_HINTS)
 ! grep -q "maximum size" <<<"$hints" || fail "the window cannot be enlarged: $hints"
 # The smallest size: an X hint of the desktop program's (see opening_picture.sh).
 if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
-  grep -q "minimum size: 421 by $((menu_bar + 271))" <<<"$hints" || fail "the smallest window: $hints"
+  grep -q "minimum size: 421 by $((22 + 271))" <<<"$hints" || fail "the smallest window: $hints"
 fi
 
-# ---- Resized to 1400 x 1000: the area below the menu bar (1400 x 912 on the
-# desktop) holds scale 3 (1263 x 813), centred: 68 columns and (49) rows of black before it.
+# ---- Resized to 1400 x 1000: the area below the menu bar (1400 x 934 on the
+# desktop) holds scale 3 (1263 x 813), centred: 68 columns and (60) rows of black before it.
+menu_bar=$(bar_at 3)
 below=$((1000 - menu_bar))
 window_top=$(((below - 813) / 2))
 enlarged 3
@@ -69,8 +74,10 @@ crop "$work/resized.png" "1400x$below+0+$menu_bar" "$below_menu"
 outside=$(coloured_outside "$below_menu" "68,$window_top 1330,$((window_top + 812))")
 [ "$outside" = "0" ] || fail "$outside pixels around the resized picture are not black"
 
-# ---- Full screen: 3840 x 2072 below the menu bar (on the desktop) holds scale 7
-# (2947 x 1897), centred: 446 columns and (87) rows of black before it.
+# ---- Full screen: 3840 x 2006 below the menu bar (on the desktop) holds scale 7
+# (2947 x 1897), centred: 446 columns and (54) rows of black before it.
+window_bar=$menu_bar
+menu_bar=$(bar_at 7)
 below=$((2160 - menu_bar))
 top=$(((below - 1897) / 2))
 enlarged 7
@@ -89,6 +96,7 @@ menu_pixels=$(convert "$work/screen.png" -crop "3840x${menu_bar}+0+0" +repage -f
   -negate -format '%[fx:round(mean*w*h)]' info:)
 [ "$menu_pixels" -gt $((6 * menu_bar)) ] || fail "no menu captions in full screen ($menu_pixels dark pixels)"
 # F11 again: back to the window as it was.
+menu_bar=$window_bar
 xdotool key F11
 back_in_window() {
   game_window=$(xdotool search --onlyvisible --name '^Frosto$' | head -n1) && [ -n "$game_window" ] &&
@@ -102,8 +110,7 @@ game_pid=""
 
 # ---- FROSTO_SCALE=1: the window of old, 421 x 271 below a 22-pixel menu bar
 # (the system's own on Windows).
-bar_at_1=$((menu_bar / 4))
-[ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || bar_at_1=$menu_bar
+bar_at_1=$(bar_at 1)
 export FROSTO_SCALE=1
 start_game "$game"
 expect_geometry "421x$((FrameHeight + bar_at_1))"

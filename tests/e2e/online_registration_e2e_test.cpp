@@ -70,7 +70,8 @@ std::map<std::string, std::string> formOf(const std::string& body) {
         const std::size_t equals = pair.find('=');
         const std::string name = pair.substr(0, equals);
         const std::string value = pair.substr(equals + 1);
-        fields[name] = name == "f2" ? value : unscramble(value);
+        // The game id and the replay go as they are.
+        fields[name] = name == "f2" || name == "fc" ? value : unscramble(value);
     }
     return fields;
 }
@@ -273,6 +274,7 @@ TEST_F(OnlineRegistrationE2e, LogsInFromTheMenuAndActsOnTheAnswers) {
     EXPECT_EQ(form["f9"], std::to_string(executable.size()));
     EXPECT_EQ(form["fa"], "0" + Email);
     EXPECT_EQ(form["fb"], std::to_string(executable.size()));
+    EXPECT_EQ(form.count("fc"), 0u);  // no game has been played: no replay goes with the 0
 
     // "0": registered, and the dialog closes.
     EXPECT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 10s))

@@ -23,7 +23,7 @@ constexpr const char* SeamHeader = "platform/platform.h";
 
 // Parts of platform/ that every backend may use; any other folder of platform/
 // is a backend of its own.
-const std::set<std::string> SharedPlatformFolders = {"http", "formats"};
+const std::set<std::string> SharedPlatformFolders = {"http", "formats", "compression"};
 
 // What the service shares with the game: the protocol, and the rules it plays
 // replays with.

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The service's figures side by side in one run on the loopback, on SQLite:
+#   - password checks a second on every core (the limit of registrations) and the
+#     registrations a second the service makes;
+#   - front pages (the boards) a second and their latency, on an empty database
+#     and with SCORES (1000000) scores recorded;
+#   - IDLE (10000) connections that send nothing held open while a normal client reads
+#     pages: its latency, and the service's memory for each idle connection.
+# Usage, from a release build with the benchmarks:
+#   bench/service/service_figures.sh build/bench
+# Settings: SECONDS_EACH (10), SCORES (1000000), IDLE (10000), CONNECTIONS (64), WRK_THREADS (4).
+set -euo pipefail
+build=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+service="$build/service/frosto_service"
+helper="$build/bench/service/frosto_service_bench_forms"
+seconds=${SECONDS_EACH:-10}
+scores=${SCORES:-1000000}
+idle=${IDLE:-10000}
+connections=${CONNECTIONS:-64}
+export WRK_THREADS=${WRK_THREADS:-4}
+export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
+export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SERVICE_ACCESS_LOG=none
+export FROSTO_SERVICE_CONNECTIONS=$((idle + 1000)) FROSTO_SERVICE_CONNECTIONS_PER_CLIENT=$((idle + 1000))
+export FROSTO_SERVICE_IDLE_SECONDS=3600
+ulimit -n "$(ulimit -Hn)"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts the service on the database; sets $port and $service_pid.
+start_service() {
+  export FROSTO_SERVICE_DATABASE=$1
+  FROSTO_SERVICE_LISTEN=127.0.0.1:0 "$service" >"$work/service.log" 2>&1 &
+  service_pid=$!
+  pids+=("$service_pid")
+  port=""
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$work/service.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+}
+
+stop_service() {
+  kill "$service_pid"
+  wait "$service_pid" 2>/dev/null || true
+}
+
+pages() {
+  wrk -t "$WRK_THREADS" -c "$1" -d "${seconds}s" --timeout 10s --latency "http://127.0.0.1:$port/" |
+    grep -E 'Requests/sec|^ +(50|99)%|Non-2xx|Socket errors' | tr -s ' ' | paste -sd ' ' -
+}
+
+rss_kib() { sed -n 's/^VmRSS: *\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
+
+echo "== registrations"
+"$helper" hashrate 5
+"$here/registrations.sh" "$build" 2>/dev/null
+
+echo "== boards, empty database: $connections connections, ${seconds}s"
+start_service "$work/empty.sqlite"
+echo "front page: $(pages "$connections")"
+stop_service
+
+echo "== boards, $scores scores over 28 days: $connections connections, ${seconds}s"
+export FROSTO_SERVICE_DATABASE="$work/full.sqlite"
+started=$(date +%s)
+"$helper" scores 20000 "$scores" 28
+echo "recorded in $(($(date +%s) - started)) s"
+start_service "$work/full.sqlite"
+echo "front page: $(pages "$connections")"
+
+echo "== $idle idle connections held, a normal client reading pages (8 connections, ${seconds}s)"
+before=$(rss_kib "$service_pid")
+python3 - "$port" "$idle" "$work/held" <<'EOF' &
+import socket, sys, time, os
+port, count, flag = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+held = []
+for _ in range(count):
+    s = socket.create_connection(("127.0.0.1", port))
+    held.append(s)
+open(flag, "w").close()
+time.sleep(3600)
+EOF
+holder=$!
+pids+=("$holder")
+until [ -e "$work/held" ]; do sleep 0.2; done
+sleep 1
+after=$(rss_kib "$service_pid")
+echo "normal client: $(pages 8)"
+open=$(ls "/proc/$service_pid/fd" | wc -l)
+echo "service: $open open files; resident memory $before KiB before, $after KiB with the idle connections:" \
+  "$(( (after - before) * 1024 / idle )) bytes each (the kernel's socket buffers come on top)"
+kill "$holder"
+stop_service

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The menu bar, its drop-downs and the dialogs grow with the picture: after the
+# window is resized to scale 3, and in full screen on 1920 x 1080, the bar is 22
+# pixels a scale high with its text in proportion, a drop-down's items keep
+# their room from its edges, and the Information dialog is laid out at that scale.
+source "$(dirname "$0")/session.sh"
+game=$1
+
+start_display 1920x1080
+start_window_manager
+start_game "$game"
+focus_game
+
+# Rows from the top of the window down to the first that is not the bar's colour.
+bar_height() {
+  import -window "$game_window" "$work/window.png"
+  convert "$work/window.png" -crop 1x400+2+0 +repage -format '%[fx:h]\n' txt:- |
+    awk 'NR == 2 { first = $3 } NR > 1 && $3 != first && !rows { rows = NR - 2 } END { print rows }'
+}
+
+# The bounding box (WxH+X+Y) of the dark text in a picture, its frame shaved off first.
+text_box() {
+  convert "$1" -shave 3x3 -colorspace gray -threshold 20% -negate -format '%@' info:
+}
+
+expect_interface_at() {
+  local scale=$1 what=$2 height box text_height
+  height=$(bar_height)
+  [ "$height" -eq $((22 * scale)) ] || fail "$what: the menu bar is $height pixels high, not $((22 * scale))"
+  convert "$work/window.png" -crop "600x${height}+0+0" +repage "$work/bar.png"
+  box=$(text_box "$work/bar.png")
+  text_height=$(sed -E 's/^[0-9]+x([0-9]+).*/\1/' <<<"$box")
+  [ "$text_height" -ge $((8 * scale)) ] && [ "$text_height" -le $((14 * scale)) ] ||
+    fail "$what: the menu's text is $text_height pixels high at scale $scale"
+}
+
+# The drop-down of "Spel": the newest unnamed window on the screen's top level.
+expect_drop_down_at() {
+  local scale=$1 what=$2 popup size box
+  xdotool mousemove --window "$game_window" $((22 * scale)) $((10 * scale)) click 1
+  sleep 0.5
+  popup=$(xwininfo -root -children |
+    awk '/\(has no name\): \(\)/ && !found { split($6, s, "x"); if (s[2] + 0 > 60) found = $1 } END { print found }')
+  [ -n "$popup" ] || fail "$what: no drop-down opened"
+  import -window "$popup" "$work/popup.png"
+  size=$(identify -format '%wx%h' "$work/popup.png")
+  box=$(text_box "$work/popup.png")
+  xdotool key Escape
+  read -r width height < <(tr 'x' ' ' <<<"$size")
+  read -r text_width text_height left top < <(sed -E 's/[x+]/ /g' <<<"$box")
+  local right=$((width - 6 - left - text_width)) bottom=$((height - 6 - top - text_height))
+  for gap in "$left" "$right" "$top" "$bottom"; do
+    [ "$gap" -ge $((2 * scale)) ] || fail "$what: the items come within $gap pixels of the drop-down's edge ($box in $size)"
+  done
+}
+
+expect_information_at() {
+  local scale=$1 what=$2 dialog geometry
+  choose_item_at_scale 1 2
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) || fail "$what: no dialog"
+  geometry=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: //p')
+  xdotool key Return
+  # 277 x 153 dialog units at 1.5 and 1.625 pixels each, times the scale.
+  [ "$geometry" = "$((277 * 3 * scale / 2))x$((153 * 13 * scale / 8))" ] ||
+    fail "$what: the Information dialog is $geometry at scale $scale"
+  wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Information$' >/dev/null"
+}
+
+expect_interface_at 2 "opened on 1920 x 1080"
+
+xdotool windowsize --sync "$game_window" $((421 * 3)) $(((271 + 22) * 3))
+sleep 0.5
+expect_interface_at 3 "resized to scale 3"
+expect_drop_down_at 3 "resized to scale 3"
+expect_information_at 3 "resized to scale 3"
+
+focus_game
+xdotool key F11
+sleep 1
+expect_interface_at 3 "in full screen"
+expect_drop_down_at 3 "in full screen"
+echo "the menu bar, its drop-downs and the dialogs follow the picture's scale"

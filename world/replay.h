@@ -1,0 +1,85 @@
+// A game as it was played: the seed the World drew and the keys the keyboard
+// read in every tick, with the rules version it was played under and the
+// checksum of its last picture. The rules are deterministic, so these replay the
+// game exactly. Stored as a small binary of the game's own (see encodeReplay).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Raised whenever a change makes the same keys give another game (the rules, the
+// maze, the pictures the end checksum covers): a replay names the rules it needs.
+constexpr std::uint32_t RulesVersion = 1;
+
+// The key state of one tick: one bit per key the keyboard queries.
+namespace ReplayKeys {
+constexpr std::uint8_t Left = 1;
+constexpr std::uint8_t Right = 2;
+constexpr std::uint8_t Up = 4;
+constexpr std::uint8_t Down = 8;
+constexpr std::uint8_t Space = 16;
+constexpr std::uint8_t All = 31;
+}  // namespace ReplayKeys
+
+// So many ticks in a row with the same keys.
+struct KeyRun {
+    std::uint8_t keys = 0;
+    std::uint32_t ticks = 0;
+    bool operator==(const KeyRun&) const = default;
+};
+
+struct Replay {
+    std::uint32_t rulesVersion = RulesVersion;
+    std::uint32_t seed = 0;
+    std::vector<KeyRun> runs;
+    std::uint32_t tickCount = 0;    // the ticks of all runs
+    std::uint32_t endChecksum = 0;  // of the last picture composed; 0 while unknown
+    bool operator==(const Replay&) const = default;
+
+    // One more tick with `keys` held.
+    void record(std::uint8_t keys);
+};
+
+// Reads a replay's keys back, one tick at a time.
+class ReplayCursor {
+public:
+    explicit ReplayCursor(const Replay& replay) : replay_(replay) {}
+    bool atEnd() const { return run_ == replay_.runs.size(); }
+    // The keys of the next tick; none past the end.
+    std::uint8_t next();
+
+private:
+    const Replay& replay_;
+    std::size_t run_ = 0;
+    std::uint32_t tick_ = 0;
+};
+
+// Three hours of play: no game that a person plays in one go is longer, and
+// playing it again costs a bounded time.
+constexpr std::uint32_t MaxReplayTicks = 3 * 60 * 60 * 50;
+
+// The binary form:
+//   "FRRP"                  4 bytes, the magic
+//   format version          1 byte, ReplayFormatVersion
+//   rules version           unsigned LEB128
+//   seed                    4 bytes, little-endian
+//   run count               unsigned LEB128
+//   runs                    per run: the keys byte (bits as ReplayKeys), then the
+//                           ticks less one as unsigned LEB128
+//   tick count              unsigned LEB128, the sum of the runs' ticks
+//   end checksum            4 bytes, little-endian
+// A LEB128 number takes at most 5 bytes and fits 32 bits.
+constexpr std::uint8_t ReplayFormatVersion = 1;
+
+std::vector<std::uint8_t> encodeReplay(const Replay& replay);
+
+// Reads the binary form strictly: false, with what is wrong in `error`, unless
+// the bytes are exactly one replay of a known format version, every run has at
+// least one tick and known keys only, and the tick count agrees and is within
+// MaxReplayTicks. The rules version is read as it stands: who plays it checks it.
+bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, std::string& error);
+
+// FNV-1a over the visible pixels of a picture, row by row.
+std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height);
