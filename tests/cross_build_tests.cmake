@@ -25,7 +25,8 @@ if(WIN32)
   target_link_libraries(frosto_tests PRIVATE frosto_win32_text)
 else()
   # Node runs the tests from their own folder; the memory grows as the soak test needs it.
-  target_link_options(frosto_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1)
+  # The compression waits for Node's streams (ASYNCIFY).
+  target_link_options(frosto_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sASYNCIFY)
   add_test(NAME frosto_tests COMMAND frosto_tests)
 endif()
 target_compile_definitions(frosto_tests PRIVATE
