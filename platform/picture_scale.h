@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -21,6 +22,19 @@ constexpr int fittingScale(int areaWidth, int areaHeight, int pictureWidth, int 
 constexpr int openingScale(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
     const int twoThirds = static_cast<int>(static_cast<long long>(std::max(screenHeight, 0)) * 2 / 3);
     return std::min(MaxScale, fittingScale(screenWidth, twoThirds, windowWidth, windowHeight));
+}
+
+// The scale asked for, unless the window (windowWidth x windowHeight at scale 1)
+// would then not fit the screen's free area of areaWidth x areaHeight: then the
+// largest that does, and a line of debug text that says so.
+inline int scaleThatFits(int asked, int areaWidth, int areaHeight, int windowWidth, int windowHeight) {
+    const int fits = fittingScale(areaWidth, areaHeight, windowWidth, windowHeight);
+    if (asked <= fits) return asked;
+    const std::string line = "FROSTO_SCALE=" + std::to_string(asked) + " does not fit the " +
+                             std::to_string(areaWidth) + " x " + std::to_string(areaHeight) +
+                             " screen: the game opens at scale " + std::to_string(fits);
+    debugText(line.c_str());
+    return fits;
 }
 
 }  // namespace platform

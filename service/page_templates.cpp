@@ -29,7 +29,10 @@ void Page::problem(std::string_view text) {
     response.status = 400;
 }
 
-PageTemplates::PageTemplates() : cache_(std::make_unique<ctemplate::TemplateCache>()) {
+PageTemplates::PageTemplates(std::string organiser, std::string contactMail)
+    : cache_(std::make_unique<ctemplate::TemplateCache>()),
+      organiser_(std::move(organiser)),
+      contactMail_(std::move(contactMail)) {
     for (std::size_t i = 0; i < embeddedFileCount; ++i) {
         const EmbeddedFile& file = embeddedFiles[i];
         if (!file.name.ends_with(TemplateSuffix)) continue;
@@ -44,6 +47,8 @@ PageTemplates::~PageTemplates() = default;
 
 WebResponse PageTemplates::render(Page& page) const {
     WebResponse response = page.response;
+    page.layout_.SetValue("ORGANISER", organiser_);
+    page.layout_.SetValue("CONTACT", contactMail_);
     if (!cache_->ExpandNoLoad("layout.tpl", Strip, &page.layout_, nullptr, &response.body))
         throw std::runtime_error("a page template is missing");
     return response;

@@ -37,8 +37,9 @@ private:
 
 class PageTemplates {
 public:
-    // Reads every built-in template; throws when one does not parse.
-    PageTemplates();
+    // Reads every built-in template; throws when one does not parse. Every page's foot
+    // names the organiser and the address players write to.
+    PageTemplates(std::string organiser, std::string contactMail);
     ~PageTemplates();
 
     // The page's response with the whole page as its body.
@@ -46,6 +47,8 @@ public:
 
 private:
     std::unique_ptr<ctemplate::TemplateCache> cache_;
+    std::string organiser_;
+    std::string contactMail_;
 };
 
 }  // namespace service

@@ -1,5 +1,6 @@
 #include "service/service_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -101,6 +102,14 @@ bool readProxies(const std::string& text, ServiceSettings& settings) {
     return true;
 }
 
+// A text the pages show: not empty, no longer than `limit` bytes, no control characters.
+bool readShownText(const std::string& value, std::size_t limit, std::string& into) {
+    into = value;
+    return !value.empty() && value.size() <= limit && std::none_of(value.begin(), value.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20;
+    });
+}
+
 // One setting: its variable, what the README's table and --help say of it, what a
 // malformed value is told it must be, and how a value goes into the settings.
 struct ServiceSetting {
@@ -200,12 +209,33 @@ const ServiceSetting ServiceSettingTable[] = {
      "a number of forms per minute from 1 to 1000000", readCount<&ServiceSettings::formsPerMinute, 1000000>},
     {"FROSTO_SERVICE_READ_RATE",
      "pages one client address may ask for per minute before it gets status 429 (counted apart from the forms)",
-     "600", "a number of pages per minute from 1 to 1000000",
-     readCount<&ServiceSettings::readsPerMinute, 1000000>},
+     "600", "a number of pages per minute from 1 to 100000000",
+     readCount<&ServiceSettings::readsPerMinute, 100000000>},
     {"FROSTO_SERVICE_PROXIES",
      "addresses of the proxies in front (a load balancer), comma-separated: for their requests the client is the "
      "last `X-Forwarded-For` address, and their connections are not bounded per address",
      "none", "IP addresses, comma-separated", readProxies},
+    {"FROSTO_ORGANISER",
+     "who runs the competitions, named on the rules, the privacy page and every page's foot", "`Vimmla`",
+     "a name of at most 100 characters",
+     [](const std::string& v, ServiceSettings& s) { return readShownText(v, 100, s.organiser); }},
+    {"FROSTO_ORGANISER_ADDRESS", "the organiser's postal address, on the rules and the privacy page", "none",
+     "an address of at most 200 characters",
+     [](const std::string& v, ServiceSettings& s) { return readShownText(v, 200, s.organiserAddress); }},
+    {"FROSTO_CONTACT_MAIL", "the address players write to, on every page", "the sender, `FROSTO_MAIL_FROM`",
+     "an e-mail address",
+     [](const std::string& v, ServiceSettings& s) {
+         s.contactMail = v;
+         return isPlainEmail(v);
+     }},
+    {"FROSTO_PRIZE_DAY", "the prize of each day's winner, as the rules page tells it", "none",
+     "a text of at most 200 characters",
+     [](const std::string& v, ServiceSettings& s) { return readShownText(v, 200, s.dailyPrize); }},
+    {"FROSTO_PRIZE_WEEK", "the prize of each week's winner", "none", "a text of at most 200 characters",
+     [](const std::string& v, ServiceSettings& s) { return readShownText(v, 200, s.weeklyPrize); }},
+    {"FROSTO_PRIZE_BONUS", "the prizes of the bonus competition's winners", "none",
+     "a text of at most 200 characters",
+     [](const std::string& v, ServiceSettings& s) { return readShownText(v, 200, s.bonusPrize); }},
     {"FROSTO_SERVICE_TLS",
      "`yes` when players reach the pages over HTTPS through a TLS proxy in front: the form cookie is then "
      "`Secure` and browsers are told to keep to HTTPS (`Strict-Transport-Security`)",

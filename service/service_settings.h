@@ -41,6 +41,13 @@ struct ServiceSettings {
     unsigned readsPerMinute = 600;
     std::vector<std::string> proxies;
     bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
+    // Who runs the competitions, as the rules, the privacy page and every page's foot tell it.
+    std::string organiser = "Vimmla";
+    std::string organiserAddress;
+    std::string contactMail;  // empty: the sender of the service's mail
+    std::string dailyPrize;
+    std::string weeklyPrize;
+    std::string bonusPrize;
     std::chrono::seconds idleTimeout{15};
     std::chrono::seconds requestTimeout{10};
     unsigned connections = 10000;

@@ -218,6 +218,31 @@ std::optional<std::int64_t> SqlStorage::useConfirmation(std::string_view tokenHa
     return member;
 }
 
+std::optional<Member> SqlStorage::memberById(std::int64_t memberId) {
+    const auto rows =
+        run("SELECT id, email, password_hash, confirmed_at FROM members WHERE id = $1 AND email <> ''",
+            {text(memberId)});
+    if (rows.empty()) return std::nullopt;
+    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), rows[0][3].has_value()};
+}
+
+std::vector<RecordedScore> SqlStorage::scoresOf(std::int64_t memberId, std::size_t limit) {
+    const auto rows =
+        run("SELECT score, elapsed_ms, recorded_at FROM scores WHERE member_id = $1"
+            " ORDER BY recorded_at DESC, id DESC LIMIT $2",
+            {text(memberId), text(static_cast<std::int64_t>(limit))});
+    std::vector<RecordedScore> scores;
+    for (const auto& row : rows) {
+        RecordedScore score;
+        score.memberId = memberId;
+        score.report.score = static_cast<std::int32_t>(number(row[0]));
+        score.report.elapsedMs = static_cast<std::int32_t>(number(row[1]));
+        score.recordedAt = number(row[2]);
+        scores.push_back(score);
+    }
+    return scores;
+}
+
 void SqlStorage::setPasswordHash(std::int64_t memberId, std::string_view passwordHash) {
     run("UPDATE members SET password_hash = $1 WHERE id = $2", {std::string(passwordHash), text(memberId)});
 }
@@ -405,6 +430,26 @@ void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool gi
 
 std::int64_t SqlStorage::mailsWaiting() {
     return number(run("SELECT COUNT(*) FROM mail_queue WHERE sent_at IS NULL AND given_up = 0")[0][0]);
+}
+
+void SqlStorage::endMembership(std::int64_t memberId) {
+    inTransaction([&](SqlConnection& connection) {
+        const std::vector<SqlValue> member = {text(memberId)};
+        const auto rows = connection.run("SELECT email_key FROM members WHERE id = $1", member);
+        if (rows.empty()) return false;
+        connection.run("DELETE FROM mail_queue WHERE recipient_key = $1", {textOf(rows[0][0])});
+        connection.run("DELETE FROM password_resets WHERE member_id = $1", member);
+        connection.run("DELETE FROM confirmations WHERE member_id = $1", member);
+        connection.run("UPDATE suspect_forms SET client = '' WHERE member_id = $1", member);
+        // The row stays for the scores and recruits that name it, with nothing of the person left.
+        const std::string nobody = "slutat:" + text(memberId);
+        connection.run(
+            "UPDATE members SET email = '', email_key = $1, mailbox_key = $1, password_hash = '',"
+            " confirmed_at = NULL WHERE id = $2",
+            {nobody, text(memberId)});
+        connection.run("UPDATE boards_version SET version = version + 1");
+        return true;
+    });
 }
 
 std::unique_ptr<Storage> openStorage(const std::string& database) {

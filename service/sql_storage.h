@@ -25,7 +25,10 @@ public:
                                           std::string_view passwordHash,
                                           std::optional<std::int64_t> recruiterId, std::int64_t joinedAt,
                                           bool confirmed) override;
+    std::optional<Member> memberById(std::int64_t memberId) override;
     void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) override;
+    std::vector<RecordedScore> scoresOf(std::int64_t memberId, std::size_t limit) override;
+    void endMembership(std::int64_t memberId) override;
     void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) override;
     bool recordScore(const RecordedScore& score) override;

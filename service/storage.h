@@ -81,7 +81,13 @@ public:
                                           std::optional<std::int64_t> recruiterId, std::int64_t joinedAt) {
         return addMember(email, emailKey, passwordHash, recruiterId, joinedAt, true);
     }
+    virtual std::optional<Member> memberById(std::int64_t memberId) = 0;
     virtual void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) = 0;
+    // The member's recorded scores, the latest first.
+    virtual std::vector<RecordedScore> scoresOf(std::int64_t memberId, std::size_t limit) = 0;
+    // Ends a membership: the address, the password and every link and mail of the member
+    // are gone, the member's scores stay without a name and leave the boards.
+    virtual void endMembership(std::int64_t memberId) = 0;
     // Until confirmed, a member is on no leaderboard and counts for no recruiter; the
     // scores recorded meanwhile wait, and show once the member is.
     virtual void addConfirmation(std::int64_t memberId, std::string_view tokenHash,

@@ -10,11 +10,11 @@ namespace service {
 namespace {
 
 constexpr std::size_t MinPasswordLength = 6;
-constexpr char PasswordRule[] =
-    "Lösenordet ska vara 6 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
 constexpr char NewPasswordPath[] = "/nyttlosenord/";
 constexpr char ConfirmationPath[] = "/bekrafta/";
+constexpr char RulesPath[] = "/regler/";
+constexpr char PrivacyPath[] = "/integritet/";
 
 ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -70,6 +70,8 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       competition_(competition),
       mailer_(mailer),
       guard_(storage.lastingValue("form_key", FormGuard::newKey()), settings.behindTls),
+      session_(storage.lastingValue("login_key", FormGuard::newKey()), settings.behindTls),
+      templates_(settings.organiser, settings.contactMail.empty() ? settings.mailFrom : settings.contactMail),
       publicUrl_(settings.publicUrl),
       nobodysHash_(hasher.hash("nobody's password")) {}
 
@@ -97,6 +99,13 @@ const WebPages::Route WebPages::Routes[] = {
     {{LibraryHelpPath, "GET"}, &WebPages::libraryHelp},
     {{ConfirmationPath, "GET"}, &WebPages::confirmationForm},
     {{ConfirmationPath, "POST"}, &WebPages::confirm},
+    {{RulesPath, "GET"}, &WebPages::rules},
+    {{PrivacyPath, "GET"}, &WebPages::privacy},
+    {{MemberPath, "GET"}, &WebPages::memberPage},
+    {{MemberPath, "POST"}, &WebPages::memberLogIn},
+    {{MemberPasswordPath, "POST"}, &WebPages::changePassword},
+    {{MemberEndPath, "POST"}, &WebPages::endMembership},
+    {{MemberLogOutPath, "POST"}, &WebPages::memberLogOut},
 };
 
 std::vector<WebRoute> WebPages::routes() {
@@ -334,6 +343,35 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t) {
 
 WebResponse WebPages::libraryHelp(const WebRequest&, std::int64_t) {
     Page page("Spelet hittar inte sitt HTTP-bibliotek", "library_help.tpl");
+    return templates_.render(page);
+}
+
+void WebPages::organiserDetails(ctemplate::TemplateDictionary& values) const {
+    values.SetValue("ORGANISER", settings_.organiser);
+    values.SetValue("CONTACT", settings_.contactMail.empty() ? settings_.mailFrom : settings_.contactMail);
+    if (!settings_.organiserAddress.empty())
+        values.SetValueAndShowSection("ORGANISER_ADDRESS", settings_.organiserAddress, "ADDRESS");
+}
+
+WebResponse WebPages::rules(const WebRequest&, std::int64_t) {
+    Page page("Tävlingsregler och priser", "rules.tpl");
+    auto& values = page.values();
+    organiserDetails(values);
+    values.SetValue("FIRST_DAY", dayText(competition_.startDay()));
+    values.SetValue("LAST_DAILY_DAY", dayText(competition_.startDay() + DailyCompetitionDays - 1));
+    values.SetValue("LAST_DAY", dayText(competition_.startDay() + CompetitionDays - 1));
+    const auto prize = [](const std::string& text) {
+        return text.empty() ? "meddelas här före periodens start" : text;
+    };
+    values.SetValue("DAILY_PRIZE", prize(settings_.dailyPrize));
+    values.SetValue("WEEKLY_PRIZE", prize(settings_.weeklyPrize));
+    values.SetValue("BONUS_PRIZE", prize(settings_.bonusPrize));
+    return templates_.render(page);
+}
+
+WebResponse WebPages::privacy(const WebRequest&, std::int64_t) {
+    Page page("Så hanterar vi dina uppgifter", "privacy.tpl");
+    organiserDetails(page.values());
     return templates_.render(page);
 }
 

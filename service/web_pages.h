@@ -10,6 +10,7 @@
 #include "service/competition.h"
 #include "service/form_guard.h"
 #include "service/mailer.h"
+#include "service/member_session.h"
 #include "service/page_templates.h"
 #include "service/password_hasher.h"
 #include "service/service_settings.h"
@@ -21,6 +22,14 @@ namespace service {
 // How long a link to set a new password works.
 constexpr std::int64_t PasswordResetSeconds = 3600;
 constexpr std::size_t MaxChallengedFriends = 3;
+// The member's own page, and what it posts to.
+constexpr char MemberPath[] = "/medlem/";
+constexpr char MemberPasswordPath[] = "/medlem/losenord/";
+constexpr char MemberEndPath[] = "/medlem/avsluta/";
+constexpr char MemberLogOutPath[] = "/medlem/logga-ut/";
+// What a new password must be, as the pages tell it.
+constexpr char PasswordRule[] =
+    "Lösenordet ska vara 6 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
 // How long the link that confirms a new member's address works.
 constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
 
@@ -63,6 +72,19 @@ private:
     WebResponse libraryHelp(const WebRequest& request, std::int64_t now);
     WebResponse confirmationForm(const WebRequest& request, std::int64_t now);
     WebResponse confirm(const WebRequest& request, std::int64_t now);
+    WebResponse rules(const WebRequest& request, std::int64_t now);
+    WebResponse privacy(const WebRequest& request, std::int64_t now);
+    // The member's own page (member_pages.cpp).
+    WebResponse memberPage(const WebRequest& request, std::int64_t now);
+    WebResponse memberLogIn(const WebRequest& request, std::int64_t now);
+    WebResponse changePassword(const WebRequest& request, std::int64_t now);
+    WebResponse endMembership(const WebRequest& request, std::int64_t now);
+    WebResponse memberLogOut(const WebRequest& request, std::int64_t now);
+    WebResponse showMemberLogIn(const WebRequest& request, const std::string& notice);
+    WebResponse showMemberPage(const WebRequest& request, const Member& member, const std::string& done,
+                               const std::string& notice, const std::string& cookie = "");
+    // The organiser's name, address and contact, for the rules and the privacy page.
+    void organiserDetails(ctemplate::TemplateDictionary& values) const;
 
     // Mails the member a link that confirms the address.
     void sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
@@ -83,6 +105,7 @@ private:
     const Competition& competition_;
     Mailer* mailer_;
     FormGuard guard_;
+    MemberSession session_;
     PageTemplates templates_;
     std::string publicUrl_;
     std::string nobodysHash_;

@@ -2,6 +2,7 @@
 // window opens at, and the rows a present has to send again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -192,11 +193,12 @@ TEST_F(ScaledWindowTest, TheOpeningPictureIsTheFrameWithEveryPixelRepeated) {
     struct Case {
         const char* setting;
         int screenWidth, screenHeight, scale;
+        bool clamped;
     } const cases[] = {
-        {"auto", 1920, 1080, 2},
-        {"auto", 3840, 2160, 4},
-        {"3", 1024, 768, 3},  // asked for, it is given even when the screen is small
-        {"1", 3840, 2160, 1},
+        {"auto", 1920, 1080, 2, false}, {"auto", 3840, 2160, 4, false},
+        {"2", 1024, 768, 2, false},  // asked for, it is given when the window fits the screen
+        {"5", 1366, 768, 2, true},   // and else the largest that fits, said in one line
+        {"1", 3840, 2160, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting + std::string(" on ") + std::to_string(c.screenHeight));
@@ -205,6 +207,11 @@ TEST_F(ScaledWindowTest, TheOpeningPictureIsTheFrameWithEveryPixelRepeated) {
         headless::PresentedFrame frame;
         const headless::ScreenPicture picture = pictureWith(c.setting, frame);
         ASSERT_EQ(headless::windowScale(), c.scale);
+        const auto& lines = headless::debugLines();
+        const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("FROSTO_SCALE=", 0) == 0;
+        });
+        EXPECT_EQ(said, c.clamped ? 1 : 0);
         ASSERT_EQ(picture.width, 421 * c.scale);
         ASSERT_EQ(picture.height, 271 * c.scale);
         ASSERT_EQ(frame.width, 421);  // the frames themselves stay the game's size

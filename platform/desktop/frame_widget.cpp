@@ -11,6 +11,26 @@
 
 namespace desktop {
 
+namespace {
+
+// Adds `more` to the bands of `into`, kept in order and merged where they touch.
+void addBands(FrameWidget::Bands& into, const FrameWidget::Bands& more) {
+    if (more.empty()) return;
+    into.insert(into.end(), more.begin(), more.end());
+    std::sort(into.begin(), into.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < into.size(); ++i) {
+        if (into[i].first <= into[kept].end) {
+            into[kept].end = std::max(into[kept].end, into[i].end);
+        } else {
+            into[++kept] = into[i];
+        }
+    }
+    into.resize(kept + 1);
+}
+
+}  // namespace
+
 FrameWidget::FrameWidget(int x, int y, int width, int height, int pictureWidth, int pictureHeight)
     : Fl_Widget(x, y, width, height), pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {
     box(FL_NO_BOX);
@@ -32,18 +52,23 @@ void FrameWidget::fitPicture() {
     const int fitting =
         std::min(largestScale_, platform::fittingScale(w(), h(), pictureWidth_, pictureHeight_));
     if (fitting == scale_) return;
-    image_.settle();
     scale_ = image_.resize(pictureWidth_ * fitting, pictureHeight_ * fitting) ? fitting : 0;
+    // New pictures: each lacks every row.
+    for (auto& missing : missing_) missing = {{0, pictureHeight_}};
     if (!tableMade_ || scale_ == 0) return;
-    const platform::FrameView last = changes_.lastFrame();
-    scaleBands({{0, last.height}}, last);
+    scaleBands({}, changes_.lastFrame());
 }
 
-void FrameWidget::scaleBands(const std::vector<platform::FrameChanges::Band>& bands,
-                             const platform::FrameView& frame) {
-    for (const auto& band : bands) {
+void FrameWidget::scaleBands(const Bands& bands, const platform::FrameView& frame) {
+    const int written = image_.settle();
+    // The picture written now lacks what went into the other since it was last
+    // written; the other then lacks these bands.
+    addBands(missing_[written], bands);
+    for (const auto& band : missing_[written]) {
         platform::scaleRows(frame, table_, scale_, image_.view(), band.first, band.end);
     }
+    missing_[written].clear();
+    addBands(missing_[1 - written], bands);
     pictureReady_ = true;
 }
 
@@ -58,7 +83,6 @@ void FrameWidget::present(const platform::FrameView& frame, const platform::Pale
         tableColours_ = colours;
         tableMade_ = true;
     }
-    image_.settle();
     scaleBands(bands, visible);
     Fl_Window* shownIn = window();
     if (shownIn == nullptr || !shownIn->shown() || !visible_r()) return;

@@ -14,6 +14,8 @@ namespace desktop {
 
 class FrameWidget : public Fl_Widget {
 public:
+    using Bands = std::vector<platform::FrameChanges::Band>;
+
     // A widget of width x height showing a picture of pictureWidth x pictureHeight frame pixels.
     FrameWidget(int x, int y, int width, int height, int pictureWidth, int pictureHeight);
 
@@ -34,7 +36,9 @@ protected:
 
 private:
     void fitPicture();
-    void scaleBands(const std::vector<platform::FrameChanges::Band>& bands, const platform::FrameView& frame);
+    // Writes `bands` of `frame` into the picture the server is not reading, with
+    // whatever that picture missed meanwhile.
+    void scaleBands(const Bands& bands, const platform::FrameView& frame);
     int originX() const { return x() + (w() - pictureWidth_ * scale_) / 2; }
     int originY() const { return y() + (h() - pictureHeight_ * scale_) / 2; }
 
@@ -43,6 +47,7 @@ private:
     int scale_ = 0;
     int largestScale_ = platform::MaxScale;
     ScreenImage image_;
+    Bands missing_[2];  // the frame rows each of the image's pictures has not been given
     platform::FrameChanges changes_;
     platform::PixelTable table_{};
     platform::Palette tableColours_{};

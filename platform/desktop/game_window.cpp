@@ -51,13 +51,17 @@ bool openDisplay() {
     return true;
 }
 
-// The scale asked for, or the one that suits the screen under the pointer.
+// The scale asked for, as far as the window fits the screen under the pointer,
+// or the one that suits that screen.
 int openingScaleOf(const platform::WindowDescription& description) {
-    if (description.scale != 0) return description.scale;
     int x = 0, y = 0, width = 0, height = 0;
-    Fl::screen_xywh(x, y, width, height);
-    return platform::openingScale(width, height, description.clientWidth,
-                                  description.clientHeight + MenuBarHeight);
+    const int windowHeight = description.clientHeight + MenuBarHeight;
+    if (description.scale == 0) {
+        Fl::screen_xywh(x, y, width, height);
+        return platform::openingScale(width, height, description.clientWidth, windowHeight);
+    }
+    Fl::screen_work_area(x, y, width, height);
+    return platform::scaleThatFits(description.scale, width, height, description.clientWidth, windowHeight);
 }
 
 bool isFullScreenKey() {

@@ -5,6 +5,7 @@
 #include <FL/x.H>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -49,38 +50,111 @@ constexpr platform::PixelLayout FltkLayout =
 
 }  // namespace
 
+// One picture in a segment shared with the server.
+struct SharedImage {
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    int unread = 0;  // puts whose completion the server has not reported yet
+};
+
+// How long a wait for the server's completion may take before the game asks the
+// server outright (a put into a window that has gone is never completed).
+constexpr int CompletionWaitMs = 100;
+
 struct ScreenImage::Store {
     int width = 0;
     int height = 0;
     platform::PixelLayout layout = FltkLayout;
     bool direct = false;  // the server takes our pixels as they are
     bool shmTried = false;
+    static inline int completionType = 0;  // the event type of MIT-SHM's completion, once known
 
-    // Shared memory with the server.
-    XImage* image = nullptr;
-    XShmSegmentInfo segment{};
-    bool pending = false;  // a put the server may not have read yet
+    // Shared memory with the server: two pictures used in turn, so that one is
+    // written while the server may still read the other. The second is missing
+    // when the system gave only one segment; the game then waits for the server.
+    SharedImage shared[2];
+    int current = 0;  // the one written and put
 
     // FLTK converts and sends.
     std::vector<std::uint32_t> pixels;
 
+    Store() {
+        if (live().empty()) Fl::add_system_handler(noteCompletion, nullptr);
+        live().push_back(this);
+    }
+    ~Store() {
+        std::erase(live(), this);
+        if (live().empty()) Fl::remove_system_handler(noteCompletion);
+    }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    static std::vector<Store*>& live() {
+        static std::vector<Store*> stores;
+        return stores;
+    }
+
+    bool haveShared() const { return shared[0].image != nullptr; }
+    bool twoShared() const { return shared[1].image != nullptr; }
+
+    // FLTK hands us every event before it looks at it; completions are ours.
+    static int noteCompletion(void* event, void*) {
+        const auto* xEvent = static_cast<const XEvent*>(event);
+        if (completionType == 0 || xEvent->type != completionType) return 0;
+        completed(reinterpret_cast<const XShmCompletionEvent*>(xEvent)->shmseg);
+        return 1;
+    }
+
+    static void completed(ShmSeg segment) {
+        for (Store* store : live()) {
+            for (SharedImage& picture : store->shared) {
+                if (picture.image != nullptr && picture.segment.shmseg == segment && picture.unread > 0)
+                    --picture.unread;
+            }
+        }
+    }
+
+    // Takes the completions that have come (without FLTK) until `picture` is
+    // read, or gives up after CompletionWaitMs and asks the server.
+    void waitUntilRead(SharedImage& picture) {
+        if (picture.unread == 0) return;
+        XFlush(fl_display);
+        for (int waited = 0; picture.unread > 0 && waited < CompletionWaitMs;) {
+            XEvent event;
+            const auto isCompletion = [](Display*, XEvent* e, XPointer type) {
+                return e->type == *reinterpret_cast<int*>(type) ? True : False;
+            };
+            if (XCheckIfEvent(fl_display, &event, isCompletion,
+                              reinterpret_cast<XPointer>(&completionType))) {
+                completed(reinterpret_cast<const XShmCompletionEvent*>(&event)->shmseg);
+                continue;
+            }
+            pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
+            if (poll(&connection, 1, 1) == 0) ++waited;
+            XEventsQueued(fl_display, QueuedAfterReading);
+        }
+        if (picture.unread > 0) {
+            XSync(fl_display, False);
+            picture.unread = 0;
+        }
+    }
+
     void releaseShared() {
-        if (image == nullptr) return;
-        settle();
-        XShmDetach(fl_display, &segment);
-        XDestroyImage(image);  // frees the XImage only: its data is the segment
-        shmdt(segment.shmaddr);
-        image = nullptr;
-        segment = {};
-    }
-
-    void settle() {
-        if (!pending) return;
+        if (!haveShared()) return;
         XSync(fl_display, False);
-        pending = false;
+        for (SharedImage& picture : shared) {
+            if (picture.image == nullptr) continue;
+            XShmDetach(fl_display, &picture.segment);
+            XDestroyImage(picture.image);  // frees the XImage only: its data is the segment
+            shmdt(picture.segment.shmaddr);
+            picture = {};
+        }
+        current = 0;
     }
 
-    bool makeShared(int w, int h) {
+    static bool makeShared(SharedImage& picture, int w, int h) {
+        XImage*& image = picture.image;
+        XShmSegmentInfo& segment = picture.segment;
         image = XShmCreateImage(fl_display, fl_visual->visual, fl_visual->depth, ZPixmap, nullptr, &segment,
                                 static_cast<unsigned>(w), static_cast<unsigned>(h));
         if (image == nullptr) return false;
@@ -140,14 +214,18 @@ bool ScreenImage::resize(int width, int height) {
         s.shmTried = true;
         platform::PixelLayout layout;
         s.direct = XShmQueryExtension(fl_display) && directLayout(layout);
-        if (s.direct) s.layout = layout;
+        if (s.direct) {
+            s.layout = layout;
+            Store::completionType = XShmGetEventBase(fl_display) + ShmCompletion;
+        }
     }
-    if (s.direct && !s.makeShared(width, height)) {
+    if (s.direct && !Store::makeShared(s.shared[0], width, height)) {
         // Never again this run: the server or the system has said no.
         s.direct = false;
         s.layout = FltkLayout;
     }
-    if (s.image == nullptr) {
+    if (s.haveShared()) Store::makeShared(s.shared[1], width, height);
+    if (!s.haveShared()) {
         try {
             s.pixels.resize(static_cast<std::size_t>(width) * height);
         } catch (const std::bad_alloc&) {
@@ -169,9 +247,10 @@ int ScreenImage::height() const {
 
 platform::ScaledView ScreenImage::view() {
     Store& s = *store_;
-    if (s.image != nullptr) {
-        return {reinterpret_cast<std::uint32_t*>(s.image->data),
-                static_cast<std::size_t>(s.image->bytes_per_line) / 4};
+    if (s.haveShared()) {
+        const XImage* image = s.shared[s.current].image;
+        return {reinterpret_cast<std::uint32_t*>(image->data),
+                static_cast<std::size_t>(image->bytes_per_line) / 4};
     }
     return {s.pixels.data(), static_cast<std::size_t>(s.width)};
 }
@@ -180,8 +259,12 @@ platform::PixelLayout ScreenImage::layout() const {
     return store_->layout;
 }
 
-void ScreenImage::settle() {
-    store_->settle();
+int ScreenImage::settle() {
+    Store& s = *store_;
+    if (!s.haveShared()) return 0;
+    if (s.twoShared() && s.shared[s.current].unread > 0) s.current = 1 - s.current;
+    s.waitUntilRead(s.shared[s.current]);
+    return s.current;
 }
 
 void ScreenImage::show(int first, int end, int x, int y) {
@@ -190,10 +273,11 @@ void ScreenImage::show(int first, int end, int x, int y) {
     if (end > s.height) end = s.height;
     if (first >= end || s.width == 0) return;
     const int rows = end - first;
-    if (s.image != nullptr) {
-        XShmPutImage(fl_display, fl_window, fl_gc, s.image, 0, first, x, y + first,
-                     static_cast<unsigned>(s.width), static_cast<unsigned>(rows), False);
-        s.pending = true;
+    if (s.haveShared()) {
+        SharedImage& picture = s.shared[s.current];
+        XShmPutImage(fl_display, fl_window, fl_gc, picture.image, 0, first, x, y + first,
+                     static_cast<unsigned>(s.width), static_cast<unsigned>(rows), True);
+        ++picture.unread;
     } else {
         const auto* bytes = reinterpret_cast<const unsigned char*>(s.pixels.data() +
                                                                    static_cast<std::size_t>(first) * s.width);
@@ -202,7 +286,7 @@ void ScreenImage::show(int first, int end, int x, int y) {
 }
 
 bool ScreenImage::shared() const {
-    return store_->image != nullptr;
+    return store_->haveShared();
 }
 
 }  // namespace desktop

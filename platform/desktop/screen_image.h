@@ -1,7 +1,8 @@
 // The scaled picture in the form the X server takes it, and the hand-over of
 // its rows. Where the server offers shared memory (MIT-SHM) and the screen is
-// true colour with 32-bit pixels, the picture lives in a segment the server
-// reads itself; otherwise FLTK converts and sends it.
+// true colour with 32-bit pixels, the picture lives in segments the server
+// reads itself, which tells when it has read one (ShmCompletion); otherwise FLTK
+// converts and sends it.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,12 @@ public:
     platform::ScaledView view();
     platform::PixelLayout layout() const;
 
-    // Before the picture is written again: waits until the server has read
-    // what it was last given.
-    void settle();
+    // Before the picture is written again: where the server reads shared
+    // memory there are two pictures, used in turn, and this takes the one it is
+    // not reading (waiting for it only when it still reads both). Returns which
+    // picture is now written, 0 or 1 (always 0 with one), so the writer knows
+    // what that one has missed.
+    int settle();
 
     // Sends rows first up to, not including, end of the picture to the current
     // FLTK window, the picture's top left at (x, y) of the window.

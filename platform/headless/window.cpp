@@ -54,10 +54,12 @@ namespace platform {
 bool createGameWindow(const WindowDescription& description) {
     if (description.scale < 0 || description.scale > MaxScale) return false;
     state().windowDescription = description;
-    state().windowScale = description.scale != 0 ? description.scale
-                                                 : openingScale(state().screenWidth, state().screenHeight,
-                                                                description.clientWidth,
-                                                                description.clientHeight + MenuBarHeight);
+    const int windowHeight = description.clientHeight + MenuBarHeight;
+    state().windowScale =
+        description.scale != 0
+            ? scaleThatFits(description.scale, state().screenWidth, state().screenHeight,
+                            description.clientWidth, windowHeight)
+            : openingScale(state().screenWidth, state().screenHeight, description.clientWidth, windowHeight);
     state().windowExists = true;
     dispatch({WindowEvent::Kind::Create, 0});
     return true;

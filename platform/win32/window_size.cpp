@@ -33,9 +33,14 @@ SIZE outerSize(int clientWidth, int clientHeight) {
 }
 
 int openingScale(const platform::WindowDescription& description) {
-    if (description.scale >= 1) return std::min(description.scale, platform::MaxScale);
-    const RECT screen = monitorArea(nullptr, false);
     const int menuBar = GetSystemMetrics(SM_CYMENU);
+    if (description.scale >= 1) {
+        const RECT work = monitorArea(nullptr, true);
+        return platform::scaleThatFits(std::min(description.scale, platform::MaxScale),
+                                       work.right - work.left, work.bottom - work.top,
+                                       description.clientWidth, description.clientHeight + menuBar);
+    }
+    const RECT screen = monitorArea(nullptr, false);
     return platform::openingScale(screen.right - screen.left, screen.bottom - screen.top,
                                   description.clientWidth, description.clientHeight + menuBar);
 }

@@ -11,5 +11,6 @@
 <nav><a href="/">Topplistor</a> · <a href="/registrera/">Bli medlem</a> · <a href="/getpass.asp">Glömt lösenordet</a> · <a href="/useradm/challenge/">Utmana dina vänner</a> · <a href="/spela/">Spela</a></nav>
 <h1>{{TITLE}}</h1>
 {{>BODY}}
+<footer><p>Tävlingarna anordnas av {{ORGANISER}}. Kontakt: <a href="mailto:{{CONTACT}}">{{CONTACT}}</a> · <a href="/regler/">Tävlingsregler och priser</a> · <a href="/integritet/">Så hanterar vi dina uppgifter</a> · <a href="/medlem/">Mitt medlemskap</a></p></footer>
 </body>
 </html>

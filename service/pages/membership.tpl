@@ -2,7 +2,7 @@
 {{#PROBLEM}}
 <p class="fel">{{PROBLEM_TEXT}}</p>
 {{/PROBLEM}}
-<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst.</p>
+<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="/medlem/">Mitt medlemskap</a>. Läs <a href="/regler/">tävlingsreglerna</a> och <a href="/integritet/">hur vi hanterar dina uppgifter</a>.</p>
 <form method="post" action="/registrera/">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label>E-postadress<br><input type="email" name="email" id="email" value="{{EMAIL}}" maxlength="64"></label>

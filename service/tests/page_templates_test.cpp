@@ -26,7 +26,8 @@ std::set<std::string> namesIn(std::string_view text, const char* pattern) {
     return names;
 }
 
-std::string render(const PageTemplates& templates, const EmbeddedFile& file, const std::string& value) {
+std::string render(const EmbeddedFile& file, const std::string& value) {
+    const PageTemplates templates(value, value);
     Page page(value, file.name);
     for (const auto& section : namesIn(file.bytes, "\\{\\{#([A-Z_]+)\\}\\}"))
         page.values().ShowSection(section);
@@ -41,14 +42,13 @@ std::size_t markupIn(const std::string& html) {
 }
 
 TEST(PageTemplates, AHostileValueShowsAsTextInEveryTemplate) {
-    const PageTemplates templates;
     std::size_t checked = 0;
     for (std::size_t i = 0; i < embeddedFileCount; ++i) {
         const EmbeddedFile& file = embeddedFiles[i];
         if (!file.name.ends_with(".tpl")) continue;
         ++checked;
-        const std::string plain = render(templates, file, "x");
-        const std::string hostile = render(templates, file, Hostile);
+        const std::string plain = render(file, "x");
+        const std::string hostile = render(file, Hostile);
         EXPECT_EQ(markupIn(hostile), markupIn(plain)) << file.name << ":\n" << hostile;
         EXPECT_EQ(hostile.find("<script"), std::string::npos) << file.name;
         EXPECT_EQ(hostile.find("\nSet-Cookie"), std::string::npos) << file.name;

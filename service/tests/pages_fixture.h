@@ -14,16 +14,15 @@ namespace service {
 
 namespace servicetest {
 
-// One visitor: keeps the form cookie and sends each form with the token of its page.
+// One visitor: keeps the cookies it is given and sends each form with the token of its page.
 class Visitor {
 public:
     explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
 
     httplib::Result get(const std::string& path) {
         auto result = client_.Get(path.c_str(), headers());
+        if (result) keep(*result);
         if (result) {
-            const std::string cookie = result->get_header_value("Set-Cookie");
-            if (!cookie.empty()) cookie_ = cookie.substr(0, cookie.find(';'));
             std::smatch token;
             if (std::regex_search(result->body, token,
                                   std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
@@ -35,17 +34,34 @@ public:
     httplib::Result post(const std::string& path, httplib::Params fields) {
         get(path);
         fields.emplace("formtoken", token_);
-        return client_.Post(path.c_str(), headers(), fields);
+        auto result = client_.Post(path.c_str(), headers(), fields);
+        if (result) keep(*result);
+        return result;
     }
 
 private:
+    void keep(const httplib::Response& response) {
+        for (std::size_t i = 0; i < response.get_header_value_count("Set-Cookie"); ++i) {
+            const std::string cookie = response.get_header_value("Set-Cookie", i);
+            const std::size_t equals = cookie.find('=');
+            const std::string value = cookie.substr(equals + 1, cookie.find(';') - equals - 1);
+            if (value.empty()) {
+                cookies_.erase(cookie.substr(0, equals));
+            } else {
+                cookies_[cookie.substr(0, equals)] = value;
+            }
+        }
+    }
     httplib::Headers headers() const {
-        if (cookie_.empty()) return {};
-        return {{"Cookie", cookie_}};
+        std::string cookies;
+        for (const auto& [name, value] : cookies_)
+            cookies += (cookies.empty() ? "" : "; ") + name + "=" + value;
+        if (cookies.empty()) return {};
+        return {{"Cookie", cookies}};
     }
 
     httplib::Client client_;
-    std::string cookie_;
+    std::map<std::string, std::string> cookies_;
     std::string token_;
 };
 

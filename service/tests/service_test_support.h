@@ -169,6 +169,11 @@ public:
 
     int port() const { return port_; }
     std::string log() const { return readWhole(output_); }
+    // Ends the service as a crash would, with no chance to finish anything.
+    void killAtOnce() {
+        ::kill(process_->pid(), SIGKILL);
+        process_->waitForExit(10s);
+    }
     // Asks the service to stop, as the system does, and waits: its exit status, or -1 while it runs on.
     int terminate(std::chrono::milliseconds wait) {
         ::kill(process_->pid(), SIGTERM);

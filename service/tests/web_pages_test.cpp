@@ -8,6 +8,7 @@
 
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
+#include "service/sqlite_connection.h"
 #include "service/tests/pages_fixture.h"
 
 namespace service {
@@ -24,7 +25,12 @@ httplib::Params membership(const std::string& email, const std::string& password
 class WebPagesTest : public PagesFixture {
 protected:
     void SetUp() override {
-        startService({{"FROSTO_SERVICE_URL", "http://frosto.example"}, {"FROSTO_SERVICE_RATE", "1000"}});
+        startService({{"FROSTO_SERVICE_URL", "http://frosto.example"},
+                      {"FROSTO_SERVICE_RATE", "1000"},
+                      {"FROSTO_ORGANISER", "Pingvinföreningen"},
+                      {"FROSTO_ORGANISER_ADDRESS", "Isvägen 1, 123 45 Kyla"},
+                      {"FROSTO_CONTACT_MAIL", "tavling@frosto.example"},
+                      {"FROSTO_PRIZE_DAY", "en mössa"}});
     }
 
     // The token of the confirmation link mailed to `email`, once the mail has come from the queue.
@@ -247,6 +253,76 @@ TEST_F(WebPagesTest, AMemberChallengesFriendsByMail) {
     EXPECT_NE(mails[0].find("http://frosto.example/registrera/ och skriv Tipsare@Example.se som tipsare"),
               std::string::npos)
         << mails[0];
+}
+
+TEST_F(WebPagesTest, TheRulesAndThePrivacyPageTellWhoRunsTheCompetitionsAndEveryPageHowToReachThem) {
+    Visitor visitor(*service);
+    const std::string rules = visitor.get("/regler/")->body;
+    for (const char* part :
+         {"Pingvinföreningen, Isvägen 1, 123 45 Kyla", "bor i Sverige", "Pris: en mössa.",
+          "Pris: meddelas här före periodens start.", "Eventuell skatt på ett pris betalar vinnaren"})
+        EXPECT_NE(rules.find(part), std::string::npos) << part << "\n" << rules;
+    const std::string privacy = visitor.get("/integritet/")->body;
+    EXPECT_NE(privacy.find("Hur länge"), std::string::npos);
+    EXPECT_NE(privacy.find("Personuppgiftsansvarig är Pingvinföreningen"), std::string::npos);
+    for (const char* path : {"/", "/registrera/", "/medlem/", "/dll/"}) {
+        EXPECT_NE(visitor.get(path)->body.find(
+                      "<a href=\"mailto:tavling@frosto.example\">tavling@frosto.example</a>"),
+                  std::string::npos)
+            << path;
+    }
+}
+
+// Every text of every table of the database that holds `part`, whatever its case.
+std::vector<std::string> databaseTextsWith(const std::string& database, std::string part) {
+    const auto connection = openSqliteConnection(database);
+    std::vector<std::string> found;
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    part = lower(part);
+    for (const auto& table : connection->run("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        for (const auto& row : connection->run("SELECT * FROM " + *table[0])) {
+            for (const auto& value : row) {
+                if (value && lower(*value).find(part) != std::string::npos)
+                    found.push_back(*table[0] + ": " + *value);
+            }
+        }
+    }
+    return found;
+}
+
+TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembership) {
+    Visitor visitor(*service);
+    join(visitor, "Avslutas@example.se", "tipsare@example.se");
+    confirm(visitor, "Avslutas@example.se");
+    ASSERT_EQ(scoreReply("avslutas@example.se", "pingvin1"), "0");
+    EXPECT_EQ(visitor.post("/medlem/", {{"email", "avslutas@example.se"}, {"password", "fel"}})->status, 400);
+
+    const auto own = visitor.post("/medlem/", {{"email", "avslutas@example.se"}, {"password", "pingvin1"}});
+    EXPECT_NE(own->body.find("Du är inloggad som Avslutas@example.se."), std::string::npos) << own->body;
+    EXPECT_NE(own->body.find("<td>250</td><td>1:00</td>"), std::string::npos) << own->body;
+    EXPECT_EQ(own->get_header_value("Cache-Control"), "no-store");
+    const auto changed =
+        visitor.post("/medlem/losenord/", {{"password", "isflak99"}, {"password2", "isflak99"}});
+    EXPECT_NE(changed->body.find("Ditt nya lösenord gäller"), std::string::npos) << changed->body;
+    EXPECT_EQ(scoreReply("avslutas@example.se", "isflak99"), "0");
+    EXPECT_NE(visitor.get("/")->body.find("Avs…s@example.se"), std::string::npos);
+
+    EXPECT_EQ(visitor.post("/medlem/avsluta/", {{"password", "pingvin1"}})->status, 400);
+    const auto ended = visitor.post("/medlem/avsluta/", {{"password", "isflak99"}});
+    EXPECT_NE(ended->body.find("Ditt medlemskap är avslutat"), std::string::npos) << ended->body;
+    // Nothing of the member is left on the pages or in the database; the scores stay, without a name.
+    for (const char* path : {"/", "/medlem/"}) {
+        const std::string body = visitor.get(path)->body;
+        EXPECT_EQ(body.find("Avs…s"), std::string::npos) << path;
+        EXPECT_EQ(body.find("Avslutas@"), std::string::npos) << path;
+    }
+    EXPECT_NE(bonusBoard(visitor).find("Ingen har värvat någon medlem ännu."), std::string::npos);
+    EXPECT_EQ(databaseTextsWith(database.address(), "avslutas"), std::vector<std::string>{});
+    EXPECT_EQ(openSqliteConnection(database.address())->run("SELECT COUNT(*) FROM scores")[0][0], "1");
+    EXPECT_EQ(scoreReply("avslutas@example.se", "isflak99"), std::to_string(StatusUnknownMember));
 }
 
 TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {

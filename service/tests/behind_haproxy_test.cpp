@@ -1,0 +1,143 @@
+// Two service instances on one PostgreSQL behind haproxy with the example
+// configuration (service/deploy/haproxy.cfg): the pages over TLS, the game's form
+// over plain HTTP spread over both, and one instance killed mid-load: every form
+// that was answered "0" is in the database.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <regex>
+
+#include "online/protocol/score_protocol.h"
+#include "service/member_rules.h"
+#include "service/postgres_connection.h"
+#include "service/tests/service_test_support.h"
+
+namespace service {
+
+namespace {
+
+using namespace servicetest;
+
+int freePort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+// The text with every `from` made `to`; there must be one at least.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    EXPECT_NE(text.find(from), std::string::npos) << from;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm) {
+    PostgresDatabase database;
+    ASSERT_TRUE(database.ready());
+    const PasswordHasher hasher(testHashCost());
+    const auto storage = openStorage(database.address());
+    for (int i = 0; i < 8; ++i) {
+        const std::string email = "spelare" + std::to_string(i) + "@example.se";
+        ASSERT_TRUE(storage->addMember(email, emailKey(email), hasher.hash("hemligt"), std::nullopt, 0));
+    }
+    const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()},
+                                                         {"FROSTO_SERVICE_PROXIES", "127.0.0.1"},
+                                                         {"FROSTO_SERVICE_TLS", "yes"},
+                                                         {"FROSTO_SERVICE_RATE", "100000"}};
+    auto first = std::make_unique<ServiceProcess>(settings);
+    ServiceProcess second(settings);
+    ASSERT_NE(first->port(), 0) << first->log();
+    ASSERT_NE(second.port(), 0) << second.log();
+
+    TempFolder folder;
+    const auto certificate = (folder.path() / "frosto.pem").string();
+    support::runAndCapture({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                            "/CN=localhost", "-keyout", certificate, "-out", certificate},
+                           support::environmentWith({}), 60s);
+    const int plainPort = freePort();
+    const int tlsPort = freePort();
+    std::string config = readWhole(std::filesystem::path(FROSTO_SOURCE_DIR) / "service/deploy/haproxy.cfg");
+    config = replaced(config, "/etc/haproxy/frosto.pem", certificate);
+    config = replaced(config, "bind :80", "bind 127.0.0.1:" + std::to_string(plainPort));
+    config = replaced(config, "bind :443", "bind 127.0.0.1:" + std::to_string(tlsPort));
+    config = replaced(config, "127.0.0.1:8081", first->host());
+    config = replaced(config, "127.0.0.1:8082", second.host());
+    std::ofstream(folder.path() / "haproxy.cfg") << config;
+    support::ChildProcess haproxy({"haproxy", "-db", "-f", (folder.path() / "haproxy.cfg").string()},
+                                  support::environmentWith({}), (folder.path() / "haproxy.log").string());
+
+    httplib::Client plain("127.0.0.1", plainPort);
+    plain.set_read_timeout(20s);
+    httplib::SSLClient secure("127.0.0.1", tlsPort);
+    secure.enable_server_certificate_verification(false);
+    secure.set_read_timeout(20s);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto page = secure.Get("/");
+        if (page && page->status == 200) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    // The pages over TLS only, with browsers told to keep to it.
+    const auto page = secure.Get("/");
+    ASSERT_TRUE(page) << readWhole(folder.path() / "haproxy.log");
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Strict-Transport-Security"), "max-age=31536000");
+    const auto redirected = plain.Get("/");
+    ASSERT_TRUE(redirected);
+    EXPECT_EQ(redirected->status, 301);
+    EXPECT_EQ(redirected->get_header_value("Location").rfind("https://", 0), 0u);
+
+    // The game's forms over plain HTTP from four players at once; halfway, one instance dies.
+    std::atomic<int> sent{0};
+    std::mutex recordedMutex;
+    std::vector<GameFields> recorded;
+    const auto play = [&](int player) {
+        httplib::Client game("127.0.0.1", plainPort);
+        game.set_read_timeout(20s);
+        for (int i = 0; i < 40; ++i) {
+            const GameFields fields{.email = "spelare" + std::to_string(player) + "@example.se",
+                                    .score = 5 * (i + 1),
+                                    .elapsedMs = 60000 + i};
+            const auto reply = game.Post(ScoreFormPath, fields.body(), "application/x-www-form-urlencoded");
+            ++sent;
+            if (reply && reply->body == "0") {
+                const std::lock_guard lock(recordedMutex);
+                recorded.push_back(fields);
+            }
+        }
+    };
+    std::vector<std::thread> players;
+    for (int player = 0; player < 4; ++player) players.emplace_back(play, player);
+    while (sent < 60) std::this_thread::sleep_for(1ms);
+    const std::string firstLog = first->log();
+    first->killAtOnce();
+    for (auto& player : players) player.join();
+
+    // Both instances took forms; the one left took the rest: only the few in flight
+    // on the killed one at its end went unanswered.
+    EXPECT_NE(firstLog.find("\"POST /r0002.asp HTTP/1.1\" 200"), std::string::npos);
+    EXPECT_NE(second.log().find("\"POST /r0002.asp HTTP/1.1\" 200"), std::string::npos);
+    EXPECT_GE(recorded.size(), 150u);
+    const auto connection = openPostgresConnection(database.address());
+    for (const GameFields& game : recorded) {
+        const auto rows = connection->run(
+            "SELECT COUNT(*) FROM scores s JOIN members m ON m.id = s.member_id"
+            " WHERE m.email_key = $1 AND s.score = $2 AND s.elapsed_ms = $3",
+            {game.email, std::to_string(game.score), std::to_string(game.elapsedMs)});
+        EXPECT_EQ(rows.at(0).at(0).value_or(""), "1") << game.email << " " << game.score;
+    }
+}
+
+}  // namespace
+
+}  // namespace service
