@@ -6,7 +6,9 @@
 // GCC 12 takes the deliberately undefined register inside its own AVX-512
 // intrinsics for an uninitialised variable of ours.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #define FROSTO_X86 1
 #endif

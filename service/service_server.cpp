@@ -285,8 +285,7 @@ struct ServiceServer::Parts final : HttpHandler {
     WebResponse renderedPage(const HttpRequest& request, std::int64_t now) {
         WebResponse answer = pages.answer(webRequest(request), now);
         answer.headers.emplace_back("X-Frame-Options", "DENY");
-        answer.headers.emplace_back("Content-Security-Policy",
-                                    "default-src 'self'; style-src 'unsafe-inline'");
+        answer.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
         return answer;
     }
 

@@ -4,6 +4,7 @@
 #include "service/http_server.h"
 #include "service/leaderboard_page.h"
 #include "service/member_rules.h"
+#include "service/page_files.h"
 
 namespace service {
 
@@ -111,6 +112,15 @@ const WebPages::Route WebPages::Routes[] = {
 std::vector<WebRoute> WebPages::routes() {
     std::vector<WebRoute> routes;
     for (const Route& route : Routes) routes.push_back(route.at);
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < embeddedFileCount; ++i) {
+            if (!embeddedFiles[i].name.ends_with(".tpl"))
+                paths.push_back(std::string(FilesPath) + std::string(embeddedFiles[i].name));
+        }
+        return paths;
+    }();
+    for (const std::string& path : files) routes.push_back({path.c_str(), "GET"});
     return routes;
 }
 
@@ -128,6 +138,21 @@ WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
     for (const Route& route : Routes) {
         if (request.path == route.at.path && request.method == route.at.method)
             return (this->*route.handler)(request, now);
+    }
+    if (request.method == "GET" && request.path.starts_with(FilesPath))
+        return file(std::string_view(request.path).substr(std::size(FilesPath) - 1));
+    return message("Sidan finns inte", "Sidan finns inte.", false, 404);
+}
+
+WebResponse WebPages::file(std::string_view name) const {
+    for (std::size_t i = 0; i < embeddedFileCount; ++i) {
+        const EmbeddedFile& found = embeddedFiles[i];
+        if (found.name != name || found.name.ends_with(".tpl")) continue;
+        WebResponse response;
+        response.contentType = name.ends_with(".css") ? "text/css; charset=utf-8" : "image/png";
+        response.body = found.bytes;
+        response.headers.emplace_back("Cache-Control", "public, max-age=86400");
+        return response;
     }
     return message("Sidan finns inte", "Sidan finns inte.", false, 404);
 }

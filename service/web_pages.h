@@ -22,6 +22,8 @@ namespace service {
 // How long a link to set a new password works.
 constexpr std::int64_t PasswordResetSeconds = 3600;
 constexpr std::size_t MaxChallengedFriends = 3;
+// The style sheet and the pictures, by their names under this path.
+constexpr char FilesPath[] = "/filer/";
 // The member's own page, and what it posts to.
 constexpr char MemberPath[] = "/medlem/";
 constexpr char MemberPasswordPath[] = "/medlem/losenord/";
@@ -96,6 +98,8 @@ private:
     WebResponse showChallengeForm(const WebRequest& request, const std::string& notice);
     // The member with this address and password, if the two fit.
     std::optional<Member> logIn(const std::string& email, const std::string& password);
+    // A built-in file that is no template: the style sheet or a picture.
+    WebResponse file(std::string_view name) const;
     // A page of one short text: `done` says it went well, otherwise it says what went wrong.
     WebResponse message(std::string_view title, std::string_view text, bool done, int status = 200) const;
 

@@ -5,12 +5,17 @@
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>{{TITLE}} – Vimmla</title>
-<style>body{font-family:sans-serif;max-width:46em;margin:1em auto;padding:0 1em}table{border-collapse:collapse;margin-bottom:1.5em}td,th{padding:.2em .8em;text-align:left}th{border-bottom:1px solid #888}.fel{color:#a00}label{display:block;margin:.5em 0}</style>
+<link rel="stylesheet" href="/filer/stil.css">
 </head>
 <body>
-<nav><a href="/">Topplistor</a> · <a href="/registrera/">Bli medlem</a> · <a href="/getpass.asp">Glömt lösenordet</a> · <a href="/useradm/challenge/">Utmana dina vänner</a> · <a href="/spela/">Spela</a></nav>
-<h1>{{TITLE}}</h1>
+<header class="sidhuvud"><div class="inre">
+<a class="logga" href="/"><img class="pixel" src="/filer/logo.png" width="100" height="56" alt="Vimmla – till topplistorna"></a>
+<nav aria-label="Sidorna"><ul><li><a href="/">Topplistor</a></li><li><a href="/spela/">Spela</a></li><li><a href="/registrera/">Bli medlem</a></li><li><a href="/medlem/">Mitt medlemskap</a></li><li><a href="/useradm/challenge/">Utmana dina vänner</a></li><li><a href="/getpass.asp">Glömt lösenordet</a></li></ul></nav>
+</div></header>
+<main class="inre">
+<div class="rubrik"><img class="pixel" src="/filer/pingvin.png" width="48" height="48" alt=""><h1>{{TITLE}}</h1><img class="pixel fjaril" src="/filer/fjaril.png" width="34" height="22" alt=""></div>
 {{>BODY}}
-<footer><p>Tävlingarna anordnas av {{ORGANISER}}. Kontakt: <a href="mailto:{{CONTACT}}">{{CONTACT}}</a> · <a href="/regler/">Tävlingsregler och priser</a> · <a href="/integritet/">Så hanterar vi dina uppgifter</a> · <a href="/medlem/">Mitt medlemskap</a></p></footer>
+</main>
+<footer><div class="inre"><p>Tävlingarna anordnas av {{ORGANISER}}. Kontakt: <a href="mailto:{{CONTACT}}">{{CONTACT}}</a> · <a href="/regler/">Tävlingsregler och priser</a> · <a href="/integritet/">Så hanterar vi dina uppgifter</a> · <a href="/medlem/">Mitt medlemskap</a></p></div></footer>
 </body>
 </html>

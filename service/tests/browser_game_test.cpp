@@ -62,7 +62,7 @@ protected:
     }
 
     nlohmann::json hash(const nlohmann::json& rectangle = nlohmann::json::array()) {
-        return browser.script(PictureHash, rectangle);
+        return browser.run(PictureHash, rectangle);
     }
 
     void press(const std::string& key, int heldMs) {
@@ -75,11 +75,11 @@ protected:
     }
 
     void chooseMenu(int command) {
-        browser.script(R"(
+        browser.run(R"(
             const item = document.querySelector(`#menubar button[data-command="${arguments[0]}"]`);
             item.parentElement.previousElementSibling.click();
             item.click();)",
-                       {command});
+                    {command});
     }
 
     // The score digits and the penguin's place at the start, in frame pixels.
@@ -97,13 +97,13 @@ TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixel
         SCOPED_TRACE(query);
         const int scale = query.empty() ? 3 : query.back() - '0';
         openGame(query);
-        const auto place = browser.script(R"(
+        const auto place = browser.run(R"(
             const box = document.getElementById("picture").getBoundingClientRect();
             return [box.left, box.top, box.width, box.height];)");
         ASSERT_EQ(place[2], 421 * scale);
         ASSERT_EQ(place[3], 271 * scale);
         support::RgbPicture shot;
-        ASSERT_TRUE(support::readPng(browser.screenshot(), shot));
+        ASSERT_TRUE(support::readPng(browser.screenshotPng(), shot));
         const double left = place[0];
         const double top = place[1];
         ASSERT_EQ(left, static_cast<int>(left)) << "the picture is not on a whole pixel";
@@ -134,11 +134,11 @@ TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLoses
 
     chooseMenu(40002);  // Spel → Spelregler
     ASSERT_TRUE(browser.waitForText("OK"));
-    EXPECT_TRUE(browser.script("return document.querySelector('.dialog') !== null;") == true);
+    EXPECT_TRUE(browser.run("return document.querySelector('.dialog') !== null;") == true);
     const auto held = hash();
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(hash(), held) << "the game went on behind the rules";
-    browser.script("document.querySelector('.dialog [data-id=\"1\"]').click();");
+    browser.run("document.querySelector('.dialog [data-id=\"1\"]').click();");
     ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;"));
     EXPECT_TRUE(browser.waitFor(std::string("const h = (function() {") + PictureHash +
                                 "})(); return h !== " + held.dump() + ";"))
@@ -164,8 +164,7 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
         << "the game never ended";
     browser.click(".dialog [data-id=\"1\"]");  // Ja
     ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog [data-id=\"1004\"]') !== null;"));
-    const std::string title =
-        browser.script("return document.querySelector('.dialog .caption').textContent;");
+    const std::string title = browser.run("return document.querySelector('.dialog .caption').textContent;");
     const std::size_t open = title.find('(');
     ASSERT_NE(open, std::string::npos) << title;
     const std::string score = title.substr(open + 1, title.find(')') - open - 1);
@@ -185,7 +184,7 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
         << browser.url();
     browser.switchTo(tabs[0]);
 
-    browser.script("document.querySelector('.dialog [data-id=\"1004\"]').value = '';");
+    browser.run("document.querySelector('.dialog [data-id=\"1004\"]').value = '';");
     browser.type(".dialog [data-id=\"1004\"]", "gammalt");
     browser.click(".dialog [data-id=\"1\"]");
     ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;", 30))
@@ -200,7 +199,7 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
     std::this_thread::sleep_for(500ms);
     const auto startScore = hash(scoreArea);
     const auto startPlace = hash(startArea);
-    const auto box = browser.script(R"(
+    const auto box = browser.run(R"(
         const box = document.getElementById("picture").getBoundingClientRect();
         return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];)");
     const int x = box[0];

@@ -61,12 +61,14 @@ done
 
 manual="$root/usr/share/man/man6/frosto.6.gz"
 [ -s "$manual" ] || fail "no manual page in section 6"
+# Read once: a grep -q that stops early would break the pipe behind it.
+manual_text=$(zcat "$manual" | sed 's/\\-/-/g')
 for setting in $(grep -rhoE '"FROSTO_[A-Z_]+"' "$sources/app" "$sources/platform/desktop" | tr -d '"' | sort -u); do
-  zcat "$manual" | grep -qxF ".B $setting" || fail "the manual page does not describe $setting"
+  grep -qxF ".B $setting" <<<"$manual_text" || fail "the manual page does not describe $setting"
 done
 # Every key the game window answers, and the two options.
 for key in F1 F11 Alt+Enter Alt+F4 --help --version; do
-  zcat "$manual" | sed 's/\\-/-/g' | grep -F -- "$key" >/dev/null || fail "the manual page does not name $key"
+  grep -qF -- "$key" <<<"$manual_text" || fail "the manual page does not name $key"
 done
 
 "$opening_frame" "$work/reference.png" || fail "the game's own opening picture could not be made"

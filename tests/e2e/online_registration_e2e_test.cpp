@@ -336,6 +336,30 @@ TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSend
     EXPECT_EQ(game->waitForExit(30s), 0);
 }
 
+// A server that takes the form and never answers: the attempt still ends within
+// 30 s, and the button sends again ("Försök igen"). Presses during the attempt
+// are not heard, so the first request after the first shows that it ended.
+TEST_F(OnlineRegistrationE2e, ASilentServerLetsTheAttemptEndWithinThirtySeconds) {
+    server.setSilent(true);
+    startGame();
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
+    const auto sent = std::chrono::steady_clock::now();
+    const bool again = waitUntil(
+        [&] {
+            xdotool({"key", "Return"});
+            return server.waitForRequests(2, 1000);
+        },
+        60s);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(again) << "the attempt was still running after a minute";
+    // The bound, and room for the presses, one a second, to notice.
+    EXPECT_LT(took, 36s) << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
+    server.setSilent(false);
+    xdotool({"key", "Escape"});
+}
+
 TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {
     if (UnderWine) GTEST_SKIP() << "the Windows program hands pages to the shell, which has no such line";
     server.setReply("3");

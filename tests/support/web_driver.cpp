@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <string_view>
 #include <thread>
 
 namespace support {
@@ -15,6 +15,24 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* ElementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+std::string fromBase64(const std::string& text) {
+    static const std::string Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const std::size_t value = Digits.find(c);
+        if (value == std::string::npos) continue;  // padding and line ends
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.push_back(static_cast<char>((bits >> count) & 0xff));
+        }
+    }
+    return bytes;
+}
 
 }  // namespace
 
@@ -115,14 +133,10 @@ bool WebDriver::waitForText(const std::string& part) {
     return false;
 }
 
-nlohmann::json WebDriver::script(const std::string& body, const nlohmann::json& arguments) {
-    return command("POST", "/session/" + session_ + "/execute/sync", {{"script", body}, {"args", arguments}});
-}
-
 bool WebDriver::waitFor(const std::string& body, int seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        if (script(body) == true) return true;
+        if (run(body) == true) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -159,25 +173,27 @@ void WebDriver::restore() {
     command("POST", "/session/" + session_ + "/window/maximize", nlohmann::json::object());
 }
 
-std::string WebDriver::screenshot() {
-    const auto value = command("GET", "/session/" + session_ + "/screenshot");
-    if (!value.is_string()) return "";
-    static constexpr std::string_view Digits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : value.get<std::string>()) {
-        const std::size_t digit = Digits.find(c);
-        if (digit == std::string_view::npos) continue;
-        bits = bits << 6 | static_cast<std::uint32_t>(digit);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes.push_back(static_cast<char>(bits >> count & 0xff));
-        }
-    }
-    return bytes;
+std::string WebDriver::screenshotPng() {
+    const auto picture = command("GET", "/session/" + session_ + "/screenshot");
+    return picture.is_string() ? fromBase64(picture.get<std::string>()) : "";
+}
+
+nlohmann::json WebDriver::run(const std::string& script, const nlohmann::json& arguments) {
+    return command("POST", "/session/" + session_ + "/execute/sync",
+                   {{"script", script}, {"args", arguments}});
+}
+
+nlohmann::json WebDriver::runAsync(const std::string& script) {
+    return command("POST", "/session/" + session_ + "/execute/async",
+                   {{"script", script}, {"args", nlohmann::json::array()}});
+}
+
+bool WebDriver::screenshot(const std::filesystem::path& file) {
+    const std::string picture = screenshotPng();
+    if (picture.empty()) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << picture;
+    return static_cast<bool>(out);
 }
 
 }  // namespace support

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,9 +33,15 @@ public:
     std::string text();
     // Waits up to ten seconds for the page's text to hold `part`; false if it never does.
     bool waitForText(const std::string& part);
+    // The size of the browser's window, in CSS pixels.
+    void setWindowSize(int width, int height);
+    // What `script` (the body of a function) returns in the page, run with `arguments`.
+    nlohmann::json run(const std::string& script, const nlohmann::json& arguments = nlohmann::json::array());
+    // What `script` hands to its last argument, a function it calls when it is done.
+    nlohmann::json runAsync(const std::string& script);
+    // The page as it is shown, as a PNG file; false when none could be taken.
+    bool screenshot(const std::filesystem::path& file);
 
-    // Runs `body` as a function in the page with `arguments`; what it returns.
-    nlohmann::json script(const std::string& body, const nlohmann::json& arguments = nlohmann::json::array());
     // Waits up to `seconds` for `body` to return true in the page; false if it never does.
     bool waitFor(const std::string& body, int seconds = 10);
     // WebDriver input actions (key, pointer and touch sources), performed and then released.
@@ -47,7 +54,7 @@ public:
     void minimize();
     void restore();
     // What the current tab shows, as a PNG file's bytes (empty on failure).
-    std::string screenshot();
+    std::string screenshotPng();
 
 private:
     nlohmann::json command(const std::string& method, const std::string& path,

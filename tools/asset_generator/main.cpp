@@ -6,6 +6,7 @@
 //   frosto_asset_generator --opening RESOURCES OPENING.png [SCALE]
 //   frosto_asset_generator --icons RESOURCES FOLDER    FOLDER/<size>x<size>/apps/frosto.png
 //   frosto_asset_generator --windows-icon RESOURCES ICON.ico   the Windows program's icon
+//   frosto_asset_generator --web-pictures RESOURCES FOLDER   the service pages' pictures
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "tools/asset_generator/icon.h"
 #include "tools/asset_generator/icon_file.h"
 #include "tools/asset_generator/preview.h"
+#include "tools/asset_generator/web_pictures.h"
 
 namespace {
 
@@ -27,8 +29,9 @@ int usage(const char* program) {
                  "       %s --contact-sheet RESOURCES SHEET.png\n"
                  "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n"
                  "       %s --icons RESOURCES FOLDER\n"
-                 "       %s --windows-icon RESOURCES ICON.ico\n",
-                 program, program, program, program, program);
+                 "       %s --windows-icon RESOURCES ICON.ico\n"
+                 "       %s --web-pictures RESOURCES FOLDER\n",
+                 program, program, program, program, program, program);
     return 2;
 }
 
@@ -46,6 +49,8 @@ int run(int argc, char** argv) {
         written = writePng(argv[3], openingPicture(buildAssets(argv[2]), scale), error);
     } else if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
         written = writeIconTheme(readIconArt(argv[2]), argv[3], error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--web-pictures") == 0) {
+        written = writeWebPictures(argv[2], argv[3], error);
     } else if (argc == 4 && std::strcmp(argv[1], "--windows-icon") == 0) {
         written = writeWindowsIcon(readIconArt(argv[2]), argv[3], error);
     } else {

@@ -1,0 +1,46 @@
+#include "tools/asset_generator/web_pictures.h"
+
+#include "graphics/resource_ids.h"
+#include "tools/asset_generator/asset_set.h"
+#include "tools/asset_generator/png_writer.h"
+
+namespace assets {
+
+namespace {
+
+// Sharp on any screen: the pages show them at this size or half of it.
+constexpr int WebScale = 4;
+
+RgbaImage enlarged(const Picture& picture, const Palette& palette) {
+    RgbaImage image(picture.width * WebScale, picture.height * WebScale);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t index = picture.at(x / WebScale, y / WebScale);
+            if (index >= PaletteSize) continue;
+            std::uint8_t* pixel = &image.bytes[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            pixel[0] = palette.colours[index].red;
+            pixel[1] = palette.colours[index].green;
+            pixel[2] = palette.colours[index].blue;
+            pixel[3] = 255;
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+bool writeWebPictures(const std::filesystem::path& resources, const std::filesystem::path& folder,
+                      std::string& error) {
+    const ArtContext art{resources / "art", Palette::read(resources / "art" / "palette.txt")};
+    const AssetSet assets = buildAssets(resources);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return writePng(folder / "logo.png", enlarged(art.readArt("logos.txt").grid("vimmla"), art.palette),
+                    error) &&
+           writePng(folder / "pingvin.png", enlarged(assets.pictures.at(PenguinPictures[2]), art.palette),
+                    error) &&
+           writePng(folder / "fjaril.png", enlarged(assets.pictures.at(ButterflyPictures[1]), art.palette),
+                    error);
+}
+
+}  // namespace assets
