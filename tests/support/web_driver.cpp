@@ -173,6 +173,10 @@ void WebDriver::restore() {
     command("POST", "/session/" + session_ + "/window/maximize", nlohmann::json::object());
 }
 
+void WebDriver::setWindowSize(int width, int height) {
+    command("POST", "/session/" + session_ + "/window/rect", {{"width", width}, {"height", height}});
+}
+
 std::string WebDriver::screenshotPng() {
     const auto picture = command("GET", "/session/" + session_ + "/screenshot");
     return picture.is_string() ? fromBase64(picture.get<std::string>()) : "";
