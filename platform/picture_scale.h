@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// The height of the menu bar a backend draws itself, at scale 1; it grows with the
+// scale. The same everywhere, so that every backend opens at the same scale on a screen.
+constexpr int MenuBarHeight = 22;
+
 // The largest whole scale at which a picture of pictureWidth x pictureHeight fits
 // in an area; 1 when even that does not fit (the picture is then clipped).
 constexpr int fittingScale(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {

@@ -3,6 +3,7 @@
 // boards costs one small question to the database.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,11 +17,14 @@ namespace service {
 class BoardsCache {
 public:
     // The kept page when it was rendered for this version and day; otherwise `render`'s,
-    // kept when it is a page (status 200).
+    // kept when it is a page (status 200). One request renders at a time: the others
+    // wait for its page instead of each rendering the same boards.
     WebResponse page(std::int64_t version, std::int64_t day, const std::function<WebResponse()>& render);
 
 private:
     std::mutex mutex_;
+    std::condition_variable rendered_;
+    bool rendering_ = false;
     std::optional<std::pair<std::int64_t, std::int64_t>> keptFor_;
     WebResponse kept_;
 };

@@ -14,6 +14,7 @@
 #include "actors/dot.h"
 #include "actors/player.h"
 #include "actors/power_pill.h"
+#include "online/protocol/fnv1a.h"
 #include "picture_test_support.h"
 #include "platform/headless/headless.h"
 #include "world/counter_display.h"
@@ -111,9 +112,12 @@ public:
     void add(const T& value) {
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
-        for (const unsigned char byte : bytes) hash = (hash ^ byte) * 16777619u;
+        fnv1a_.add(bytes, sizeof(T));
     }
-    std::uint32_t hash = 2166136261u;
+    std::uint32_t hash() const { return fnv1a_.hash(); }
+
+private:
+    Fnv1a fnv1a_;
 };
 
 inline std::uint32_t worldStateHash(const World& world) {
@@ -142,7 +146,7 @@ inline std::uint32_t worldStateHash(const World& world) {
         h.add(butterfly->direction);
         h.add(butterfly->wander);
     }
-    return h.hash;
+    return h.hash();
 }
 
 // True when every opaque pixel of `picture` shows in the last presented frame with

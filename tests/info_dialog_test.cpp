@@ -1,9 +1,11 @@
 // The information dialog as the player meets it: from the menu, over a game
 // that stands still while the page is open.
+#include <functional>
 #include <string>
 
 #include "app/info_texts.h"
 #include "graphics/resource_ids.h"
+#include "tests/fresh_start.h"
 #include "tests/program_test_support.h"
 
 namespace {
@@ -50,6 +52,45 @@ TEST_F(ProgramTest, OnlyOkClosesTheInformationDialog) {
     EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(openAfterEscape);
     EXPECT_TRUE(closedAfterOk);
+}
+
+// Each message that reaches a dialog first shows the game's last picture again,
+// so it stays painted around the dialog, also while the dialog is dragged.
+TEST_F(ProgramTest, EveryDialogRepaintsTheGameBeforeEachOfItsMessages) {
+    constexpr int NoSuchControl = 999;  // a message the procedure acts not on
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        int closing;
+    } cases[] = {
+        {"information", [] { headless::postCommand(GameRules); }, 1},
+        {"register prompt", [] { endGameWithScore(100); }, 2},
+        {"login", [] { headless::postCommand(RegisterScore); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startFresh();
+        std::size_t afterOther = 0;
+        std::size_t afterClosing = 0;
+        bool gamePicture = false;
+        headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+            const std::size_t before = headless::presentCount();
+            const std::uint32_t picture = headless::frameChecksum(before - 1);
+            dialog.press(NoSuchControl);
+            afterOther = headless::presentCount() - before;
+            gamePicture = headless::frameChecksum(headless::presentCount() - 1) == picture;
+            dialog.press(c.closing);
+            afterClosing = headless::presentCount() - before;
+        });
+        ProgramScript script;
+        script.then(3, c.open).then(30, [] { headless::postCloseRequest(); });
+        EXPECT_EQ(run(script), 0);
+        ASSERT_GE(headless::dialogs().size(), 1u);
+        // A press arrives as two messages, the click and then the command: one picture each.
+        EXPECT_EQ(afterOther, 2u);
+        EXPECT_EQ(afterClosing, 4u);
+        EXPECT_TRUE(gamePicture);
+    }
 }
 
 TEST_F(ProgramTest, GameContinuesWhereItStoppedAfterAMinuteOnAnInformationPage) {

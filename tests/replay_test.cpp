@@ -100,7 +100,7 @@ std::uint32_t artFingerprint() {
             continue;
         for (std::size_t i = 0; i < bytes.size; ++i) h.add(bytes.data[i]);
     }
-    return h.hash;
+    return h.hash();
 }
 
 std::string hex(std::uint32_t value) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "game_test_support.h"
 #include "graphics/resource_ids.h"
@@ -243,6 +244,32 @@ TEST_F(WorldRenderTest, CountersStandAtTheirPlacesAndTheGameOverBannerComesLast)
     world->gameOver = true;
     render();
     EXPECT_TRUE(frameShows(*world->gameOverBanner, 100, 63));
+}
+
+// Spare lives past three: the fourth penguin shows its first column at x = 420,
+// the last of the picture, and the fifth and sixth (and the cap of six) lie
+// wholly beyond it, so the picture is that of four whatever the count above.
+TEST_F(WorldRenderTest, SpareLivesPastThreeShowOneColumnOfTheFourthAndNothingMore) {
+    const auto pictureWith = [this](std::int32_t lives) {
+        livesDisplay->set(lives);
+        render();
+        return headless::lastFrame().indices;
+    };
+    const Image& icon = *world->playerSprites[1];
+    const std::vector<std::uint8_t> three = pictureWith(3);
+    const std::vector<std::uint8_t> four = pictureWith(4);
+    int changed = 0;
+    for (std::size_t i = 0; i < four.size(); ++i) {
+        if (four[i] == three[i]) continue;
+        ++changed;
+        const int x = static_cast<int>(i % FrameWidth);
+        const int y = static_cast<int>(i / FrameWidth);
+        EXPECT_EQ(x, 420) << "at " << x << ", " << y;
+        EXPECT_TRUE(y >= 190 && y < 190 + icon.height) << "at " << x << ", " << y;
+        EXPECT_EQ(four[i], icon.pixel(0, y - 190)) << "at " << x << ", " << y;
+    }
+    EXPECT_GT(changed, 0) << "the fourth penguin's first column is empty in its picture";
+    for (const std::int32_t lives : {5, 6, 7, 100}) EXPECT_EQ(pictureWith(lives), four) << lives;
 }
 
 TEST_F(WorldRenderTest, ButterfliesAreDrawnOverThePenguinAndPillsUnderIt) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "online/protocol/fnv1a.h"
+
 namespace {
 
 constexpr char Magic[4] = {'F', 'R', 'R', 'P'};
@@ -126,11 +128,8 @@ bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, s
 }
 
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height) {
-    std::uint32_t hash = 2166136261u;
+    Fnv1a hash;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            hash ^= pixels[static_cast<std::size_t>(y) * stride + x];
-            hash *= 16777619u;
-        }
-    return hash;
+        hash.add(pixels + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(width));
+    return hash.hash();
 }

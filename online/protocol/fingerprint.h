@@ -6,17 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "online/protocol/fnv1a.h"
+
 class Fingerprint {
 public:
     void add(const std::uint8_t* bytes, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) hash_ = (hash_ ^ bytes[i]) * 16777619u;
+        hash_.add(bytes, count);
         byteCount_ += count;
     }
 
-    std::uint32_t hash() const { return hash_; }
+    std::uint32_t hash() const { return hash_.hash(); }
     std::uint64_t byteCount() const { return byteCount_; }
 
 private:
-    std::uint32_t hash_ = 2166136261u;
+    Fnv1a hash_;
     std::uint64_t byteCount_ = 0;
 };

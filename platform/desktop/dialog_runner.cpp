@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/dialog_controls.h"
+#include "platform/desktop/dialog_frame.h"
 #include "platform/desktop/game_window.h"
 #include "platform/desktop/keyboard_focus.h"
 #include "platform/desktop/template_resource.h"
@@ -117,6 +118,7 @@ public:
         if (ended_) return result_;
         placeOverGameWindow();
         window_.show();
+        offerOnlyMoveAndClose(window_);
         opened_ = true;
         for (bool focused = false; !ended_ && window_.shown();) {
             if (!focused) focused = giveKeyboardFocus(window_);
@@ -168,7 +170,13 @@ private:
         }
     }
 
-    static void closeAsked(Fl_Widget*, void* self) { static_cast<Dialog*>(self)->command(CancelCommand); }
+    // The window manager puts a close box on every dialog. It cancels where the
+    // dialog has a cancel button; elsewhere (the information dialog) it acts as
+    // the default button, so that it is never a box that does nothing.
+    static void closeAsked(Fl_Widget*, void* self) {
+        auto* dialog = static_cast<Dialog*>(self);
+        dialog->command(dialog->find(CancelCommand) != nullptr ? CancelCommand : dialog->defaultCommand_);
+    }
 
     platform::DialogProcedure& procedure_;
     DialogWindow window_;

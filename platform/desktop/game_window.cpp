@@ -31,7 +31,7 @@ namespace {
 constexpr double SoundPreparationDelay = 0.2;
 
 // At scale 1; it grows with the scale, as the menu's text does.
-constexpr int MenuBarHeight = 22;
+using platform::MenuBarHeight;
 
 // FLTK would end the program on its own with a bare "Can't open display": the
 // display is opened here first, and a missing one is told for what it is.

@@ -1,4 +1,5 @@
 // Presented frames are recorded: a checksum of every one, and the last one whole.
+#include "online/protocol/fnv1a.h"
 #include "platform/frame_scaler.h"
 #include "platform/headless/headless_state.h"
 
@@ -7,9 +8,9 @@ using headless::detail::state;
 namespace {
 
 std::uint32_t fnv1a(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
-    return hash;
+    Fnv1a hash;
+    hash.add(bytes.data(), bytes.size());
+    return hash.hash();
 }
 
 }  // namespace

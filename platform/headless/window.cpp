@@ -8,8 +8,7 @@ using headless::detail::state;
 
 namespace {
 
-// As tall as the desktop's, so both choose the same opening scale for a screen.
-constexpr int MenuBarHeight = 22;
+using platform::MenuBarHeight;
 
 void dispatch(const platform::WindowEvent& event) {
     if (state().windowExists && state().windowDescription.procedure)

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/protocol/fingerprint.h"
 #include "tests/support/child_process.h"
 #include "tests/support/score_server.h"
 
@@ -77,9 +78,9 @@ std::map<std::string, std::string> formOf(const std::string& body) {
 }
 
 std::uint32_t fingerprintOf(const std::string& bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+    Fingerprint fingerprint;
+    fingerprint.add(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return fingerprint.hash();
 }
 
 constexpr bool UnderWine = FROSTO_E2E_UNDER_WINE;

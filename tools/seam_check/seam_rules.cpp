@@ -30,6 +30,9 @@ const std::set<std::string> SharedPlatformFolders = {"http", "formats", "compres
 const std::vector<std::string> ServiceSharedFolders = {"service/", "online/protocol/", "world/", "actors/",
                                                        "graphics/"};
 constexpr const char* ServiceTests = "service/tests/";
+// What every layer of the game, its backends and the service share: the formats
+// that leave the program (the score form, the fingerprint and the replay's hash).
+constexpr const char* SharedProtocol = "online/protocol/";
 constexpr const char* TestKit = "tests/support/";
 
 // clang-format off
@@ -166,7 +169,7 @@ private:
             }
             return;
         }
-        if (include.path == SeamHeader) return;
+        if (include.path == SeamHeader || include.path.starts_with(SharedProtocol)) return;
         const std::string target = firstFolder(include.path);
         const std::string quoted = "\"" + include.path + "\"";
         if (target == "platform") {
@@ -220,6 +223,7 @@ private:
             return;
         }
         const std::string quoted = "\"" + include.path + "\"";
+        if (include.path.starts_with(SharedProtocol)) return;
         if (firstFolder(include.path) != "platform") {
             report(include.line, "includes " + quoted + ": the platform does not include the game core");
             return;
