@@ -9,8 +9,9 @@ namespace service {
 namespace {
 
 // Fills the board included as `name` with the standings, or the text for none.
+// `dated`: each line says the day of its score.
 void board(ctemplate::TemplateDictionary& page, const char* name, const std::vector<Standing>& standings,
-           const char* valueHeading, const char* empty) {
+           const char* valueHeading, const char* empty, bool dated) {
     auto& values = *page.AddIncludeDictionary(name);
     values.SetFilename("board.tpl");
     if (standings.empty()) {
@@ -19,11 +20,13 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
     }
     auto& table = *values.AddSectionDictionary("TABLE");
     table.SetValue("VALUE_HEADING", valueHeading);
+    if (dated) table.ShowSection("DATED");
     for (std::size_t i = 0; i < standings.size(); ++i) {
         auto& row = *table.AddSectionDictionary("ROW");
         row.SetIntValue("PLACE", static_cast<long>(i + 1));
         row.SetValue("MEMBER", maskedEmail(standings[i].email));
         row.SetValue("VALUE", std::to_string(standings[i].value));
+        if (dated) row.SetValueAndShowSection("DATE", dayText(standings[i].at / SecondsPerDay), "DATED");
     }
 }
 
@@ -51,17 +54,17 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
         auto& running = *values.AddSectionDictionary("RUNNING");
         if (const auto today = competition.day(*dayNumber)) {
             board(running, "TODAY", storage.bestScores(today->from, today->to, LeaderboardLength), "Poäng",
-                  "Inga poäng registrerade i dag ännu.");
+                  "Inga poäng registrerade i dag ännu.", true);
         } else {
             running.ShowSection("DAY_OVER");
         }
         const auto week = competition.week((*dayNumber - 1) / 7 + 1);
         board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength), "Poäng",
-              "Inga poäng registrerade den här veckan ännu.");
+              "Inga poäng registrerade den här veckan ännu.", true);
     }
     const TimeSpan period = competition.period();
     board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),
-          "Värvade medlemmar", "Ingen har värvat någon medlem ännu.");
+          "Värvade medlemmar", "Ingen har värvat någon medlem ännu.", false);
     return templates.render(page).body;
 }
 

@@ -335,7 +335,7 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
     const bool wholeDays = from % SecondsPerDay == 0 && to % SecondsPerDay == 0;
     const auto rows =
         wholeDays
-            ? run("SELECT m.email, b.score FROM (SELECT member_id, score, recorded_at, score_id, "
+            ? run("SELECT m.email, b.score, b.recorded_at FROM (SELECT member_id, score, recorded_at, score_id, "
                   "ROW_NUMBER() OVER"
                   " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM "
                   "daily_bests"
@@ -343,7 +343,7 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   " WHERE place = 1 AND m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {text(from / SecondsPerDay), text(to / SecondsPerDay),
                    text(static_cast<std::int64_t>(limit))})
-            : run("SELECT email, score FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
+            : run("SELECT email, score, recorded_at FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
                   " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM "
                   "scores s"
                   " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
@@ -351,7 +351,7 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
-    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
+    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1]), number(row[2])});
     return standings;
 }
 
@@ -369,7 +369,7 @@ std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t 
         " GROUP BY r.id, r.email ORDER BY recruits DESC, latest, r.id LIMIT $3",
         {text(from), text(to), text(static_cast<std::int64_t>(limit))});
     std::vector<Standing> standings;
-    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1])});
+    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1]), number(row[2])});
     return standings;
 }
 

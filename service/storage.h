@@ -61,6 +61,7 @@ struct MailCaps {
 struct Standing {
     std::string email;
     std::int64_t value = 0;
+    std::int64_t at = 0;  // when the score was recorded, or the latest recruit joined
 };
 
 class Storage {

@@ -53,6 +53,8 @@ class PageLookTest : public PagesFixture {
 protected:
     void SetUp() override {
         startService({{"FROSTO_CONTACT_MAIL", "tavling@frosto.example"}});
+        // A score on the boards, so that the front page shows them as tables.
+        ASSERT_EQ(scoreReply("tipsare@example.se", "gammalt"), "0");
         ASSERT_TRUE(browser.ready());
         std::filesystem::create_directories(FROSTO_PAGE_SCREENSHOTS);
         axeCore = readWhole(FROSTO_AXE_CORE);

@@ -84,7 +84,11 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
                                  "<tr><td>1</td><td>Tip…e@Example.se</td><td>1</td></tr>"),
         std::string::npos)
         << bonusBoard(visitor);
-    EXPECT_NE(visitor.get("/")->body.find("<td>n…@example.se</td><td>250</td>"), std::string::npos);
+    // The day's board: place, member, score and the day it was made.
+    EXPECT_TRUE(std::regex_search(
+        visitor.get("/")->body,
+        std::regex(
+            "<tr><td>1</td><td>n…@example.se</td><td>250</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
     // A link works once.
     EXPECT_EQ(confirm(visitor, "ny@example.se")->status, 400);
 }
