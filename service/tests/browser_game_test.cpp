@@ -145,9 +145,11 @@ TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLoses
         << "the game did not go on after the rules";
 
     // Hidden, the game stands still: the lives and the picture are as they were.
-    const std::string gameTab = browser.windows().at(0);
     browser.minimize();
     ASSERT_TRUE(browser.waitFor("return document.hidden;"));
+    // A frame already under way when the page went out of sight may still be shown
+    // (late: a hidden page's timers are slowed to one a second).
+    std::this_thread::sleep_for(1500ms);
     const auto hidden = hash();
     std::this_thread::sleep_for(5s);
     EXPECT_EQ(hash(), hidden) << "the game went on while the page was hidden";
