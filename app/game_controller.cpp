@@ -49,9 +49,14 @@ void GameController::runFrame(platform::PaintContext* paint) {
     if (world) {
         world->tick();
         world->tick();
-        if (clock.frameOnTime()) world->render(paint);
+        lastFrameDrawn = clock.frameOnTime();
+        if (lastFrameDrawn) world->render(paint);
         if (world->gameOver) gameOverSeen = true;
     }
     busy = false;
     clock.endFrame();
+}
+
+bool GameController::pictureStill() const {
+    return world && world->gameOver && lastFrameDrawn && !newGameRequested && !world->somethingBlinks();
 }

@@ -26,6 +26,10 @@ public:
     bool loginRequested = false;
     bool infoRequested = false;
     bool busy = false;  // a World is being built or a frame is running
+    bool lastFrameDrawn = false;
+    // The finished game, with nothing blinking, already drawn: each frame would
+    // show the same picture again, until an event changes something.
+    bool pictureStill() const;
     // Null only after memory ran out while a World was built; the next frame builds it again.
     std::unique_ptr<World> world;
     FrameClock clock;

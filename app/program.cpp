@@ -168,12 +168,19 @@ int runProgram() {
         // loop waits in the queue for it to come back.
         const bool outOfSight = platform::windowOutOfSight();
         if (gameController != nullptr && !outOfSight) runControllerPass();
+        // The same holds for a finished game whose picture stands still: the
+        // loop sleeps until an event comes instead of drawing it again.
+        const bool still = !outOfSight && gameController != nullptr && gameController->pictureStill();
         const std::uint32_t messagesFrom = platform::milliseconds();
-        if (outOfSight || platform::messageWaiting()) result = platform::takeMessage(exitCode);
+        if (outOfSight || platform::messageWaiting()) {
+            result = platform::takeMessage(exitCode);
+        } else if (still) {
+            platform::waitForEvent();
+        }
         // A menu held open or the window being dragged keeps the loop in here: the
         // game stands still meanwhile and goes on afterwards as if no time had passed.
         const std::uint32_t held = platform::milliseconds() - messagesFrom;
-        if ((outOfSight || held > FrameClock::FrameSlot) && gameController != nullptr)
+        if ((outOfSight || still || held > FrameClock::FrameSlot) && gameController != nullptr)
             gameController->clock.discountPause(held);
     }
     // A failed queue, or a quit during a frame, ends the loop with the controller still there.

@@ -160,6 +160,11 @@ void postQuit(int exitCode);
 // False while there is no window.
 bool windowOutOfSight();
 
+// Sleeps until the window system has something for the game: a message, a key,
+// a repaint, a timer of the backend's own. For a picture that stands still, so
+// that the loop need not draw it again 25 times a second to see a key.
+void waitForEvent();
+
 // Invalidates the whole client area without erasing and has the window
 // updated at once: the procedure receives Paint before this returns.
 void repaintWindow();

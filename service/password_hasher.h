@@ -12,6 +12,7 @@ namespace service {
 struct HashCost {
     std::uint64_t passes = 2;  // libsodium's cost for interactive logins
     std::size_t memoryKib = 64 * 1024;
+    bool operator==(const HashCost&) const = default;
 };
 
 class PasswordHasher {

@@ -23,6 +23,7 @@ struct ReleasedBuild {
 };
 
 struct ServiceSettings {
+    bool operator==(const ServiceSettings&) const = default;
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8080;
     std::string database = "frosto-service.sqlite";

@@ -24,6 +24,8 @@ TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
     bool playing = false;
     std::uint32_t framesOfNewGame = 0;
     std::size_t drawnOfNewGame = 0;
+    int waitsWhileStill = 0;
+    int waitsWhilePlaying = 0;
     ProgramScript script;
     script
         .then(2,
@@ -31,12 +33,14 @@ TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
                   overAtStart = gameController->world->gameOver;
                   seenAtStart = gameController->gameOverSeen;
                   stillFrame = headless::frameChecksum(headless::presentCount() - 1);
+                  waitsWhileStill = headless::eventWaits();
               })
         .then(20,
               [&] {
                   // Nothing moves in a finished game.
                   stillAfterwards = headless::frameChecksum(headless::presentCount() - 1) == stillFrame;
                   pressedAt = headless::presentCount();
+                  waitsWhileStill = headless::eventWaits() - waitsWhileStill;
                   startGame();
               })
         .then(2,
@@ -44,13 +48,21 @@ TEST_F(ProgramTest, OpensOnTheFinishedGameAndF1StartsPlayAtTheNextFrame) {
                   playing = !gameController->world->gameOver && !gameController->gameOverSeen;
                   framesOfNewGame = gameController->clock.frameCount;
                   drawnOfNewGame = headless::presentCount() - pressedAt - 1;  // the old game drew one more
+                  waitsWhilePlaying = headless::eventWaits();
               })
-        .then(1, [] { headless::postCloseRequest(); });
+        .then(10, [&] {
+            waitsWhilePlaying = headless::eventWaits() - waitsWhilePlaying;
+            headless::postCloseRequest();
+        });
     EXPECT_EQ(run(script), 0);
 
     EXPECT_TRUE(overAtStart);
     EXPECT_TRUE(seenAtStart);
     EXPECT_TRUE(stillAfterwards);
+    // The still picture: after each of its 20 frames the loop sleeps until an event;
+    // a game in play never does.
+    EXPECT_EQ(waitsWhileStill, 20);
+    EXPECT_EQ(waitsWhilePlaying, 0);
     EXPECT_TRUE(playing);
     // Frames 0 and 1 of the new game have run, and only frame 1 was drawn.
     EXPECT_EQ(framesOfNewGame, 2u);

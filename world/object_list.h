@@ -28,6 +28,8 @@ public:
     std::int32_t count() const { return nodeCount; }
 
     void rewind() { cursor = head; }
+    // For a walk that must leave the cursor alone.
+    const ObjectNode* first() const { return head; }
     GameObject* next();
 
     void markAllDead();

@@ -37,6 +37,8 @@ public:
     void render(platform::PaintContext* paint);
     // Composes the picture of the current state into the frame surface, without showing it.
     void compose();
+    // True when an object's picture changes with each frame it is drawn in.
+    bool somethingBlinks() const;
     // Plays this World from `seed` instead of the one it drew (a replay's).
     void useSeed(std::uint32_t seed);
 

@@ -2,6 +2,7 @@
 // course banner, game-over banner.
 #include <algorithm>
 
+#include "world/actor.h"
 #include "world/counter_display.h"
 #include "world/entity.h"
 #include "world/panel_layout.h"
@@ -27,4 +28,11 @@ void World::compose() {
         frameSurface->blit(*courseBanners[std::min(level, LastCourseLevel) - 2], CourseBannerPlace.x,
                            CourseBannerPlace.y);
     if (gameOver) frameSurface->blit(*gameOverBanner, GameOverPlace.x, GameOverPlace.y);
+}
+
+bool World::somethingBlinks() const {
+    for (const ObjectNode* node = allObjects.first(); node != nullptr; node = node->nextNode) {
+        if (static_cast<const Actor*>(node->object)->blinking) return true;
+    }
+    return false;
 }

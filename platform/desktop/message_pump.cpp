@@ -51,6 +51,10 @@ int takeMessage(int& exitCode) {
     return 1;
 }
 
+void waitForEvent() {
+    if (queue.empty() && Fl::first_window() != nullptr) Fl::wait();
+}
+
 void postQuit(int exitCode) {
     queue.push_back({true, exitCode, {}});
 }

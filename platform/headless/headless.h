@@ -23,6 +23,7 @@ std::uint32_t clock();                        // the reading, without moving it
 void setReadStep(std::uint32_t ms);           // how far each read moves the clock (default 1)
 void setCalendarEpoch(std::int64_t seconds);  // calendar seconds at clock 0
 std::size_t clockReads();                     // reads of the millisecond clock so far
+int eventWaits();                             // the program's waits for an event so far
 
 // ---- Keys
 void setKeyHeld(platform::Key key, bool held);

@@ -55,6 +55,7 @@ struct State {
 
     bool windowExists = false;
     bool outOfSight = false;
+    int eventWaits = 0;               // the program's waitForEvent calls
     std::uint32_t backInSightAt = 0;  // the clock's reading
     platform::WindowDescription windowDescription;
     std::deque<QueuedMessage> messages;

@@ -99,6 +99,11 @@ int takeMessage(int& exitCode) {
     return 1;
 }
 
+// Everything here comes by the script's clock, so there is nothing to sleep for.
+void waitForEvent() {
+    ++state().eventWaits;
+}
+
 void postQuit(int exitCode) {
     state().messages.push_back({true, exitCode, {}});
 }
@@ -144,6 +149,10 @@ int windowScale() {
 
 void atFrame(std::size_t frame, std::function<void()> action) {
     detail::state().scheduled.push_back({frame, std::move(action)});
+}
+
+int eventWaits() {
+    return state().eventWaits;
 }
 
 }  // namespace headless

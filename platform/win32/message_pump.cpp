@@ -32,6 +32,11 @@ bool windowOutOfSight() {
     return window != nullptr && IsIconic(window) != 0;
 }
 
+void waitForEvent() {
+    // Also for messages already looked at and left in the queue, which WaitMessage would sleep over.
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 void postQuit(int exitCode) {
     PostQuitMessage(exitCode);
 }

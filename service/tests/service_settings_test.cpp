@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "service/tests/service_test_support.h"
 
@@ -94,6 +95,30 @@ TEST(ServiceSettingsTest, TheServiceStopsOnAMalformedValueWithStatusTwo) {
     EXPECT_EQ(
         servicetest::readWhole(log),
         "frosto_service: FROSTO_SCRAMBLE_KEY must be 16 hexadecimal digits, spaces between them allowed\n");
+}
+
+// Every default the table gives as a value (a number, or one word in backquotes) is
+// the one the service takes when the variable is not set.
+TEST(ServiceSettingsTest, TheTablesDefaultsAreTheServices) {
+    std::string error;
+    const auto unset = read({}, error);
+    ASSERT_TRUE(unset) << error;
+    std::istringstream table(serviceSettingsTable());
+    std::string row;
+    while (std::getline(table, row)) {
+        if (!row.starts_with("| `")) continue;
+        const std::string name = row.substr(3, row.find('`', 3) - 3);
+        const std::size_t lastColumn = row.rfind(" | ") + 3;
+        std::string value = row.substr(lastColumn, row.size() - 2 - lastColumn);
+        const bool quoted =
+            value.size() > 2 && value.front() == '`' && value.find('`', 1) == value.size() - 1;
+        if (quoted) value = value.substr(1, value.size() - 2);
+        if (!quoted && (value.empty() || value.find_first_not_of("0123456789") != std::string::npos))
+            continue;
+        const auto given = read({{name, value}}, error);
+        ASSERT_TRUE(given) << name << "=" << value << ": " << error;
+        EXPECT_TRUE(*given == *unset) << "the table says " << name << " is " << value << " when unset";
+    }
 }
 
 // The README's table of the settings is the one --help prints, line for line.
