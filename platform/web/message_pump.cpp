@@ -20,6 +20,9 @@ EM_JS(int, frostoHolding, (), { return Module.frostoPage.holding() ? 1 : 0; });
 // The next menu command, or 0 when none is queued.
 EM_JS(int, frostoNextCommand, (), { return Module.frostoPage.nextCommand(); });
 EM_JS(void, frostoEnded, (int code), { Module.frostoPage.ended(code); });
+// Suspends the program until the page hears something: a key, a touch, a menu
+// command, a new size, the tab shown or hidden.
+EM_ASYNC_JS(void, frostoNextEvent, (), { await Module.frostoPage.nextEvent(); });
 
 namespace platform {
 
@@ -41,6 +44,10 @@ int takeMessage(int& exitCode) {
     const int command = frostoNextCommand();
     if (command != 0) web::dispatchWindowEvent({WindowEvent::Kind::Command, command});
     return 1;
+}
+
+void waitForEvent() {
+    if (!quitPosted && frostoEventsWaiting() == 0) frostoNextEvent();
 }
 
 void postQuit(int exitCode) {

@@ -50,6 +50,22 @@ Module.frostoPage = (function () {
 
   // ---- Keys and touch ----
 
+  // The program waiting for the page to hear something (waitForEvent), woken by
+  // it once every handler of the event has had it (a key is then recorded).
+  let wake = null;
+  function nudge() {
+    if (wake === null) return;
+    const waiting = wake;
+    wake = null;
+    setTimeout(waiting, 0);
+  }
+  function nextEvent() {
+    return new Promise((resolve) => (wake = resolve));
+  }
+  for (const kind of ["keydown", "keyup", "pointerdown", "touchstart", "touchend", "visibilitychange"])
+    document.addEventListener(kind, nudge);
+  window.addEventListener("resize", nudge);
+
   function keyIndex(event) {
     return keyCodes.indexOf(event.code);
   }
@@ -204,6 +220,7 @@ Module.frostoPage = (function () {
         entry.addEventListener("click", () => {
           closeMenu();
           commands.push(item.command);
+          nudge();
         });
         list.appendChild(entry);
       }
@@ -461,6 +478,7 @@ Module.frostoPage = (function () {
     openWindow: openWindow,
     eventsWaiting: eventsWaiting,
     holding: holding,
+    nextEvent: nextEvent,
     nextCommand: nextCommand,
     openDialog: openDialog,
     dialogCommand: dialogCommand,
