@@ -56,8 +56,7 @@ protected:
     // Opens the game and waits for its picture; `query` sets its settings.
     void openGame(const std::string& query = "") {
         browser.open(page("/spela/" + query));
-        ASSERT_TRUE(
-            browser.waitFor("return Module.frostoPage && Module.frostoPage.presentTimes.length >= 3;", 20))
+        ASSERT_TRUE(browser.waitFor("return document.body.dataset.firstPicture !== undefined;", 20))
             << browser.text();
     }
 

@@ -59,8 +59,13 @@ Module.frostoPage = (function () {
     wake = null;
     setTimeout(waiting, 0);
   }
+  // Or a look of the page's own a few times a second, as a desktop's timers give.
+  const LookEveryMs = 200;
   function nextEvent() {
-    return new Promise((resolve) => (wake = resolve));
+    return new Promise((resolve) => {
+      wake = resolve;
+      setTimeout(nudge, LookEveryMs);
+    });
   }
   for (const kind of ["keydown", "keyup", "pointerdown", "touchstart", "touchend", "visibilitychange"])
     document.addEventListener(kind, nudge);
