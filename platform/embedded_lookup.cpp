@@ -7,11 +7,7 @@ namespace platform {
 // Only numbered resources are embedded; a text name is left to the picture
 // loader's file fallback.
 ResourceLookup findResource(ResourceType type, const ResourceName& name, ResourceBytes& bytes) {
-    if (name.text != nullptr) return ResourceLookup::Missing;
-    const embedded::Resource* resource = embedded::find(type, name.id);
-    if (resource == nullptr) return ResourceLookup::Missing;
-    bytes = {resource->data, resource->size};
-    return ResourceLookup::Found;
+    return embedded::lookUp(type, name, bytes);
 }
 
 }  // namespace platform

@@ -36,6 +36,12 @@ std::int64_t secondsNow() {
         .count();
 }
 
+std::int64_t millisecondsNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 void logProblem(const char* where, const std::exception& problem) {
     std::fprintf(stderr, "frosto_service: %s: %s\n", where, problem.what());
 }
@@ -94,7 +100,7 @@ WebRequest webRequest(const HttpRequest& request) {
 bool isPagePath(const std::string& path) {
     const auto routes = WebPages::routes();
     return std::any_of(routes.begin(), routes.end(),
-                       [&](const WebRoute& route) { return path == route.path; });
+                       [&](const WebRoute& route) { return route.matches(path); });
 }
 
 // A route's name for the metrics: a few fixed names, whatever paths are asked for.
@@ -151,13 +157,13 @@ struct ServiceServer::Parts final : HttpHandler {
     Parts(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
           const Competition& competition)
         : settings(settings),
-          desk(storage, hasher, settings, competition),
+          verifier(replayCheckBesideService(), settings.replayWorkers, settings.replayTimeLimit),
+          desk(storage, hasher, settings, competition, verifier),
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
                                                    settings.mailRetrySeconds)),
           pages(storage, hasher, settings, competition, mailer.get()),
-          floodGuard(settings.formsPerMinute),
           readGuard(settings.readsPerMinute),
           accessLog(openAccessLog(settings.accessLog)),
           storage(storage),
@@ -193,7 +199,10 @@ struct ServiceServer::Parts final : HttpHandler {
 
     WebResponse route(const HttpRequest& request) {
         const bool post = request.method == "POST";
-        if (request.path != HealthPath && !(post ? floodGuard : readGuard).allow(request.client)) {
+        const bool allowed =
+            post ? storage.takeFormToken(request.client, settings.formsPerMinute, millisecondsNow())
+                 : request.path == HealthPath || readGuard.allow(request.client);
+        if (!allowed) {
             WebResponse slowed =
                 request.path == ScoreFormPath
                     ? gameReply(429, StatusTryLater)
@@ -290,11 +299,13 @@ struct ServiceServer::Parts final : HttpHandler {
     }
 
     const ServiceSettings& settings;
+    ProcessReplayVerifier verifier;
     ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
-    FloodGuard floodGuard;
-    FloodGuard readGuard;  // the same for what is read, at a higher rate
+    // The forms' flood guard is in the database, shared by every process; this one,
+    // for what is read, at a higher rate, is this process's own.
+    FloodGuard readGuard;
     BoardsCache boards;
     std::FILE* accessLog;
     Storage& storage;

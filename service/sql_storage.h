@@ -2,6 +2,7 @@
 // connections so that requests served side by side do not wait for each other.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,12 +32,16 @@ public:
     void endMembership(std::int64_t memberId) override;
     void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) override;
-    bool recordScore(const RecordedScore& score) override;
+    bool recordScore(const RecordedScore& score, const ScoreReplay& replay) override;
     void keepSuspectForm(const SuspectForm& form) override;
     std::vector<SuspectForm> suspectForms(std::size_t limit) override;
     void addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
-    std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
+                                     bool withUnverified) override;
+    std::vector<Standing> allTimeBests(std::size_t limit, bool withUnverified) override;
+    std::optional<std::string> scoreReplay(std::int64_t id) override;
+    bool replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
     std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;
@@ -46,6 +51,7 @@ public:
     void mailSent(std::int64_t id, std::int64_t now) override;
     void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) override;
     std::int64_t mailsWaiting() override;
+    bool takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) override;
 
 private:
     class Lease;
@@ -58,6 +64,7 @@ private:
 
     SqlConnector connect_;
     std::mutex mutex_;
+    std::atomic<unsigned> formsSinceCleanup_ = 0;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 

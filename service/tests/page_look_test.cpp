@@ -1,4 +1,4 @@
-// Every page in a real browser on a phone and on a desktop screen: nothing wider
+// Every page in a real browser on a phone, a desktop and a 4K screen: nothing wider
 // than the screen, every picture there, a label for every field, no serious finding
 // of the accessibility checker; a screenshot of each in the test's folder of
 // pictures, for a person to look at.
@@ -70,7 +70,7 @@ TEST_F(PageLookTest, EveryPageFitsAPhoneAndADesktopAndNamesEveryField) {
         const char* name;
         int width;
         int height;
-    } screens[] = {{"telefon", 390, 844}, {"skrivbord", 1920, 1080}};
+    } screens[] = {{"telefon", 390, 844}, {"skrivbord", 1920, 1080}, {"4k", 3840, 2160}};
     for (const auto& screen : screens) {
         browser.setWindowSize(screen.width, screen.height);
         for (const char* path : Pages) {
