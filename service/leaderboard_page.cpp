@@ -71,6 +71,8 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
         board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified),
               "Poäng", "Inga poäng registrerade den här veckan ännu.", true);
     }
+    board(values, "ALL_TIME", storage.allTimeBests(LeaderboardLength, withUnverified), "Poäng",
+          "Inga poäng registrerade ännu.", true);
     const TimeSpan period = competition.period();
     board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),
           "Värvade medlemmar", "Ingen har värvat någon medlem ännu.", false);

@@ -84,6 +84,22 @@ constexpr const char* SchemaSteps[] = {
     R"(CREATE TABLE verified_bests (day BIGINT NOT NULL, member_id RowRef NOT NULL REFERENCES members(id),
        score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL,
        PRIMARY KEY (day, member_id)))",
+    // The all-time board's tables: each member's best score ever, of all scores and of
+    // the verified ones, the first game of it when there are several.
+    R"(CREATE TABLE all_time_bests (member_id RowRef PRIMARY KEY REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL))",
+    R"(CREATE INDEX all_time_bests_by_score ON all_time_bests (score DESC, recorded_at, score_id))",
+    R"(INSERT INTO all_time_bests (member_id, score, recorded_at, score_id)
+       SELECT member_id, score, recorded_at, id FROM (SELECT member_id, score, recorded_at, id,
+       ROW_NUMBER() OVER (PARTITION BY member_id ORDER BY score DESC, recorded_at, id) AS place FROM scores) s
+       WHERE place = 1)",
+    R"(CREATE TABLE verified_all_time_bests (member_id RowRef PRIMARY KEY REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL))",
+    R"(CREATE INDEX verified_all_time_bests_by_score ON verified_all_time_bests (score DESC, recorded_at, score_id))",
+    R"(INSERT INTO verified_all_time_bests (member_id, score, recorded_at, score_id)
+       SELECT member_id, score, recorded_at, id FROM (SELECT member_id, score, recorded_at, id,
+       ROW_NUMBER() OVER (PARTITION BY member_id ORDER BY score DESC, recorded_at, id) AS place FROM scores
+       WHERE verified = 1) s WHERE place = 1)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -122,6 +138,15 @@ std::int64_t number(const SqlValue& value) {
 
 std::string textOf(const SqlValue& value) {
     return value.value_or("");
+}
+
+// Board lines from rows of address, score, time, verified and replay.
+std::vector<Standing> standingsOf(const std::vector<SqlRow>& rows) {
+    std::vector<Standing> standings;
+    for (const auto& row : rows)
+        standings.push_back(
+            {textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
+    return standings;
 }
 
 }  // namespace
@@ -291,8 +316,21 @@ bool SqlStorage::recordScore(const RecordedScore& score, const ScoreReplay& repl
         bool raised = false;
         // Every score counts for the bests of all scores, a verified one for the verified bests too.
         // The table names are the code's own.
-        for (const std::string bests : {"daily_bests", "verified_bests"}) {
+        struct Bests {
+            std::string bests;
+            std::string allTime;
+        };
+        for (const auto& [bests, allTime] :
+             {Bests{"daily_bests", "all_time_bests"}, Bests{"verified_bests", "verified_all_time_bests"}}) {
             if (bests == "verified_bests" && !replay.verified) continue;
+            // A new best of all time is a new best of its day as well, so the version moves by the day's.
+            connection.run("INSERT INTO " + allTime +
+                               " (member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4)"
+                               " ON CONFLICT (member_id) DO UPDATE SET score = excluded.score,"
+                               " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+                               " WHERE excluded.score > " +
+                               allTime + ".score",
+                           {text(score.memberId), text(r.score), text(score.recordedAt), textOf(rows[0][0])});
             raised |=
                 !connection
                      .run("INSERT INTO " + bests +
@@ -386,11 +424,19 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                   " AND m.confirmed_at IS NOT NULL" +
                       onlyVerified + ") best WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
-    std::vector<Standing> standings;
-    for (const auto& row : rows)
-        standings.push_back(
-            {textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
-    return standings;
+    return standingsOf(rows);
+}
+
+std::vector<Standing> SqlStorage::allTimeBests(std::size_t limit, bool withUnverified) {
+    // The table is the code's own, never the sender's.
+    const std::string bests = withUnverified ? "all_time_bests" : "verified_all_time_bests";
+    return standingsOf(run(
+        "SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END"
+        " FROM " +
+            bests +
+            " b JOIN members m ON m.id = b.member_id JOIN scores s ON s.id = b.score_id"
+            " WHERE m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $1",
+        {text(static_cast<std::int64_t>(limit))}));
 }
 
 bool SqlStorage::replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) {

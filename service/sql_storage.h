@@ -39,6 +39,7 @@ public:
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
     std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
                                      bool withUnverified) override;
+    std::vector<Standing> allTimeBests(std::size_t limit, bool withUnverified) override;
     std::optional<std::string> scoreReplay(std::int64_t id) override;
     bool replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;

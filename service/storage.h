@@ -120,6 +120,9 @@ public:
     // With `withUnverified` false, verified scores only (as the boards show them by default).
     virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
                                              bool withUnverified = true) = 0;
+    // Each confirmed member's best score ever recorded, best first; ties go to the earlier.
+    // With `withUnverified` false, of the verified scores only.
+    virtual std::vector<Standing> allTimeBests(std::size_t limit, bool withUnverified = true) = 0;
     // The replay file (form text) of recorded score `id`; nothing when it has none.
     virtual std::optional<std::string> scoreReplay(std::int64_t id) = 0;
     // True when another member recorded the game of this replay key.
