@@ -8,10 +8,7 @@ game=$1
 
 start_display
 start_game "$game"
-choose_item 1 2
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) ||
-  fail "no Information window"
-sleep 0.5
+open_rules
 import -window "$dialog" "$work/page.png"
 # The page is the box around every white pixel. A box per line would leave the
 # empty lines and the ends of short lines grey inside it: thousands of pixels,
@@ -45,8 +42,7 @@ copied=$(timeout 5 xclip -selection clipboard -t UTF8_STRING -o) || fail "nothin
 [ "$(printf '%s\n' "$copied" | wc -l)" -lt 15 ] || fail "the copy has the field's line breaks"
 
 xdotool key Return
-gone() { ! xdotool search --onlyvisible --name '^Information$' >/dev/null; }
-wait_until 5 gone || fail "Enter did not close the dialog"
+wait_until 5 information_gone || fail "Enter did not close the dialog"
 choose_item 1 3
 expect_exit 0
 echo "the rules stand on one page, and a drag, Ctrl+A and Ctrl+C copy them"
