@@ -2,22 +2,34 @@
 
 #include "platform/platform.h"
 
-void Keyboard::poll() {
+namespace {
+
+// Asks the platform for each key in the order the game always has; the answers as ReplayKeys bits.
+std::uint8_t queryKeys() {
     using platform::Key;
-    const bool left = platform::keyState(Key::Left);
-    const bool right = platform::keyState(Key::Right);
-    const bool up = platform::keyState(Key::Up);
-    const bool down = platform::keyState(Key::Down);
-    const bool space = platform::keyState(Key::Space);
+    std::uint8_t keys = 0;
+    if (platform::keyState(Key::Left)) keys |= ReplayKeys::Left;
+    if (platform::keyState(Key::Right)) keys |= ReplayKeys::Right;
+    if (platform::keyState(Key::Up)) keys |= ReplayKeys::Up;
+    if (platform::keyState(Key::Down)) keys |= ReplayKeys::Down;
+    if (platform::keyState(Key::Space)) keys |= ReplayKeys::Space;
+    return keys;
+}
+
+}  // namespace
+
+void Keyboard::poll() {
+    const std::uint8_t keys = playback != nullptr ? playback->next() : queryKeys();
+    const bool left = (keys & ReplayKeys::Left) != 0;
+    const bool right = (keys & ReplayKeys::Right) != 0;
+    const bool up = (keys & ReplayKeys::Up) != 0;
+    const bool down = (keys & ReplayKeys::Down) != 0;
+    const bool space = (keys & ReplayKeys::Space) != 0;
     // Of two opposite keys held together, right and down win.
     dx = right ? 1 : (left ? -1 : 0);
     dy = down ? 1 : (up ? -1 : 0);
     fire = space ? 1 : 0;
-    if (recording != nullptr) {
-        // What the platform answered, both keys of a pair included: playing it back
-        // answers the same queries the same way.
-        recording->record(static_cast<std::uint8_t>(
-            (left ? ReplayKeys::Left : 0) | (right ? ReplayKeys::Right : 0) | (up ? ReplayKeys::Up : 0) |
-            (down ? ReplayKeys::Down : 0) | (space ? ReplayKeys::Space : 0)));
-    }
+    // What the platform answered, both keys of a pair included: playing it back
+    // answers the same queries the same way.
+    if (recording != nullptr) recording->record(keys);
 }

@@ -10,4 +10,6 @@ public:
 
     // When set, every poll adds the keys it read to this replay.
     Replay* recording = nullptr;
+    // When set, the keys come from this replay instead of the platform.
+    ReplayCursor* playback = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "online/replay_file.h"
 #include "platform/headless/headless.h"
 #include "world/random_generator.h"
+#include "world/replay_player.h"
 #include "world/world.h"
 
 namespace {
@@ -46,9 +47,8 @@ void BM_TickNotRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_TickNotRecorded)->Unit(benchmark::kNanosecond);
 
-// Ten minutes (30000 ticks) of a player changing keys every 3 to 40 ticks, made
-// ready for the form: its size there, and the time packing takes.
-void BM_TenMinuteGameInTheForm(benchmark::State& state) {
+// Ten minutes (30000 ticks) of a player changing keys every 3 to 40 ticks.
+Replay tenMinuteGame() {
     Replay replay;
     seedRandom(7);
     while (replay.tickCount < 30000) {
@@ -56,6 +56,12 @@ void BM_TenMinuteGameInTheForm(benchmark::State& state) {
         const int ticks = 3 + nextRandom() % 38;
         for (int i = 0; i < ticks; ++i) replay.record(keys);
     }
+    return replay;
+}
+
+// The ten-minute game made ready for the form: its size there, and the time packing takes.
+void BM_TenMinuteGameInTheForm(benchmark::State& state) {
+    const Replay replay = tenMinuteGame();
     std::size_t size = 0;
     for (auto _ : state) {
         size = replayFormValue(replay).size();
@@ -66,5 +72,20 @@ void BM_TenMinuteGameInTheForm(benchmark::State& state) {
     state.counters["form_chars"] = static_cast<double>(size);
 }
 BENCHMARK(BM_TenMinuteGameInTheForm)->Unit(benchmark::kMicrosecond);
+
+// What the service's checker does with it, less starting its process: a World
+// built and the keys played on it until the game ends or the keys do. The
+// butterflies may end this game early; the ticks played are counted.
+void BM_PlayTenMinuteGame(benchmark::State& state) {
+    const Replay replay = tenMinuteGame();
+    std::uint32_t ticks = 0;
+    for (auto _ : state) {
+        headless::reset();
+        ticks = playReplay(replay).ticks;
+        benchmark::DoNotOptimize(ticks);
+    }
+    state.counters["ticks"] = ticks;
+}
+BENCHMARK(BM_PlayTenMinuteGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

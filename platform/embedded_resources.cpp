@@ -9,4 +9,12 @@ const Resource* find(ResourceType type, int id) {
     return nullptr;
 }
 
+ResourceLookup lookUp(ResourceType type, const ResourceName& name, ResourceBytes& bytes) {
+    if (name.text != nullptr) return ResourceLookup::Missing;
+    const Resource* resource = find(type, name.id);
+    if (resource == nullptr) return ResourceLookup::Missing;
+    bytes = {resource->data, resource->size};
+    return ResourceLookup::Found;
+}
+
 }  // namespace platform::embedded

@@ -1,5 +1,6 @@
 #include "service/leaderboard_page.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "service/service_settings.h"
@@ -19,6 +20,10 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         return;
     }
     auto& table = *values.AddSectionDictionary("TABLE");
+    if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.replayId != 0; }))
+        table.ShowSection("REPLAYS");
+    if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return !s.verified; }))
+        table.ShowSection("UNVERIFIED_NOTE");
     table.SetValue("VALUE_HEADING", valueHeading);
     if (dated) table.ShowSection("DATED");
     for (std::size_t i = 0; i < standings.size(); ++i) {
@@ -27,6 +32,9 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         row.SetValue("MEMBER", maskedEmail(standings[i].email));
         row.SetValue("VALUE", std::to_string(standings[i].value));
         if (dated) row.SetValueAndShowSection("DATE", dayText(standings[i].at / SecondsPerDay), "DATED");
+        if (!standings[i].verified) row.ShowSection("UNVERIFIED");
+        if (standings[i].replayId != 0)
+            row.SetValueAndShowSection("REPLAY_ID", std::to_string(standings[i].replayId), "REPLAY");
     }
 }
 
@@ -41,7 +49,7 @@ std::string maskedEmail(const std::string& email) {
 }
 
 std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competitions,
-                            std::int64_t now) {
+                            bool withUnverified, std::int64_t now) {
     const Competition competition = competitions.periodAt(now);
     Page page("Frosto – topplistor", "leaderboards.tpl");
     auto& values = page.values();
@@ -53,15 +61,18 @@ std::string leaderboardPage(const PageTemplates& templates, Storage& storage, co
     } else {
         auto& running = *values.AddSectionDictionary("RUNNING");
         if (const auto today = competition.day(*dayNumber)) {
-            board(running, "TODAY", storage.bestScores(today->from, today->to, LeaderboardLength), "Poäng",
+            board(running, "TODAY",
+                  storage.bestScores(today->from, today->to, LeaderboardLength, withUnverified), "Poäng",
                   "Inga poäng registrerade i dag ännu.", true);
         } else {
             running.ShowSection("DAY_OVER");
         }
         const auto week = competition.week((*dayNumber - 1) / 7 + 1);
-        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength), "Poäng",
-              "Inga poäng registrerade den här veckan ännu.", true);
+        board(running, "WEEK", storage.bestScores(week->from, week->to, LeaderboardLength, withUnverified),
+              "Poäng", "Inga poäng registrerade den här veckan ännu.", true);
     }
+    board(values, "ALL_TIME", storage.allTimeBests(LeaderboardLength, withUnverified), "Poäng",
+          "Inga poäng registrerade ännu.", true);
     const TimeSpan period = competition.period();
     board(values, "BONUS", storage.topRecruiters(period.from, period.to, LeaderboardLength),
           "Värvade medlemmar", "Ingen har värvat någon medlem ännu.", false);

@@ -13,7 +13,7 @@ namespace service {
 constexpr std::size_t LeaderboardLength = 10;
 
 std::string leaderboardPage(const PageTemplates& templates, Storage& storage, const Competition& competition,
-                            std::int64_t now);
+                            bool withUnverified, std::int64_t now);
 
 // An address as the leaderboards show it, so that they give no one's address away:
 // the first letters of the name and its last one, then the domain ("spe…e@example.se").

@@ -23,8 +23,9 @@ int usage() {
 int printStandings(const std::vector<Standing>& standings, const char* unit) {
     if (standings.empty()) std::printf("no entries\n");
     for (std::size_t i = 0; i < standings.size(); ++i) {
-        std::printf("%zu. %s %lld %s\n", i + 1, standings[i].email.c_str(),
-                    static_cast<long long>(standings[i].value), unit);
+        std::printf("%zu. %s %lld %s%s\n", i + 1, standings[i].email.c_str(),
+                    static_cast<long long>(standings[i].value), unit,
+                    standings[i].verified ? "" : " (unverified)");
     }
     return 0;
 }

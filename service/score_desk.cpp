@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "online/protocol/form_text.h"
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
 #include "service/score_form_reader.h"
@@ -41,8 +42,12 @@ std::string suspicion(const GameReport& report, std::string_view disagreement,
 }
 
 ScoreDesk::ScoreDesk(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
-                     const Competition& competition)
-    : storage_(storage), hasher_(hasher), settings_(settings), competition_(competition) {}
+                     const Competition& competition, ReplayVerifier& verifier)
+    : storage_(storage),
+      hasher_(hasher),
+      settings_(settings),
+      competition_(competition),
+      verifier_(verifier) {}
 
 ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, std::int64_t now) {
     std::string problem;
@@ -55,14 +60,29 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
     if (!hasher_.verify(form->password, member->passwordHash)) return reply(StatusWrongPassword);
 
     const bool oldBuild = !isLatest(form->report, settings_.releasedBuilds);
-    const std::string reason = suspicion(form->report, form->disagreement, settings_.releasedBuilds);
-    if (!reason.empty()) {
-        storage_.keepSuspectForm({member->id, member->email, reason, form->report, client, now});
+    ScoreReplay replay;
+    if (form->replayFile) replay.file = encodeFormBytes(*form->replayFile);
+    const auto keepBack = [&](const std::string& reason) {
+        storage_.keepSuspectForm({member->id, member->email, reason, form->report, client, now, replay.file});
         return reply(StatusNotRecorded, oldBuild);
-    }
+    };
+    const std::string reason = suspicion(form->report, form->disagreement, settings_.releasedBuilds);
+    if (!reason.empty()) return keepBack(reason);
     if (form->report.score == 0 || !competition_.running(now)) return reply(StatusNotRecorded, oldBuild);
+    if (form->replayFile) {
+        // The service's own run of the game decides, not the form.
+        const ReplayVerdict verdict =
+            verifier_.verify(*form->replayFile, form->report.score, form->report.elapsedMs);
+        if (!verdict.verified) return keepBack("replay: " + verdict.reason);
+        if (storage_.replayOfAnotherMember(verdict.key, member->id))
+            return keepBack("replay: the game of another member");
+        replay.verified = true;
+        replay.key = verdict.key;
+    } else if (!settings_.unverifiedScores) {
+        return keepBack("unverified: the form has no replay");
+    }
     // A form sent again (the game retries after a lost reply) is the same game: recorded once.
-    storage_.recordScore({member->id, form->report, now});
+    storage_.recordScore({member->id, form->report, now}, replay);
     return reply(StatusRecorded, oldBuild);
 }
 

@@ -10,6 +10,7 @@
 
 #include "service/competition.h"
 #include "service/password_hasher.h"
+#include "service/replay_verifier.h"
 #include "service/service_settings.h"
 #include "service/storage.h"
 
@@ -28,7 +29,7 @@ constexpr std::int64_t MaxPointsPerSecond = 200;
 class ScoreDesk {
 public:
     ScoreDesk(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
-              const Competition& competition);
+              const Competition& competition, ReplayVerifier& verifier);
 
     ScoreReply receive(std::string_view body, const std::string& client, std::int64_t now);
 
@@ -37,6 +38,7 @@ private:
     const PasswordHasher& hasher_;
     const ServiceSettings& settings_;
     const Competition& competition_;
+    ReplayVerifier& verifier_;
 };
 
 // Why a form from a logged-in member stays off the leaderboards, or empty when it may go on.

@@ -80,6 +80,13 @@ bool readCount(const std::string& text, ServiceSettings& settings) {
     return count.has_value();
 }
 
+// "yes" or "no" into one flag of the settings.
+template <auto Field>
+bool readYesNo(const std::string& text, ServiceSettings& settings) {
+    settings.*Field = text == "yes";
+    return text == "yes" || text == "no";
+}
+
 bool parseListen(const std::string& v, std::string& host, std::uint16_t& port) {
     const std::size_t colon = v.rfind(':');
     if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon))) return false;
@@ -239,11 +246,7 @@ const ServiceSetting ServiceSettingTable[] = {
     {"FROSTO_SERVICE_TLS",
      "`yes` when players reach the pages over HTTPS through a TLS proxy in front: the form cookie is then "
      "`Secure` and browsers are told to keep to HTTPS (`Strict-Transport-Security`)",
-     "`no`", "yes or no",
-     [](const std::string& v, ServiceSettings& s) {
-         s.behindTls = v == "yes";
-         return v == "yes" || v == "no";
-     }},
+     "`no`", "yes or no", readYesNo<&ServiceSettings::behindTls>},
     {"FROSTO_SERVICE_IDLE_SECONDS", "how long a connection may wait for its next request before it is closed",
      "15", "a number of seconds from 1 to 3600", readCount<&ServiceSettings::idleTimeout, 3600>},
     {"FROSTO_SERVICE_REQUEST_SECONDS",
@@ -257,12 +260,26 @@ const ServiceSetting ServiceSettingTable[] = {
      "address and port of the metrics for Prometheus, at `/metrics` (keep it off the internet)", "none",
      "an address and a port, for example 127.0.0.1:9100",
      [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.metricsHost, s.metricsPort); }},
+    {"FROSTO_UNVERIFIED_SCORES",
+     "`yes` lets scores without a replay (from builds before replays) reach the boards, marked as unverified; "
+     "with `no` they are kept for the operator",
+     "`no`", "yes or no", readYesNo<&ServiceSettings::unverifiedScores>},
+    {"FROSTO_REPLAY_WORKERS", "replays played again at once (each one process); the others wait their turn",
+     "4", "a number from 1 to 256", readCount<&ServiceSettings::replayWorkers, 256>},
+    {"FROSTO_REPLAY_SECONDS", "how long one replay may take to play again before it is refused", "10",
+     "a number of seconds from 1 to 600", readCount<&ServiceSettings::replayTimeLimit, 600>},
     {"FROSTO_SERVICE_ACCESS_LOG",
      "the file the access log (combined log format) is appended to, `-` for standard output, `none` for no log",
      "`-`", "the path of a file, - or none",
      [](const std::string& v, ServiceSettings& s) {
          s.accessLog = v;
          return !v.empty();
+     }},
+    {"FROSTO_SERVICE_GAME_FILES", "the folder of the browser game served at `/spela/`; empty: none",
+     "the build's `web/site`, when it made one", "the path of a folder, or empty",
+     [](const std::string& v, ServiceSettings& s) {
+         s.gameFiles = v;
+         return v.size() < 4096;
      }},
 };
 
@@ -290,6 +307,7 @@ std::string dayText(std::int64_t day) {
 
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error) {
     ServiceSettings settings;
+    settings.gameFiles = FROSTO_DEFAULT_GAME_FILES;
     settings.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
     // Each variable: absent keeps the default; present must parse, or the service stops.
     for (const ServiceSetting& setting : ServiceSettingTable) {

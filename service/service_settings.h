@@ -56,6 +56,10 @@ struct ServiceSettings {
     std::string metricsHost;  // empty: no metrics
     std::uint16_t metricsPort = 0;
     std::string accessLog = "-";
+    bool unverifiedScores = false;  // scores without a replay reach the boards, marked
+    unsigned replayWorkers = 4;
+    std::chrono::seconds replayTimeLimit{10};
+    std::string gameFiles;  // empty: no game at /spela/
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

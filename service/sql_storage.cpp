@@ -73,6 +73,33 @@ constexpr const char* SchemaSteps[] = {
     // The flood guard's buckets of forms, one a client, shared by every process on the database.
     R"(CREATE TABLE form_buckets (client TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,
        filled_ms BIGINT NOT NULL))",
+    // Replays: a score is verified when the service played its replay again and got
+    // it. Scores from before replays are unverified. The bests of verified scores
+    // alone make the boards unless unverified ones are let on.
+    R"(ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0)",
+    R"(ALTER TABLE scores ADD COLUMN replay TEXT)",
+    R"(ALTER TABLE scores ADD COLUMN replay_key TEXT)",
+    R"(CREATE INDEX scores_by_replay_key ON scores (replay_key))",
+    R"(ALTER TABLE suspect_forms ADD COLUMN replay TEXT)",
+    R"(CREATE TABLE verified_bests (day BIGINT NOT NULL, member_id RowRef NOT NULL REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL,
+       PRIMARY KEY (day, member_id)))",
+    // The all-time board's tables: each member's best score ever, of all scores and of
+    // the verified ones, the first game of it when there are several.
+    R"(CREATE TABLE all_time_bests (member_id RowRef PRIMARY KEY REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL))",
+    R"(CREATE INDEX all_time_bests_by_score ON all_time_bests (score DESC, recorded_at, score_id))",
+    R"(INSERT INTO all_time_bests (member_id, score, recorded_at, score_id)
+       SELECT member_id, score, recorded_at, id FROM (SELECT member_id, score, recorded_at, id,
+       ROW_NUMBER() OVER (PARTITION BY member_id ORDER BY score DESC, recorded_at, id) AS place FROM scores) s
+       WHERE place = 1)",
+    R"(CREATE TABLE verified_all_time_bests (member_id RowRef PRIMARY KEY REFERENCES members(id),
+       score INTEGER NOT NULL, recorded_at BIGINT NOT NULL, score_id RowRef NOT NULL))",
+    R"(CREATE INDEX verified_all_time_bests_by_score ON verified_all_time_bests (score DESC, recorded_at, score_id))",
+    R"(INSERT INTO verified_all_time_bests (member_id, score, recorded_at, score_id)
+       SELECT member_id, score, recorded_at, id FROM (SELECT member_id, score, recorded_at, id,
+       ROW_NUMBER() OVER (PARTITION BY member_id ORDER BY score DESC, recorded_at, id) AS place FROM scores
+       WHERE verified = 1) s WHERE place = 1)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -111,6 +138,15 @@ std::int64_t number(const SqlValue& value) {
 
 std::string textOf(const SqlValue& value) {
     return value.value_or("");
+}
+
+// Board lines from rows of address, score, time, verified and replay.
+std::vector<Standing> standingsOf(const std::vector<SqlRow>& rows) {
+    std::vector<Standing> standings;
+    for (const auto& row : rows)
+        standings.push_back(
+            {textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
+    return standings;
 }
 
 }  // namespace
@@ -265,24 +301,49 @@ auto SqlStorage::inTransaction(Work work) {
     }
 }
 
-bool SqlStorage::recordScore(const RecordedScore& score) {
+bool SqlStorage::recordScore(const RecordedScore& score, const ScoreReplay& replay) {
     const GameReport& r = score.report;
     return inTransaction([&](SqlConnection& connection) {
         const auto rows = connection.run(
             "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
-            " recorded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"
+            " recorded_at, verified, replay, replay_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
             " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
-             text(r.fingerprint), text(r.byteCount), text(score.recordedAt)});
+             text(r.fingerprint), text(r.byteCount), text(score.recordedAt), text(replay.verified ? 1 : 0),
+             replay.file.empty() ? SqlValue() : SqlValue(replay.file),
+             replay.key.empty() ? SqlValue() : SqlValue(replay.key)});
         if (rows.empty()) return false;
-        const auto raised = connection.run(
-            "INSERT INTO daily_bests (day, member_id, score, recorded_at, score_id)"
-            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
-            " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
-            " WHERE excluded.score > daily_bests.score RETURNING day",
-            {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
-             text(score.recordedAt), textOf(rows[0][0])});
-        if (!raised.empty()) connection.run("UPDATE boards_version SET version = version + 1");
+        bool raised = false;
+        // Every score counts for the bests of all scores, a verified one for the verified bests too.
+        // The table names are the code's own.
+        struct Bests {
+            std::string bests;
+            std::string allTime;
+        };
+        for (const auto& [bests, allTime] :
+             {Bests{"daily_bests", "all_time_bests"}, Bests{"verified_bests", "verified_all_time_bests"}}) {
+            if (bests == "verified_bests" && !replay.verified) continue;
+            // A new best of all time is a new best of its day as well, so the version moves by the day's.
+            connection.run("INSERT INTO " + allTime +
+                               " (member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4)"
+                               " ON CONFLICT (member_id) DO UPDATE SET score = excluded.score,"
+                               " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+                               " WHERE excluded.score > " +
+                               allTime + ".score",
+                           {text(score.memberId), text(r.score), text(score.recordedAt), textOf(rows[0][0])});
+            raised |=
+                !connection
+                     .run("INSERT INTO " + bests +
+                              " (day, member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4, $5)"
+                              " ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
+                              " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+                              " WHERE excluded.score > " +
+                              bests + ".score RETURNING day",
+                          {text(score.recordedAt / SecondsPerDay), text(score.memberId), text(r.score),
+                           text(score.recordedAt), textOf(rows[0][0])})
+                     .empty();
+        }
+        if (raised) connection.run("UPDATE boards_version SET version = version + 1");
         return true;
     });
 }
@@ -290,15 +351,16 @@ bool SqlStorage::recordScore(const RecordedScore& score) {
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
     const GameReport& r = form.report;
     run("INSERT INTO suspect_forms (member_id, reason, score, elapsed_ms, speed, processor, fingerprint,"
-        " byte_count, client, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+        " byte_count, client, received_at, replay) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
         {text(form.memberId), form.reason, text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
-         text(r.fingerprint), text(r.byteCount), form.client, text(form.receivedAt)});
+         text(r.fingerprint), text(r.byteCount), form.client, text(form.receivedAt),
+         form.replay.empty() ? SqlValue() : SqlValue(form.replay)});
 }
 
 std::vector<SuspectForm> SqlStorage::suspectForms(std::size_t limit) {
     const auto rows = run(
         "SELECT f.member_id, m.email, f.reason, f.score, f.elapsed_ms, f.speed, f.processor, f.fingerprint,"
-        " f.byte_count, f.client, f.received_at FROM suspect_forms f JOIN members m ON m.id = f.member_id"
+        " f.byte_count, f.client, f.received_at, f.replay FROM suspect_forms f JOIN members m ON m.id = f.member_id"
         " ORDER BY f.id LIMIT $1",
         {text(static_cast<std::int64_t>(limit))});
     std::vector<SuspectForm> forms;
@@ -313,6 +375,7 @@ std::vector<SuspectForm> SqlStorage::suspectForms(std::size_t limit) {
             static_cast<std::uint32_t>(number(row[7])), static_cast<std::uint32_t>(number(row[8]))};
         form.client = textOf(row[9]);
         form.receivedAt = number(row[10]);
+        if (row[11]) form.replay = textOf(row[11]);
         forms.push_back(std::move(form));
     }
     return forms;
@@ -334,28 +397,58 @@ std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenH
     return number(rows[0][0]);
 }
 
-std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to, std::size_t limit) {
+std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
+                                             bool withUnverified) {
     const bool wholeDays = from % SecondsPerDay == 0 && to % SecondsPerDay == 0;
+    // The table and the condition are the code's own, never the sender's.
+    const std::string bests = withUnverified ? "daily_bests" : "verified_bests";
+    const std::string onlyVerified = withUnverified ? "" : " AND s.verified = 1";
     const auto rows =
         wholeDays
-            ? run("SELECT m.email, b.score, b.recorded_at FROM (SELECT member_id, score, recorded_at, score_id, "
-                  "ROW_NUMBER() OVER"
-                  " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM "
-                  "daily_bests"
-                  " WHERE day >= $1 AND day < $2) b JOIN members m ON m.id = b.member_id"
-                  " WHERE place = 1 AND m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
+            ? run("SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END"
+                  " FROM"
+                  " (SELECT member_id, score,"
+                  " recorded_at, score_id, ROW_NUMBER() OVER"
+                  " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM " +
+                      bests +
+                      " WHERE day >= $1 AND day < $2) b JOIN members m ON m.id = b.member_id"
+                      " JOIN scores s ON s.id = b.score_id"
+                      " WHERE place = 1 AND m.confirmed_at IS NOT NULL"
+                      " ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {text(from / SecondsPerDay), text(to / SecondsPerDay),
                    text(static_cast<std::int64_t>(limit))})
-            : run("SELECT email, score, recorded_at FROM (SELECT m.email, s.score, s.recorded_at, s.id, ROW_NUMBER() OVER"
-                  " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM "
-                  "scores s"
+            : run("SELECT email, score, recorded_at, verified, replay_id FROM (SELECT m.email, s.score, s.recorded_at,"
+                  " s.id, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id, ROW_NUMBER() OVER"
+                  " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
                   " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
-                  " AND m.confirmed_at IS NOT NULL) best"
-                  " WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
+                  " AND m.confirmed_at IS NOT NULL" +
+                      onlyVerified + ") best WHERE place = 1 ORDER BY score DESC, recorded_at, id LIMIT $3",
                   {text(from), text(to), text(static_cast<std::int64_t>(limit))});
-    std::vector<Standing> standings;
-    for (const auto& row : rows) standings.push_back({textOf(row[0]), number(row[1]), number(row[2])});
-    return standings;
+    return standingsOf(rows);
+}
+
+std::vector<Standing> SqlStorage::allTimeBests(std::size_t limit, bool withUnverified) {
+    // The table is the code's own, never the sender's.
+    const std::string bests = withUnverified ? "all_time_bests" : "verified_all_time_bests";
+    return standingsOf(run(
+        "SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END"
+        " FROM " +
+            bests +
+            " b JOIN members m ON m.id = b.member_id JOIN scores s ON s.id = b.score_id"
+            " WHERE m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $1",
+        {text(static_cast<std::int64_t>(limit))}));
+}
+
+bool SqlStorage::replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) {
+    return !run("SELECT 1 FROM scores WHERE replay_key = $1 AND member_id <> $2 LIMIT 1",
+                {std::string(replayKey), text(memberId)})
+                .empty();
+}
+
+std::optional<std::string> SqlStorage::scoreReplay(std::int64_t id) {
+    const auto rows = run("SELECT replay FROM scores WHERE id = $1 AND replay IS NOT NULL", {text(id)});
+    if (rows.empty()) return std::nullopt;
+    return textOf(rows[0][0]);
 }
 
 std::int64_t SqlStorage::boardsVersion() {

@@ -32,12 +32,16 @@ public:
     void endMembership(std::int64_t memberId) override;
     void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) override;
-    bool recordScore(const RecordedScore& score) override;
+    bool recordScore(const RecordedScore& score, const ScoreReplay& replay) override;
     void keepSuspectForm(const SuspectForm& form) override;
     std::vector<SuspectForm> suspectForms(std::size_t limit) override;
     void addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
-    std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
+                                     bool withUnverified) override;
+    std::vector<Standing> allTimeBests(std::size_t limit, bool withUnverified) override;
+    std::optional<std::string> scoreReplay(std::int64_t id) override;
+    bool replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
     std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;

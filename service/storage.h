@@ -33,6 +33,13 @@ struct RecordedScore {
     std::int64_t recordedAt = 0;  // seconds since 1970, UTC
 };
 
+// The replay that came with a recorded score.
+struct ScoreReplay {
+    bool verified = false;  // the service played it again and got the score
+    std::string file;       // the replay file in form text; empty without one
+    std::string key;        // the game's own key (ReplayVerdict::key), when verified
+};
+
 // A form that was understood but not put on a leaderboard, with the reason.
 struct SuspectForm {
     std::int64_t memberId = 0;
@@ -41,6 +48,7 @@ struct SuspectForm {
     GameReport report;
     std::string client;  // the sender's address
     std::int64_t receivedAt = 0;
+    std::string replay;  // the replay file in form text, when one came with the form
 };
 
 // A mail waiting in the queue to be handed to the relay: the whole message, headers and all.
@@ -61,7 +69,9 @@ struct MailCaps {
 struct Standing {
     std::string email;
     std::int64_t value = 0;
-    std::int64_t at = 0;  // when the score was recorded, or the latest recruit joined
+    std::int64_t at = 0;        // when the score was recorded, or the latest recruit joined
+    bool verified = true;       // a score whose replay the service played again
+    std::int64_t replayId = 0;  // the score's replay (/repris/ID); 0 without one
 };
 
 class Storage {
@@ -97,7 +107,7 @@ public:
     virtual std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) = 0;
 
     // False when the same game (member, score and playing time) was recorded before.
-    virtual bool recordScore(const RecordedScore& score) = 0;
+    virtual bool recordScore(const RecordedScore& score, const ScoreReplay& replay = {}) = 0;
     virtual void keepSuspectForm(const SuspectForm& form) = 0;
     virtual std::vector<SuspectForm> suspectForms(std::size_t limit) = 0;
 
@@ -107,7 +117,16 @@ public:
     virtual std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) = 0;
 
     // Each confirmed member's best score recorded in [from, to), best first; ties go to the earlier.
-    virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
+    // With `withUnverified` false, verified scores only (as the boards show them by default).
+    virtual std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
+                                             bool withUnverified = true) = 0;
+    // Each confirmed member's best score ever recorded, best first; ties go to the earlier.
+    // With `withUnverified` false, of the verified scores only.
+    virtual std::vector<Standing> allTimeBests(std::size_t limit, bool withUnverified = true) = 0;
+    // The replay file (form text) of recorded score `id`; nothing when it has none.
+    virtual std::optional<std::string> scoreReplay(std::int64_t id) = 0;
+    // True when another member recorded the game of this replay key.
+    virtual bool replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) = 0;
     // Confirmed members by the number of confirmed members who joined in [from, to) naming
     // them as recruiter, each mailbox once however many of its addresses joined.
     virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;

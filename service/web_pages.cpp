@@ -1,5 +1,9 @@
 #include "service/web_pages.h"
 
+#include <charconv>
+#include <cstring>
+
+#include "online/protocol/form_text.h"
 #include "online/protocol/score_protocol.h"
 #include "service/http_server.h"
 #include "service/leaderboard_page.h"
@@ -16,6 +20,7 @@ constexpr char NewPasswordPath[] = "/nyttlosenord/";
 constexpr char ConfirmationPath[] = "/bekrafta/";
 constexpr char RulesPath[] = "/regler/";
 constexpr char PrivacyPath[] = "/integritet/";
+constexpr char ReplayPath[] = "/repris/";
 
 ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -107,6 +112,7 @@ const WebPages::Route WebPages::Routes[] = {
     {{MemberPasswordPath, "POST"}, &WebPages::changePassword},
     {{MemberEndPath, "POST"}, &WebPages::endMembership},
     {{MemberLogOutPath, "POST"}, &WebPages::memberLogOut},
+    {{ReplayPath, "GET", true}, &WebPages::replayFile},
 };
 
 std::vector<WebRoute> WebPages::routes() {
@@ -136,7 +142,7 @@ WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
                        false, 403);
     }
     for (const Route& route : Routes) {
-        if (request.path == route.at.path && request.method == route.at.method)
+        if (route.at.matches(request.path) && request.method == route.at.method)
             return (this->*route.handler)(request, now);
     }
     if (request.method == "GET" && request.path.starts_with(FilesPath))
@@ -165,7 +171,26 @@ WebResponse WebPages::message(std::string_view title, std::string_view text, boo
 
 WebResponse WebPages::leaderboards(const WebRequest&, std::int64_t now) {
     WebResponse response;
-    response.body = leaderboardPage(templates_, storage_, competition_, now);
+    response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
+    return response;
+}
+
+// A recorded score's replay, as the file the game plays with --replay.
+WebResponse WebPages::replayFile(const WebRequest& request, std::int64_t) {
+    const std::string_view id = std::string_view(request.path).substr(std::strlen(ReplayPath));
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    const auto replay = error == std::errc() && end == id.data() + id.size() && number > 0
+                            ? storage_.scoreReplay(number)
+                            : std::nullopt;
+    std::vector<std::uint8_t> file;
+    if (!replay || !decodeFormBytes(*replay, MaxReplayFieldLength, file))
+        return message("Reprisen finns inte", "Det finns ingen repris med det numret.", false, 404);
+    WebResponse response;
+    response.contentType = "application/octet-stream";
+    response.body.assign(file.begin(), file.end());
+    response.headers.emplace_back("Content-Disposition",
+                                  "attachment; filename=\"frosto-" + std::to_string(number) + ".frrp\"");
     return response;
 }
 

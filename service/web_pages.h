@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "service/competition.h"
@@ -38,7 +39,13 @@ constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
 // A page's path and the method it answers to.
 struct WebRoute {
     const char* path;
-    const char* method;  // "GET" or "POST"
+    const char* method;       // "GET" or "POST"
+    bool underneath = false;  // also every path below it: the rest names what is asked for
+
+    bool matches(std::string_view asked) const {
+        return underneath ? asked.starts_with(path) && asked.size() > std::string_view(path).size()
+                          : asked == path;
+    }
 };
 
 class WebPages {
@@ -69,6 +76,7 @@ private:
     WebResponse newPasswordForm(const WebRequest& request, std::int64_t now);
     WebResponse setNewPassword(const WebRequest& request, std::int64_t now);
     WebResponse version(const WebRequest& request, std::int64_t now);
+    WebResponse replayFile(const WebRequest& request, std::int64_t now);
     WebResponse challengeForm(const WebRequest& request, std::int64_t now);
     WebResponse sendChallenge(const WebRequest& request, std::int64_t now);
     WebResponse libraryHelp(const WebRequest& request, std::int64_t now);

@@ -2,9 +2,14 @@
 // centred, with nothing but transparency around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/asset_generator/icon.h"
+#include "tools/asset_generator/icon_file.h"
 
 namespace {
 
@@ -49,6 +54,36 @@ TEST(Icon, EveryThemeSizeIsTheArtInWholePixelBlocksCentredOnTransparency) {
         // The corners show the desktop behind the icon.
         EXPECT_EQ(icon.bytes[3], 0);
         EXPECT_EQ(icon.bytes.back(), 0);
+    }
+}
+
+// The Windows icon file: every size from 16 to 64 as a 32-bit bitmap, and a
+// 256-pixel image (written as 0 in the directory) as PNG for Explorer's big views.
+TEST(Icon, TheWindowsIconFileHoldsEverySizeUpTo256) {
+    const std::vector<std::uint8_t> file =
+        assets::windowsIcon(assets::readIconArt(FROSTO_SOURCE_DIR "/resources"));
+    ASSERT_GE(file.size(), 6u);
+    const auto little = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | file.at(at + static_cast<std::size_t>(i));
+        return value;
+    };
+    ASSERT_EQ(little(4, 2), 6u);
+    const int sides[] = {16, 24, 32, 48, 64, 256};
+    for (std::size_t i = 0; i < std::size(sides); ++i) {
+        SCOPED_TRACE(sides[i]);
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(file.at(entry), sides[i] % 256);
+        const std::uint32_t length = little(entry + 8, 4);
+        const std::uint32_t offset = little(entry + 12, 4);
+        ASSERT_LE(std::size_t{offset} + length, file.size());
+        if (sides[i] == 256) {
+            const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+            EXPECT_TRUE(std::equal(std::begin(png), std::end(png), file.begin() + offset));
+        } else {
+            EXPECT_EQ(little(offset, 4), 40u);  // a bitmap header
+            EXPECT_EQ(little(offset + 4, 4), static_cast<std::uint32_t>(sides[i]));
+        }
     }
 }
 

@@ -143,10 +143,12 @@ TEST(GeneratedResources, AreExactlyThePicturesPaletteAndSoundsOfTheGame) {
             found.emplace(entry.type, entry.id);
         }
     }
-    std::set<std::pair<ResourceType, int>> expected = {{ResourceType::Bitmap, PaletteBitmapId},
-                                                       {ResourceType::Wave, DeathSound},
-                                                       {ResourceType::Wave, EatSound},
-                                                       {ResourceType::Wave, StartJingle}};
+    std::set<std::pair<ResourceType, int>> expected = {
+        {ResourceType::RcData, platform::embedded::WindowIconFile},
+        {ResourceType::Bitmap, PaletteBitmapId},
+        {ResourceType::Wave, DeathSound},
+        {ResourceType::Wave, EatSound},
+        {ResourceType::Wave, StartJingle}};
     for (const PictureSize& picture : Pictures) expected.emplace(ResourceType::RcData, picture.id);
     EXPECT_EQ(found, expected);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "online/protocol/fnv1a.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -114,6 +115,9 @@ bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, s
         std::uint32_t more = 0;
         if (!in.byte(run.keys) || !in.number(more)) return fail(error, "the replay ends in its runs");
         if ((run.keys & ~ReplayKeys::All) != 0) return fail(error, "a run holds an unknown key");
+        // One form per game: a run goes on for as long as the keys stay the same.
+        if (!replay.runs.empty() && replay.runs.back().keys == run.keys)
+            return fail(error, "two runs in a row hold the same keys");
         run.ticks = more + 1;
         ticks += run.ticks;
         if (more == UINT32_MAX || ticks > MaxReplayTicks)
@@ -125,6 +129,27 @@ bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, s
     if (replay.tickCount != ticks) return fail(error, "the replay's tick count disagrees with its runs");
     if (!in.atEnd()) return fail(error, "the replay is followed by other bytes");
     return true;
+}
+
+std::vector<std::uint8_t> packReplay(const Replay& replay) {
+    return platform::compressBytes(encodeReplay(replay));
+}
+
+bool unpackReplay(const std::uint8_t* file, std::size_t size, Replay& replay, std::string& error) {
+    if (size > MaxReplayFileBytes) return fail(error, "the replay file is larger than allowed");
+    std::vector<std::uint8_t> bytes;
+    if (!platform::inflateBytes(file, size, MaxReplayBytes, bytes))
+        return fail(error, "the replay file is damaged or inflates past its bound");
+    return decodeReplay(bytes.data(), bytes.size(), replay, error);
+}
+
+std::uint64_t replayKey(const Replay& replay) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const std::uint8_t byte : encodeReplay(replay)) {
+        hash ^= byte;
+        hash *= 1099511628211u;
+    }
+    return hash;
 }
 
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height) {

@@ -77,9 +77,25 @@ std::vector<std::uint8_t> encodeReplay(const Replay& replay);
 
 // Reads the binary form strictly: false, with what is wrong in `error`, unless
 // the bytes are exactly one replay of a known format version, every run has at
-// least one tick and known keys only, and the tick count agrees and is within
+// least one tick and known keys only and other keys than the run before, and
+// the tick count agrees and is within
 // MaxReplayTicks. The rules version is read as it stands: who plays it checks it.
 bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, std::string& error);
+
+// The largest replay file read, and the most its binary form may inflate to: a
+// game of MaxReplayTicks with a change of keys every tick stays well inside.
+constexpr std::size_t MaxReplayFileBytes = 256 * 1024;
+constexpr std::size_t MaxReplayBytes = 4 * 1024 * 1024;
+
+// The replay file: the binary form as one zlib stream.
+std::vector<std::uint8_t> packReplay(const Replay& replay);
+
+// False, with what is wrong in `error`, unless `file` is a packed replay within the bounds.
+bool unpackReplay(const std::uint8_t* file, std::size_t size, Replay& replay, std::string& error);
+
+// The same for the same game, however it was packed (FNV-1a over the binary form,
+// which has one form per game): tells a game sent twice.
+std::uint64_t replayKey(const Replay& replay);
 
 // FNV-1a over the visible pixels of a picture, row by row.
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height);

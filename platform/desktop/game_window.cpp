@@ -16,6 +16,7 @@
 #include "platform/desktop/frame_widget.h"
 #include "platform/desktop/menu_label.h"
 #include "platform/desktop/template_resource.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/formats/menu_template.h"
 #include "platform/formats/text_encoding.h"
 #include "platform/picture_scale.h"
@@ -232,6 +233,7 @@ bool createGameWindow(const WindowDescription& description) {
     }
     desktop::window = new desktop::GameWindow(description, menu, desktop::openingScaleOf(description));
     desktop::dispatchWindowEvent({WindowEvent::Kind::Create, 0});
+    desktop::giveWindowIcons(*desktop::window);
     desktop::window->show();
     desktop::watchWindowSight(*desktop::window);
     Fl::add_timeout(desktop::SoundPreparationDelay, [](void*) { desktop::prepareSound(); });

@@ -114,16 +114,23 @@ bool createGameWindow(const WindowDescription& description) {
         return false;
     const HINSTANCE instance = win32::programInstance();
     const std::wstring className = win32::wideFromWindows1252(description.className);
-    WNDCLASSW windowClass{};
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     // A display context of its own keeps the realised palette selected between frames.
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = win32::windowProcedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    // The icon's large image for Alt+Tab and the taskbar, its small one for the title bar.
+    windowClass.hIcon =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                      GetSystemMetrics(SM_CYICON), 0));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = className.c_str();
-    if (RegisterClassW(&windowClass) == 0) return false;
+    if (RegisterClassExW(&windowClass) == 0) return false;
 
     const HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(description.menuId));
     if (menu == nullptr) {

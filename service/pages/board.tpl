@@ -4,10 +4,10 @@
 {{/EMPTY}}
 {{#TABLE}}
 <table>
-{{! A score's replay gets a last column here once the boards' scores carry one. }}
-<tr><th>Plats</th><th>Medlem</th><th>{{VALUE_HEADING}}</th>{{#DATED}}<th>Datum</th>{{/DATED}}</tr>
+<tr><th>Plats</th><th>Medlem</th><th>{{VALUE_HEADING}}</th>{{#DATED}}<th>Datum</th>{{/DATED}}{{#REPLAYS}}<th>Repris</th>{{/REPLAYS}}</tr>
 {{#ROW}}
-<tr><td>{{PLACE}}</td><td>{{MEMBER}}</td><td>{{VALUE}}</td>{{#DATED}}<td>{{DATE}}</td>{{/DATED}}</tr>
+<tr><td>{{PLACE}}</td><td>{{MEMBER}}</td><td>{{VALUE}}{{#UNVERIFIED}}*{{/UNVERIFIED}}</td>{{#DATED}}<td>{{DATE}}</td>{{/DATED}}{{#REPLAY}}<td><a href="/repris/{{REPLAY_ID}}">repris</a></td>{{/REPLAY}}</tr>
 {{/ROW}}
 </table>
+{{#UNVERIFIED_NOTE}}<p>* ej verifierad: poängen kom utan repris.</p>{{/UNVERIFIED_NOTE}}
 {{/TABLE}}

@@ -12,5 +12,7 @@
 <h2>Veckans topplista</h2>
 {{>WEEK}}
 {{/RUNNING}}
+<h2>Alla tiders topplista</h2>
+{{>ALL_TIME}}
 <h2>Bonustävlingen</h2>
 {{>BONUS}}

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 
 #include "online/protocol/fingerprint.h"
 #include "online/score_record.h"
 #include "service/member_rules.h"
 #include "service/service_settings.h"
 #include "service/tests/service_test_support.h"
+#include "tests/fresh_start.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
 #include "tests/program_test_support.h"
 #include "world/guarded_counter.h"
+#include "world/replay.h"
+#include "world/replay_player.h"
 
 namespace service {
 
@@ -88,17 +92,27 @@ protected:
         ProgramScript script;
         script.then(3, startGame)
             .then(5, [] { headless::setKeyHeld(platform::Key::Left, true); })
-            .then(60,
-                  [tamper] {
-                      headless::releaseAllKeys();
-                      if (tamper)
-                          tamperDetected = tamperSeenInRun = true;  // as the counter guard raises them
-                      gameController->world->gameOver = true;
-                  })
-            .then(20, [] { headless::postCloseRequest(); });
+            .then(60, [tamper] {
+                headless::releaseAllKeys();
+                if (tamper) tamperDetected = tamperSeenInRun = true;  // as the counter guard raises them
+                // The butterflies end the game: its replay is the whole game, as the service wants it.
+                closeOnceRegistered();
+            });
         run(script);
         result.pages = headless::openedPages();
         return result;
+    }
+
+    // Closes the program once the game has ended and its registration has run.
+    static void closeOnceRegistered(std::size_t framesLeft = 20000) {
+        headless::atFrame(headless::presentCount() + 10, [framesLeft] {
+            // The prompt was raised, and its dialogs run in that same pass of the main loop.
+            if (lastOfferedBest > 0 || framesLeft < 10) {
+                headless::postCloseRequest();
+                return;
+            }
+            closeOnceRegistered(framesLeft - 10);
+        });
     }
 
     std::string page(const std::string& path) const { return "http://" + service->host() + path; }
@@ -117,18 +131,36 @@ protected:
 };
 
 TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboards) {
-    startService();
+    startService({{"FROSTO_UNVERIFIED_SCORES", "no"}});  // only a score its replay gives reaches a board
     const Registration registration = playAndRegister(MemberEmail, MemberPassword);
     EXPECT_EQ(registration.status, StatusRecorded) << service->log();
     ASSERT_GT(registration.bestScore, 0);  // the penguin ate something on its way
     EXPECT_TRUE(registration.pages.empty());
     EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
     const std::string board = leaderboards();
-    const std::string row =
-        "<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) + "</td>";
+    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
+                         "</td><td>[0-9-]+</td><td><a href=\"/repris/1\">repris</a></td>");
     EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
-    EXPECT_NE(board.find(row), std::string::npos) << board;
+    EXPECT_TRUE(std::regex_search(board, row)) << board;
     EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";
+
+    // The replay downloaded from the board plays the same game again, to the same last picture.
+    auto client = service->client();
+    const auto download = client.Get("/repris/1");
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->status, 200);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(unpackReplay(reinterpret_cast<const std::uint8_t*>(download->body.data()),
+                             download->body.size(), replay, error))
+        << error;
+    startFresh();
+    const ReplayOutcome again = playReplay(replay);
+    EXPECT_TRUE(again.ended);
+    EXPECT_EQ(again.score, registration.bestScore);
+    EXPECT_EQ(again.endChecksum, replay.endChecksum);
+    EXPECT_NE(replay.endChecksum, 0u);
+    EXPECT_EQ(client.Get("/repris/2")->status, 404);
 }
 
 TEST_P(GameRegistrationTest, AnUnknownMemberIsSentToTheMembershipPage) {

@@ -53,12 +53,12 @@ protected:
 
 TEST_F(OperatorCommandsTest, TheWinnersOfADayAWeekAndTheBonus) {
     EXPECT_EQ(command({"winners", "day", "1"}),
-              "2024-10-04 to 2024-10-04 (UTC)\n1. anna@example.se 500 points\n");
+              "2024-10-04 to 2024-10-04 (UTC)\n1. anna@example.se 500 points (unverified)\n");
     EXPECT_EQ(command({"winners", "day", "2"}),
-              "2024-10-05 to 2024-10-05 (UTC)\n1. bo@example.se 900 points\n");
+              "2024-10-05 to 2024-10-05 (UTC)\n1. bo@example.se 900 points (unverified)\n");
     EXPECT_EQ(command({"winners", "day", "3"}), "2024-10-06 to 2024-10-06 (UTC)\nno entries\n");
     EXPECT_EQ(command({"winners", "week", "2"}),
-              "2024-10-11 to 2024-10-17 (UTC)\n1. anna@example.se 700 points\n");
+              "2024-10-11 to 2024-10-17 (UTC)\n1. anna@example.se 700 points (unverified)\n");
     EXPECT_EQ(command({"winners", "bonus"}), "1. anna@example.se 2 recruits\n");
 }
 

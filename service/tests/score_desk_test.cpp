@@ -23,6 +23,7 @@ class ScoreDeskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         settings.scrambleKey = DefaultKey;
+        settings.unverifiedScores = true;  // these forms come without replays
         ASSERT_TRUE(storage->addMember("spelare@example.se", "spelare@example.se", hasher.hash("hemligt"),
                                        std::nullopt, 0));
     }
@@ -35,7 +36,8 @@ protected:
     PasswordHasher hasher{testHashCost()};
     ServiceSettings settings;
     Competition competition{Now / SecondsPerDay - 2};
-    ScoreDesk desk{*storage, hasher, settings, competition};
+    ProcessReplayVerifier verifier{FROSTO_REPLAY_CHECK, 2, std::chrono::seconds(10)};
+    ScoreDesk desk{*storage, hasher, settings, competition, verifier};
 };
 
 TEST_F(ScoreDeskTest, FormsThatAreNoScoreFormsAreNotUnderstoodAndStoreNothing) {
@@ -126,14 +128,14 @@ TEST_F(ScoreDeskTest, SuspectFormsAreKeptOffTheLeaderboards) {
 
 TEST_F(ScoreDeskTest, OutsideTheCompetitionNothingIsRecorded) {
     const Competition over(Now / SecondsPerDay - CompetitionDays, 1);
-    ScoreDesk late(*storage, hasher, settings, over);
+    ScoreDesk late(*storage, hasher, settings, over, verifier);
     EXPECT_EQ(late.receive(GameFields().body(), "127.0.0.1", Now).body, std::to_string(StatusNotRecorded));
     EXPECT_EQ(leaderboardEntries(), 0u);
 }
 
 TEST_F(ScoreDeskTest, WhenAPeriodEndsTheNextBegins) {
     const Competition following(Now / SecondsPerDay - CompetitionDays);
-    ScoreDesk next(*storage, hasher, settings, following);
+    ScoreDesk next(*storage, hasher, settings, following, verifier);
     EXPECT_EQ(next.receive(GameFields().body(), "127.0.0.1", Now).body, "0");
     EXPECT_EQ(leaderboardEntries(), 1u);
 }

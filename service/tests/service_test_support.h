@@ -53,6 +53,7 @@ struct GameFields {
     std::int32_t elapsedMs = 60000;
     std::uint32_t byteCount = 1000;
     ScrambleKey key = DefaultKey;
+    std::string replay = "";  // fc, the replay file in form text; none when empty
 
     std::string body() const {
         const std::string scoreText = std::to_string(score);
@@ -61,7 +62,8 @@ struct GameFields {
                "&f4=" + scrambled(key, scoreText) + "&f5=" + scrambled(key, std::to_string(elapsedMs)) +
                "&f6=" + scrambled(key, "123456") + "&f7=" + scrambled(key, "CPU UNKNOWN") +
                "&f8=" + scrambled(key, "4242") + "&f9=" + scrambled(key, std::to_string(byteCount)) +
-               "&fa=" + scrambled(key, scoreText + email) + "&fb=" + scrambled(key, std::to_string(sum));
+               "&fa=" + scrambled(key, scoreText + email) + "&fb=" + scrambled(key, std::to_string(sum)) +
+               (replay.empty() ? "" : "&fc=" + replay);
     }
 };
 
@@ -150,6 +152,8 @@ public:
         std::map<std::string, std::string> environment = settings;
         environment.emplace("FROSTO_SERVICE_LISTEN", "127.0.0.1:0");
         environment.emplace("FROSTO_PASSWORD_PASSES", std::to_string(testHashCost().passes));
+        // Most tests send forms without replays; those about replays say "no".
+        environment.emplace("FROSTO_UNVERIFIED_SCORES", "yes");
         environment.emplace("FROSTO_PASSWORD_MEMORY_KIB", std::to_string(testHashCost().memoryKib));
         process_ =
             std::make_unique<support::ChildProcess>(std::vector<std::string>{FROSTO_SERVICE_EXECUTABLE},

@@ -54,12 +54,12 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     EXPECT_EQ(post(*second, "anna@example.se", 300), "0");  // the same game again, through the other
     for (const ServiceProcess* service : {first.get(), second.get()}) {
         EXPECT_TRUE(
-            std::regex_search(board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300</td>"
+            std::regex_search(board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
                                                           "<td>[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
-                                                          "example.se</td><td>200</td>")));
+                                                          "example.se</td><td>200\\*</td>")));
     }
     EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
-    EXPECT_NE(board(*second).find("<td>1</td><td>b…@example.se</td><td>400</td>"), std::string::npos);
+    EXPECT_NE(board(*second).find("<td>1</td><td>b…@example.se</td><td>400*</td>"), std::string::npos);
     // The flood guard counts one client's forms over both: five a minute in all.
     EXPECT_EQ(post(*second, "bo@example.se", 405), "0");
     EXPECT_EQ(post(*first, "bo@example.se", 410), std::to_string(StatusTryLater));

@@ -22,11 +22,16 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 }
 
 // Takes a database back to version 6: before the service's lasting values, the table of
-// bests, the mail queue, the confirmed addresses and the shared flood guard came.
+// bests, the mail queue, the confirmed addresses, the shared flood guard, the replays and
+// the all-time board came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
     for (const char* undo :
-         {"DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
+         {"DROP TABLE all_time_bests", "DROP TABLE verified_all_time_bests",
+          "DROP INDEX scores_by_replay_key", "DROP TABLE verified_bests",
+          "ALTER TABLE scores DROP COLUMN verified", "ALTER TABLE scores DROP COLUMN replay",
+          "ALTER TABLE scores DROP COLUMN replay_key", "ALTER TABLE suspect_forms DROP COLUMN replay",
+          "DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
           "DROP TABLE mail_queue", "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
           "ALTER TABLE members DROP COLUMN mailbox_key", "DROP TABLE form_buckets",
           "UPDATE schema_version SET version = 6"})
@@ -65,6 +70,48 @@ TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     ASSERT_EQ(fromEveryScore.size(), 2u);
     EXPECT_EQ(fromEveryScore[0].value, 900);
     EXPECT_EQ(fromEveryScore[1].email, "a@example.se");
+    // Scores from before replays are unverified: on the boards only when those are let on.
+    EXPECT_FALSE(bothDays[0].verified);
+    EXPECT_EQ(bothDays[0].replayId, 0);
+    EXPECT_TRUE(storage->bestScores(day, day + 2 * SecondsPerDay, 10, false).empty());
+    EXPECT_TRUE(storage->bestScores(day, day + 2 * SecondsPerDay + 1, 10, false).empty());
+    const auto allTime = storage->allTimeBests(10);
+    ASSERT_EQ(allTime.size(), 2u);
+    EXPECT_EQ(allTime[0].email, "b@example.se");
+    EXPECT_EQ(allTime[0].value, 900);
+    EXPECT_EQ(allTime[1].value, 500);
+    EXPECT_EQ(allTime[1].at, day + 20);
+    EXPECT_TRUE(storage->allTimeBests(10, false).empty());
+}
+
+TEST(StorageSchemaTest, TheAllTimeBoardKeepsEachMembersBestEverAndTheFirstToReachIt) {
+    SqliteDatabase database;
+    const auto storage = openStorage(database.address());
+    const auto a = storage->addMember("a@example.se", "a@example.se", "hash", std::nullopt, 0);
+    const auto b = storage->addMember("b@example.se", "b@example.se", "hash", std::nullopt, 0);
+    const std::int64_t day = 20000 * SecondsPerDay;
+    ScoreReplay verified;
+    verified.verified = true;
+    storage->recordScore(game(*a, 300, day), verified);
+    storage->recordScore(game(*b, 300, day + 1), verified);         // the same score, later
+    storage->recordScore(game(*a, 200, day + 2 * SecondsPerDay));   // the best of its day, not of all time
+    storage->recordScore(game(*b, 700, day + 40 * SecondsPerDay));  // unverified, long after any period
+    const auto everyScore = storage->allTimeBests(10);
+    ASSERT_EQ(everyScore.size(), 2u);
+    EXPECT_EQ(everyScore[0].email, "b@example.se");
+    EXPECT_FALSE(everyScore[0].verified);
+    EXPECT_EQ(everyScore[1].value, 300);
+    const auto verifiedOnly = storage->allTimeBests(10, false);
+    ASSERT_EQ(verifiedOnly.size(), 2u);
+    EXPECT_EQ(verifiedOnly[0].email, "a@example.se");
+    EXPECT_EQ(verifiedOnly[0].value, 300);
+    EXPECT_EQ(verifiedOnly[0].at, day);
+    EXPECT_EQ(verifiedOnly[1].email, "b@example.se");
+    EXPECT_EQ(verifiedOnly[1].value, 300);
+    storage->endMembership(*a);
+    const auto left = storage->allTimeBests(10, false);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].email, "b@example.se");
 }
 
 TEST(StorageSchemaTest, TheMembersOfAnOlderDatabaseAreConfirmedAndTheirRecruitsCountedByMailbox) {

@@ -88,7 +88,14 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
     EXPECT_TRUE(std::regex_search(
         visitor.get("/")->body,
         std::regex(
-            "<tr><td>1</td><td>n…@example.se</td><td>250</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
+            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
+    // And the all-time board, beside the day's and the week's.
+    const std::string page = visitor.get("/")->body;
+    EXPECT_TRUE(std::regex_search(
+        page.substr(page.find("<h2>Alla tiders topplista</h2>")),
+        std::regex("^<h2>Alla tiders topplista</h2>\n<table>\n.*\n"
+                   "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9-]{8}</td>")))
+        << page;
     // A link works once.
     EXPECT_EQ(confirm(visitor, "ny@example.se")->status, 400);
 }

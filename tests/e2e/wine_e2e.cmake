@@ -10,7 +10,8 @@ add_test(NAME wine_prefix_removed
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${FROSTO_WINE_PREFIX})
 set_tests_properties(wine_prefix_removed PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 
-foreach(name settings_refused opening_picture keys_and_score information_dialog web_page big_screen out_of_sight)
+foreach(name settings_refused opening_picture keys_and_score information_dialog web_page big_screen out_of_sight
+             window_icon)
   add_test(NAME wine_e2e_${name}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}.sh ${FROSTO_WINDOWS_EXECUTABLE}
                    $<TARGET_FILE:frosto_opening_frame>)

@@ -48,7 +48,10 @@ std::vector<std::uint8_t> iconImage(const RgbaImage& image) {
 
 std::vector<std::uint8_t> windowsIcon(const IconArt& art) {
     std::vector<std::vector<std::uint8_t>> images;
-    for (const int size : WindowsIconSizes) images.push_back(iconImage(drawIcon(art, size)));
+    for (const int size : WindowsIconSizes) {
+        const RgbaImage image = drawIcon(art, size);
+        images.push_back(size <= LargestBitmapIconSize ? iconImage(image) : encodePng(image));
+    }
 
     std::vector<std::uint8_t> icon;
     appendLittle16(icon, 0);
@@ -56,10 +59,10 @@ std::vector<std::uint8_t> windowsIcon(const IconArt& art) {
     appendLittle16(icon, static_cast<std::uint32_t>(images.size()));
     std::uint32_t offset = DirectoryBytes + EntryBytes * static_cast<std::uint32_t>(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
-        const auto side = static_cast<std::uint8_t>(WindowsIconSizes[i]);
-        icon.insert(icon.end(), {side, side, 0, 0});  // no colour table, reserved
-        appendLittle16(icon, 1);                      // planes
-        appendLittle16(icon, 32);                     // bits per pixel
+        const auto side = static_cast<std::uint8_t>(WindowsIconSizes[i]);  // 256 is written as 0
+        icon.insert(icon.end(), {side, side, 0, 0});                       // no colour table, reserved
+        appendLittle16(icon, 1);                                           // planes
+        appendLittle16(icon, 32);                                          // bits per pixel
         appendLittle32(icon, static_cast<std::uint32_t>(images[i].size()));
         appendLittle32(icon, offset);
         offset += static_cast<std::uint32_t>(images[i].size());

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 
+#include "platform/embedded_resources.h"
 #include "tools/asset_generator/asset_set.h"
 #include "tools/asset_generator/icon.h"
 #include "tools/asset_generator/icon_file.h"
@@ -39,7 +41,11 @@ int run(int argc, char** argv) {
     std::string error;
     bool written = false;
     if (argc == 3 && argv[1][0] != '-') {
-        written = writeAssets(buildAssets(argv[1]), argv[2], error);
+        written = writeAssets(buildAssets(argv[1]), argv[2], error) &&
+                  writeWindowsIcon(readIconArt(argv[1]),
+                                   std::filesystem::path(argv[2]) / "RCDATA" /
+                                       (std::to_string(platform::embedded::WindowIconFile) + ".ico"),
+                                   error);
     } else if (argc == 4 && std::strcmp(argv[1], "--contact-sheet") == 0) {
         const Font labels = Font::read(std::filesystem::path(argv[2]) / "art" / "font_small.txt");
         written = writePng(argv[3], contactSheet(buildAssets(argv[2]), labels), error);

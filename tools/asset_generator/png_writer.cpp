@@ -34,4 +34,26 @@ bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::st
     return write(path, image.width, image.height, PNG_FORMAT_RGBA, image.bytes, error);
 }
 
+std::vector<std::uint8_t> encodePng(const RgbaImage& image) {
+    png_image description;
+    std::memset(&description, 0, sizeof description);
+    description.version = PNG_IMAGE_VERSION;
+    description.width = static_cast<png_uint_32>(image.width);
+    description.height = static_cast<png_uint_32>(image.height);
+    description.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(description, size, 0, image.bytes.data(), 0, nullptr) == 0) {
+        png_image_free(&description);
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&description, bytes.data(), &size, 0, image.bytes.data(), 0, nullptr) ==
+        0) {
+        png_image_free(&description);
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
 }  // namespace assets

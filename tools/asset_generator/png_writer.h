@@ -29,4 +29,7 @@ struct RgbaImage {
 bool writePng(const std::filesystem::path& path, const RgbImage& image, std::string& error);
 bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error);
 
+// The PNG file of `image`, in memory; empty when it cannot be encoded.
+std::vector<std::uint8_t> encodePng(const RgbaImage& image);
+
 }  // namespace assets
