@@ -1,9 +1,11 @@
 // Forced into every file of the game core by the build. The core reaches the
 // system only through platform/platform.h; a call of the C library that goes
 // around it stops the compiler with the service to use instead. The C headers
-// come first, so that their own declarations are not touched.
+// come first, so that their own declarations are not touched; so does <atomic>,
+// whose waiting (libc++'s, in the browser build) calls nanosleep inline.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

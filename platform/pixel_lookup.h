@@ -30,9 +30,10 @@ public:
 private:
     const PixelTable& table_;
     LookupWay way_;
-    unsigned unusedPlanes_ = 0;  // bit k: byte k of every entry is 0
+    // Unused where the processor has no AVX-512 at all (WebAssembly).
+    [[maybe_unused]] unsigned unusedPlanes_ = 0;  // bit k: byte k of every entry is 0
     // For AVX-512: byte k of every entry, at planes_[k].
-    alignas(64) std::uint8_t planes_[4][256];
+    [[maybe_unused]] alignas(64) std::uint8_t planes_[4][256];
 };
 
 }  // namespace platform

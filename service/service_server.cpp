@@ -11,6 +11,7 @@
 #include "service/access_log.h"
 #include "service/boards_cache.h"
 #include "service/flood_guard.h"
+#include "service/game_files.h"
 #include "service/http_server.h"
 #include "service/mail_queue.h"
 #include "service/score_desk.h"
@@ -166,6 +167,7 @@ struct ServiceServer::Parts final : HttpHandler {
           readGuard(settings.readsPerMinute),
           accessLog(openAccessLog(settings.accessLog)),
           storage(storage),
+          game(settings.gameFiles, gameProblem),
           http(limitsOf(settings), *this),
           forms(settings.threads, settings.threads * WaitingPerThread),
           reads(settings.threads, settings.threads * WaitingPerThread) {
@@ -213,6 +215,11 @@ struct ServiceServer::Parts final : HttpHandler {
             return scoreForm(request);
         }
         if (request.path == HealthPath) return health();
+        if (GameFiles::covers(request.path)) {
+            if (request.method != "GET" && request.method != "HEAD")
+                return plainText(405, "Sidan tar inga formulär.");
+            return game.answer(request.path, request.header("Accept-Encoding"));
+        }
         const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
         if (!known || !isPagePath(request.path)) return plainText(404, "Sidan finns inte.");
         return page(request);
@@ -303,6 +310,8 @@ struct ServiceServer::Parts final : HttpHandler {
     std::FILE* accessLog;
     Storage& storage;
     ServiceMetrics metrics;
+    std::string gameProblem;
+    GameFiles game;
     HttpServer http;
     std::unique_ptr<MetricsEndpoint> metricsEndpoint;
     // After the server: the pools finish their work while the server still takes the answers.
@@ -312,7 +321,10 @@ struct ServiceServer::Parts final : HttpHandler {
 
 ServiceServer::ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
                              const Competition& competition)
-    : parts_(std::make_unique<Parts>(settings, storage, hasher, competition)) {}
+    : parts_(std::make_unique<Parts>(settings, storage, hasher, competition)) {
+    if (!parts_->gameProblem.empty())
+        std::fprintf(stderr, "frosto_service: no game at %s: %s\n", GamePath, parts_->gameProblem.c_str());
+}
 
 ServiceServer::~ServiceServer() = default;
 

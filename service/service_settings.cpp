@@ -275,6 +275,12 @@ const ServiceSetting ServiceSettingTable[] = {
          s.accessLog = v;
          return !v.empty();
      }},
+    {"FROSTO_SERVICE_GAME_FILES", "the folder of the browser game served at `/spela/`; empty: none",
+     "the build's `web/site`, when it made one", "the path of a folder, or empty",
+     [](const std::string& v, ServiceSettings& s) {
+         s.gameFiles = v;
+         return v.size() < 4096;
+     }},
 };
 
 }  // namespace
@@ -301,6 +307,7 @@ std::string dayText(std::int64_t day) {
 
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error) {
     ServiceSettings settings;
+    settings.gameFiles = FROSTO_DEFAULT_GAME_FILES;
     settings.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
     // Each variable: absent keeps the default; present must parse, or the service stops.
     for (const ServiceSetting& setting : ServiceSettingTable) {

@@ -59,6 +59,7 @@ struct ServiceSettings {
     bool unverifiedScores = false;  // scores without a replay reach the boards, marked
     unsigned replayWorkers = 4;
     std::chrono::seconds replayTimeLimit{10};
+    std::string gameFiles;  // empty: no game at /spela/
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

@@ -1,6 +1,7 @@
 #include "platform/desktop/dialog_widgets.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/fl_utf8.h>
 
@@ -59,6 +60,7 @@ void WrappedTextField::text(const std::string& utf8) {
     text_ = utf8;
     wrapped_ = false;
     topLine_ = 0;
+    anchor_ = caret_ = 0;
     redraw();
 }
 
@@ -132,22 +134,86 @@ void WrappedTextField::scrollTo(int line) {
     redraw();
 }
 
+// The byte of the text nearest to a point, found on the line under it; a
+// point above or below the field scrolls a line that way first.
+std::size_t WrappedTextField::offsetAt(int mouseX, int mouseY) {
+    if (!wrapped_) wrap();
+    if (lines_.empty()) return 0;
+    fl_font(labelfont(), labelsize());
+    const int top = y() + Fl::box_dy(box()) + 1;
+    if (mouseY < top) scrollTo(topLine_ - 1);
+    if (mouseY >= top + visibleLines() * fl_height()) scrollTo(topLine_ + 1);
+    const int row = std::clamp((mouseY - top) / fl_height(), 0, visibleLines() - 1);
+    const auto index =
+        static_cast<std::size_t>(std::min(topLine_ + row, static_cast<int>(lines_.size()) - 1));
+    const auto [start, length] = lines_[index];
+    const double wanted = mouseX - (x() + Fl::box_dx(box()) + margin_);
+    std::size_t at = start;
+    while (at < start + length) {
+        const auto next = at + static_cast<std::size_t>(std::max(1, fl_utf8len1(text_[at])));
+        const double before = fl_width(text_.data() + start, static_cast<int>(at - start));
+        const double after = fl_width(text_.data() + start, static_cast<int>(next - start));
+        if (wanted < (before + after) / 2) break;
+        at = next;
+    }
+    // Past the end of a paragraph's last line the line end belongs to the selection.
+    if (at == start + length && at < text_.size() && text_[at] == '\n' &&
+        wanted > fl_width(text_.data() + start, static_cast<int>(length)))
+        ++at;
+    return at;
+}
+
+std::string WrappedTextField::selection() const {
+    const auto [from, to] = std::minmax(anchor_, caret_);
+    return text_.substr(from, to - from);
+}
+
 int WrappedTextField::handle(int event) {
     switch (event) {
         case FL_FOCUS:
         case FL_UNFOCUS:
             return visible_focus() ? 1 : 0;
+        case FL_ENTER:
+        case FL_LEAVE:
+            if (window() != nullptr)
+                window()->cursor(event == FL_ENTER ? FL_CURSOR_INSERT : FL_CURSOR_DEFAULT);
+            Fl_Group::handle(event);
+            return 1;
         case FL_PUSH:
-            if (visible_focus() && Fl::focus() != this &&
-                (scrollBar_ == nullptr || !Fl::event_inside(scrollBar_))) {
-                take_focus();
-            }
-            break;
+            if (scrollBar_ != nullptr && Fl::event_inside(scrollBar_)) break;
+            if (visible_focus() && Fl::focus() != this) take_focus();
+            caret_ = offsetAt(Fl::event_x(), Fl::event_y());
+            if (!Fl::event_shift()) anchor_ = caret_;
+            redraw();
+            return 1;
+        case FL_DRAG:
+            caret_ = offsetAt(Fl::event_x(), Fl::event_y());
+            redraw();
+            return 1;
+        case FL_RELEASE: {
+            const std::string chosen = selection();
+            // As everywhere on X, what is selected can be pasted with the middle button.
+            if (!chosen.empty()) Fl::copy(chosen.data(), static_cast<int>(chosen.size()), 0);
+            return 1;
+        }
         case FL_MOUSEWHEEL:
             if (scrollBar_ == nullptr) return 0;
             scrollTo(topLine_ + Fl::event_dy() * WheelLines);
             return 1;
         case FL_KEYBOARD: {
+            if (Fl::event_state(FL_CTRL)) {
+                if (Fl::event_key() == 'a') {
+                    anchor_ = 0;
+                    caret_ = text_.size();
+                    redraw();
+                    return 1;
+                }
+                if (Fl::event_key() == 'c' || Fl::event_key() == FL_Insert) {
+                    const std::string chosen = selection();
+                    if (!chosen.empty()) Fl::copy(chosen.data(), static_cast<int>(chosen.size()), 1);
+                    return 1;
+                }
+            }
             if (scrollBar_ == nullptr) return 0;
             const int page = std::max(1, visibleLines() - 1);
             switch (Fl::event_key()) {
@@ -179,29 +245,53 @@ int WrappedTextField::handle(int event) {
     return Fl_Group::handle(event) || event == FL_PUSH;
 }
 
+// One line: its characters black on the page, the selected ones in the
+// selection's colours.
+void WrappedTextField::drawLine(std::size_t start, std::size_t length, int left, int baseline, int top,
+                                int height) const {
+    const auto [low, high] = std::minmax(anchor_, caret_);
+    const std::size_t end = start + length;
+    const std::size_t from = std::clamp(low, start, end);
+    const std::size_t to = std::clamp(high, start, end);
+    const char* line = text_.data() + start;
+    const auto widthTo = [&](std::size_t at) { return fl_width(line, static_cast<int>(at - start)); };
+    fl_color(FL_BLACK);
+    fl_draw(line, static_cast<int>(from - start), left, baseline);
+    fl_draw(text_.data() + to, static_cast<int>(end - to), left + static_cast<int>(widthTo(to) + 0.5),
+            baseline);
+    // A selected line end shows as a little space after the line.
+    const bool lineEndSelected = end < text_.size() && text_[end] == '\n' && low <= end && end < high;
+    const int selectedLeft = left + static_cast<int>(widthTo(from) + 0.5);
+    const int selectedRight =
+        left + static_cast<int>(widthTo(to) + 0.5) + (lineEndSelected ? static_cast<int>(fl_width(' ')) : 0);
+    if (selectedRight <= selectedLeft) return;
+    fl_color(FL_SELECTION_COLOR);
+    fl_rectf(selectedLeft, top, selectedRight - selectedLeft, height);
+    fl_color(fl_contrast(FL_BLACK, FL_SELECTION_COLOR));
+    fl_draw(text_.data() + from, static_cast<int>(to - from), selectedLeft, baseline);
+}
+
 void WrappedTextField::draw() {
     if (!wrapped_) wrap();
     draw_box();
     fl_font(labelfont(), labelsize());
     const int lineHeight = fl_height();
     const int scrollWidth = scrollBar_ != nullptr ? scrollBar_->w() : 0;
-    const int left = x() + Fl::box_dx(box()) + margin_;
+    const int inside = x() + Fl::box_dx(box());
+    const int left = inside + margin_;
     const int top = y() + Fl::box_dy(box()) + 1;
-    fl_push_clip(x() + Fl::box_dx(box()), y() + Fl::box_dy(box()), w() - Fl::box_dw(box()) - scrollWidth,
-                 h() - Fl::box_dh(box()));
+    const int insideWidth = w() - Fl::box_dw(box()) - scrollWidth;
     const int shown = visibleLines();  // whole lines only
-    for (int i = 0; i < shown && topLine_ + i < static_cast<int>(lines_.size()); ++i) {
+    const int lines = std::min(shown, static_cast<int>(lines_.size()) - topLine_);
+    if (paper_ && lines > 0) {
+        fl_color(FL_WHITE);
+        fl_rectf(left, top, insideWidth - 2 * margin_, lines * lineHeight);
+    }
+    fl_push_clip(inside, y() + Fl::box_dy(box()), insideWidth, h() - Fl::box_dh(box()));
+    for (int i = 0; i < lines; ++i) {
         const auto [start, length] = lines_[static_cast<std::size_t>(topLine_ + i)];
-        if (length == 0) continue;
-        const char* line = text_.data() + start;
-        const int baseline = top + i * lineHeight + lineHeight - fl_descent();
-        if (paper_) {
-            fl_color(FL_WHITE);
-            fl_rectf(left, top + i * lineHeight,
-                     static_cast<int>(fl_width(line, static_cast<int>(length)) + 0.5), lineHeight);
-        }
-        fl_color(FL_BLACK);
-        fl_draw(line, static_cast<int>(length), left, baseline);
+        const int lineTop = top + i * lineHeight;
+        drawLine(start, length, left, lineTop + lineHeight - fl_descent(), lineTop, lineHeight);
     }
     fl_pop_clip();
     if (scrollBar_ != nullptr) draw_child(*scrollBar_);

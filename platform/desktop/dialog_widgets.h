@@ -32,7 +32,8 @@ protected:
 
 // A read-only text of paragraphs (one per line of the text), wrapped at word
 // boundaries to the field's width and scrolled vertically, never horizontally.
-// On "paper" the characters stand on white and the rest of the field is grey.
+// On "paper" the text stands on one white page inside a light grey margin.
+// The player selects with the mouse (or Ctrl+A) and copies with Ctrl+C.
 class WrappedTextField : public Fl_Group {
 public:
     WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper, int scale);
@@ -49,6 +50,9 @@ private:
     void wrap();
     void wrapParagraph(std::size_t start, std::size_t end, int room);
     void scrollTo(int line);
+    std::size_t offsetAt(int mouseX, int mouseY);
+    void drawLine(std::size_t start, std::size_t length, int left, int baseline, int top, int height) const;
+    std::string selection() const;
     static void scrolled(Fl_Widget* bar, void* field);
     int visibleLines() const;
 
@@ -59,6 +63,8 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> lines_;  // start and length in text_
     bool wrapped_ = false;
     int topLine_ = 0;
+    std::size_t anchor_ = 0;  // the selection runs from anchor_ to caret_, bytes in text_
+    std::size_t caret_ = 0;
 };
 
 }  // namespace desktop

@@ -7,10 +7,7 @@ game=$1
 
 start_display
 start_game "$game"
-choose_item 1 2
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) ||
-  fail "no Information window"
-sleep 0.5
+open_rules
 import -window "$dialog" "$work/information.png"
 # The page: black characters on white, light grey around them.
 white=$(count_exactly "$work/information.png" white)
@@ -23,8 +20,7 @@ sleep 0.5
 xdotool search --onlyvisible --name '^Information$' >/dev/null || fail "Escape closed the dialog"
 
 xdotool key Return
-gone() { ! xdotool search --onlyvisible --name '^Information$' >/dev/null; }
-wait_until 5 gone || fail "Enter did not close the dialog"
+wait_until 5 information_gone || fail "Enter did not close the dialog"
 kill -0 "$game_pid" || fail "the game ended with the dialog"
 choose_item 1 3
 expect_exit 0

@@ -32,4 +32,23 @@ bool writePng(const headless::PresentedFrame& frame, const std::string& path) {
     return true;
 }
 
+bool readPng(const std::string& bytes, RgbPicture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "readPng: %s\n", image.message);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "readPng: %s\n", image.message);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace support

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -35,10 +36,13 @@ std::string fromBase64(const std::string& text) {
 
 }  // namespace
 
-WebDriver::WebDriver() {
+WebDriver::WebDriver(const std::vector<std::string>& browserArguments) {
     const auto log = folder_.path() / "chromedriver.log";
+    // The browser's own leftovers (caches, crash reports) stay in the test's folder.
+    const auto home = folder_.path() / "home";
+    std::filesystem::create_directories(home);
     driver_ = std::make_unique<ChildProcess>(std::vector<std::string>{"chromedriver", "--port=0"},
-                                             environmentWith({}), log.string());
+                                             environmentWith({{"HOME", home.string()}}), log.string());
     const std::string announcement = "started successfully on port ";
     int port = 0;
     const auto until = std::chrono::steady_clock::now() + 20s;
@@ -65,6 +69,7 @@ WebDriver::WebDriver() {
                                 "--user-data-dir=" + (folder_.path() / "profile").string()};
     // Chromium will not start as root with its sandbox; the players' browsers keep theirs.
     if (geteuid() == 0) arguments.push_back("--no-sandbox");
+    for (const std::string& argument : browserArguments) arguments.push_back(argument);
     const auto answer = command(
         "POST", "/session",
         {{"capabilities",
@@ -128,13 +133,58 @@ bool WebDriver::waitForText(const std::string& part) {
     return false;
 }
 
+bool WebDriver::waitFor(const std::string& body, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (run(body) == true) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+void WebDriver::perform(const nlohmann::json& actions) {
+    command("POST", "/session/" + session_ + "/actions", {{"actions", actions}});
+    command("DELETE", "/session/" + session_ + "/actions");
+}
+
+std::vector<std::string> WebDriver::windows() {
+    const auto handles = command("GET", "/session/" + session_ + "/window/handles");
+    std::vector<std::string> found;
+    if (handles.is_array()) {
+        for (const auto& handle : handles) found.push_back(handle.get<std::string>());
+    }
+    return found;
+}
+
+std::string WebDriver::url() {
+    const auto value = command("GET", "/session/" + session_ + "/url");
+    return value.is_string() ? value.get<std::string>() : "";
+}
+
+void WebDriver::switchTo(const std::string& window) {
+    command("POST", "/session/" + session_ + "/window", {{"handle", window}});
+}
+
+void WebDriver::minimize() {
+    command("POST", "/session/" + session_ + "/window/minimize", nlohmann::json::object());
+}
+
+void WebDriver::restore() {
+    command("POST", "/session/" + session_ + "/window/maximize", nlohmann::json::object());
+}
+
 void WebDriver::setWindowSize(int width, int height) {
     command("POST", "/session/" + session_ + "/window/rect", {{"width", width}, {"height", height}});
 }
 
-nlohmann::json WebDriver::run(const std::string& script) {
+std::string WebDriver::screenshotPng() {
+    const auto picture = command("GET", "/session/" + session_ + "/screenshot");
+    return picture.is_string() ? fromBase64(picture.get<std::string>()) : "";
+}
+
+nlohmann::json WebDriver::run(const std::string& script, const nlohmann::json& arguments) {
     return command("POST", "/session/" + session_ + "/execute/sync",
-                   {{"script", script}, {"args", nlohmann::json::array()}});
+                   {{"script", script}, {"args", arguments}});
 }
 
 nlohmann::json WebDriver::runAsync(const std::string& script) {
@@ -143,10 +193,10 @@ nlohmann::json WebDriver::runAsync(const std::string& script) {
 }
 
 bool WebDriver::screenshot(const std::filesystem::path& file) {
-    const auto picture = command("GET", "/session/" + session_ + "/screenshot");
-    if (!picture.is_string()) return false;
+    const std::string picture = screenshotPng();
+    if (picture.empty()) return false;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << fromBase64(picture.get<std::string>());
+    out << picture;
     return static_cast<bool>(out);
 }
 

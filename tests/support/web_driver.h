@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -16,7 +17,8 @@ namespace support {
 
 class WebDriver {
 public:
-    WebDriver();
+    // `browserArguments` go to Chromium after the driver's own (a window size, say).
+    explicit WebDriver(const std::vector<std::string>& browserArguments = {});
     ~WebDriver();
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
@@ -33,12 +35,26 @@ public:
     bool waitForText(const std::string& part);
     // The size of the browser's window, in CSS pixels.
     void setWindowSize(int width, int height);
-    // What `script` (the body of a function) returns in the page.
-    nlohmann::json run(const std::string& script);
+    // What `script` (the body of a function) returns in the page, run with `arguments`.
+    nlohmann::json run(const std::string& script, const nlohmann::json& arguments = nlohmann::json::array());
     // What `script` hands to its last argument, a function it calls when it is done.
     nlohmann::json runAsync(const std::string& script);
     // The page as it is shown, as a PNG file; false when none could be taken.
     bool screenshot(const std::filesystem::path& file);
+
+    // Waits up to `seconds` for `body` to return true in the page; false if it never does.
+    bool waitFor(const std::string& body, int seconds = 10);
+    // WebDriver input actions (key, pointer and touch sources), performed and then released.
+    void perform(const nlohmann::json& actions);
+    // The browser's windows and tabs, the current one's address, and a switch to another.
+    std::vector<std::string> windows();
+    std::string url();
+    void switchTo(const std::string& window);
+    // Hides the window, as a player who minimises it, and brings it back.
+    void minimize();
+    void restore();
+    // What the current tab shows, as a PNG file's bytes (empty on failure).
+    std::string screenshotPng();
 
 private:
     nlohmann::json command(const std::string& method, const std::string& path,

@@ -1,4 +1,5 @@
-// The resources built into the executable. Embedded bytes are always readable.
+// The resources built into the executable, for the backends that have no
+// resources of the system's own. Embedded bytes are always readable.
 #include "platform/embedded_resources.h"
 
 namespace platform {

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Figures of the game in Debian's Chromium (headless), on the page a service of
+# its own serves on the loopback: the sizes of the program and its script, raw
+# and as gzip; the time from navigation to the first picture; the frames a second
+# and the spread of the frame intervals while a game runs; and the processor time
+# of the browser's renderer on the finished-game screen. Usage:
+#   bench/browser_figures.sh BUILD [seconds of play, default 60]
+# BUILD was configured with -DFROSTO_WEB=ON (BUILD/service/frosto_service and
+# BUILD/web/site). Every wait is bounded; the service, the browser and the
+# temporary folder go on any exit. The desktop program's figure beside it:
+# bench/desktop_figures.sh BUILD/frosto.
+set -euo pipefail
+source "$(dirname "$0")/figure_helpers.sh"
+build=$(realpath "${1:?usage: bench/browser_figures.sh BUILD [seconds of play]}")
+seconds=${2:-60}
+site=$build/web/site
+work=$(mktemp -d)
+children=()
+finish() {
+  for child in "${children[@]}"; do kill "$child" 2>/dev/null && wait "$child" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+for file in "$site"/frosto-*.wasm "$site"/frosto-*.js; do
+  printf '%s: %d bytes, %d as gzip\n' "${file##*.}" "$(stat -c %s "$file")" "$(stat -c %s "$file.gz")"
+done
+
+# Waits up to 20 s for "$2" followed by a port number in the file $1; prints the port.
+port_in() {
+  for _ in $(seq 200); do
+    local port
+    port=$(grep -o "$2[0-9]*" "$1" 2>/dev/null | head -n1 | sed "s/.*[^0-9]//") || true
+    if [ -n "$port" ]; then echo "$port"; return; fi
+    sleep 0.1
+  done
+  echo "no port in $1" >&2
+  exit 1
+}
+
+FROSTO_SERVICE_LISTEN=127.0.0.1:0 FROSTO_SERVICE_DATABASE="$work/service.sqlite" FROSTO_SERVICE_GAME_FILES="$site" \
+  "$build/service/frosto_service" >"$work/service.log" 2>&1 &
+children+=($!)
+service=$(port_in "$work/service.log" "listening on http://127.0.0.1:")
+mkdir -p "$work/home"
+HOME="$work/home" chromedriver --port=0 >"$work/driver.log" 2>&1 &
+children+=($!)
+driver=http://127.0.0.1:$(port_in "$work/driver.log" "started successfully on port ")
+
+root=$([ "$(id -u)" -eq 0 ] && echo yes || true)
+arguments=$(jq -nc --arg profile "$work/profile" --arg root "$root" '["--headless", "--disable-gpu", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+  "--window-size=1400,1000", "--user-data-dir=" + $profile] + (if $root == "yes" then ["--no-sandbox"] else [] end)')
+session=$(curl -sf --max-time 60 -X POST "$driver/session" -d "$(jq -nc --argjson args "$arguments" \
+  '{capabilities: {alwaysMatch: {browserName: "chrome", "goog:chromeOptions": {args: $args}}}}')" | jq -r .value.sessionId)
+[ -n "$session" ] && [ "$session" != null ] || { echo "Chromium did not start" >&2; exit 1; }
+end_session() { curl -sf --max-time 20 -X DELETE "$driver/session/$session" >/dev/null || true; }
+trap 'end_session; finish' EXIT
+
+in_page() {
+  curl -sf --max-time 60 -X POST "$driver/session/$session/execute/sync" \
+    -d "$(jq -nc --arg script "$1" '{script: $script, args: []}')" | jq -r .value
+}
+
+curl -sf --max-time 60 -X POST "$driver/session/$session/url" -d "{\"url\": \"http://127.0.0.1:$service/spela/\"}" >/dev/null
+for _ in $(seq 200); do [ "$(in_page 'return document.body.dataset.firstPicture || ""')" != "" ] && break; sleep 0.1; done
+echo "navigation to the first picture: $(in_page 'return document.body.dataset.firstPicture') ms"
+
+# The renderers are the processes of the browser whose profile is ours.
+renderer_cpu() {
+  local total=0 pid
+  for pid in $(pgrep -f -- "--type=renderer" || true); do
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$work/profile"; then
+      total=$(awk -v a="$total" -v b="$(cpu_of "$pid")" 'BEGIN { print a + b }')
+    fi
+  done
+  echo "$total"
+}
+sleep 2
+before=$(renderer_cpu)
+sleep 20
+after=$(renderer_cpu)
+awk -v a="$after" -v b="$before" 'BEGIN { printf "renderer on the finished-game screen: %.2f %% of one core\n", (a - b) / 20 * 100 }'
+
+# F1 starts a game; the page keeps when it put each picture on the canvas.
+curl -sf --max-time 60 -X POST "$driver/session/$session/actions" -d '{"actions": [{"type": "key", "id": "k",
+  "actions": [{"type": "keyDown", "value": "\ue031"}, {"type": "pause", "duration": 60}, {"type": "keyUp", "value": "\ue031"}]}]}' >/dev/null
+in_page 'window.benchFrom = performance.now(); return 0;' >/dev/null
+sleep "$seconds"
+in_page 'const times = Module.frostoPage.presentTimes.filter((t) => t >= window.benchFrom);
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(2);
+  return `while playing: ${((times.length - 1) / ((times[times.length - 1] - times[0]) / 1000)).toFixed(2)} frames a second; ` +
+    `intervals ms: median ${at(0.5)}, 5% ${at(0.05)}, 95% ${at(0.95)}, 99% ${at(0.99)}, most ${gaps[gaps.length - 1].toFixed(2)}`;'

@@ -1,0 +1,27 @@
+#include "platform/web/menu_bar.h"
+
+#include "platform/formats/menu_template.h"
+#include "platform/web/page_text.h"
+#include "platform/web/template_reading.h"
+
+namespace web {
+
+bool menuBarDescription(int menuId, std::string& json) {
+    formats::MenuTemplate menu;
+    if (!readTemplate(platform::ResourceType::Menu, menuId, menu, formats::parseMenuTemplate)) return false;
+    json = "[";
+    for (const formats::MenuPopup& popup : menu.popups) {
+        if (json.size() > 1) json += ",";
+        json += "{\"caption\":" + jsonText(popup.caption) + ",\"items\":[";
+        for (std::size_t i = 0; i < popup.items.size(); ++i) {
+            if (i > 0) json += ",";
+            json += "{\"command\":" + std::to_string(popup.items[i].command) +
+                    ",\"caption\":" + jsonText(popup.items[i].caption) + "}";
+        }
+        json += "]}";
+    }
+    json += "]";
+    return true;
+}
+
+}  // namespace web

@@ -1,0 +1,126 @@
+#include "service/game_files.h"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+namespace service {
+
+namespace {
+
+// The browser build is a few hundred KiB: a file far larger is no part of it.
+constexpr std::uintmax_t MaxFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t MaxFiles = 64;
+constexpr const char* PageName = "index.html";
+
+std::string contentTypeOf(const std::filesystem::path& name) {
+    const std::string extension = name.extension().string();
+    if (extension == ".html") return "text/html; charset=utf-8";
+    if (extension == ".js") return "text/javascript; charset=utf-8";
+    if (extension == ".wasm") return "application/wasm";
+    if (extension == ".css") return "text/css; charset=utf-8";
+    return "";
+}
+
+bool readWhole(const std::filesystem::path& path, std::string& bytes) {
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    if (failure || size > MaxFileBytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "gzip" or "*" among the codings, with no zero weight ("gzip;q=0" refuses it).
+bool acceptsGzip(std::string_view acceptEncoding) {
+    while (!acceptEncoding.empty()) {
+        const std::size_t comma = acceptEncoding.find(',');
+        const std::string_view item = acceptEncoding.substr(0, comma);
+        acceptEncoding =
+            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
+        const std::size_t semicolon = item.find(';');
+        const std::string_view coding = trimmed(item.substr(0, semicolon));
+        if (coding != "gzip" && coding != "*") continue;
+        const std::string_view weight =
+            semicolon == std::string_view::npos ? std::string_view() : trimmed(item.substr(semicolon + 1));
+        const bool zero =
+            weight.starts_with("q=0") && weight.substr(3).find_first_not_of(".0") == std::string_view::npos;
+        if (!zero) return true;
+    }
+    return false;
+}
+
+WebResponse notFound() {
+    return {404, "text/plain; charset=utf-8", "Spelet finns inte på den här servern.", {}};
+}
+
+}  // namespace
+
+GameFiles::GameFiles(const std::filesystem::path& folder, std::string& problem) {
+    if (folder.empty()) return;
+    std::error_code failure;
+    std::filesystem::directory_iterator entries(folder, failure);
+    if (failure) {
+        problem = "the game's folder " + folder.string() + " cannot be read";
+        return;
+    }
+    for (const auto& entry : entries) {
+        const std::filesystem::path name = entry.path().filename();
+        const bool compressed = name.extension() == ".gz";
+        const std::filesystem::path served = compressed ? name.stem() : name;
+        if (!entry.is_regular_file() || contentTypeOf(served).empty()) continue;
+        if (files_.size() >= MaxFiles && !files_.contains(served.string())) break;
+        File& file = files_[served.string()];
+        file.contentType = contentTypeOf(served);
+        if (!readWhole(entry.path(), compressed ? file.gzip : file.plain)) {
+            problem = "the game's file " + entry.path().string() + " cannot be read";
+            files_.clear();
+            return;
+        }
+    }
+    // A compressed form without its plain one cannot go to every browser.
+    std::erase_if(files_, [](const auto& named) { return named.second.plain.empty(); });
+    if (!files_.contains(PageName)) {
+        problem = "the game's folder " + folder.string() + " holds no " + PageName;
+        files_.clear();
+    }
+}
+
+bool GameFiles::covers(const std::string& path) {
+    return path == "/spela" || path.starts_with(GamePath);
+}
+
+WebResponse GameFiles::answer(const std::string& path, const std::string& acceptEncoding) const {
+    if (files_.empty()) return notFound();
+    if (path == "/spela") return {301, "text/plain; charset=utf-8", "", {{"Location", GamePath}}};
+    const std::string name = path == GamePath ? PageName : path.substr(std::string(GamePath).size());
+    const auto found = files_.find(name);
+    if (found == files_.end() || name.find('/') != std::string::npos) return notFound();
+    const File& file = found->second;
+    WebResponse reply{200, file.contentType, file.plain, {}};
+    if (!file.gzip.empty()) {
+        reply.headers.emplace_back("Vary", "Accept-Encoding");
+        if (acceptsGzip(acceptEncoding)) {
+            reply.body = file.gzip;
+            reply.headers.emplace_back("Content-Encoding", "gzip");
+        }
+    }
+    reply.headers.emplace_back("Cache-Control",
+                               name == PageName ? "no-cache" : "public, max-age=31536000, immutable");
+    if (name == PageName) {
+        // The program is WebAssembly, compiled by the page's own script.
+        reply.headers.emplace_back(
+            "Content-Security-Policy",
+            "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'");
+        reply.headers.emplace_back("X-Frame-Options", "DENY");
+    }
+    return reply;
+}
+
+}  // namespace service

@@ -1,0 +1,39 @@
+// The game in the browser, served at /spela/: the page and the files of the
+// browser build, read once at start-up from its folder (the build's web/site).
+// The program, its script and its style sheet are named by a hash of their
+// contents and may be kept by browsers for good; the page is asked for afresh.
+// Each file goes out gzip-compressed to a browser that takes it so.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "service/web_exchange.h"
+
+namespace service {
+
+constexpr const char* GamePath = "/spela/";
+
+class GameFiles {
+public:
+    // An empty folder name serves no game; a folder that cannot be read, or holds
+    // no page, serves none either, and `problem` says why.
+    GameFiles(const std::filesystem::path& folder, std::string& problem);
+
+    // True for the paths under /spela/ (and /spela itself).
+    static bool covers(const std::string& path);
+
+    // The file at `path` for a request whose Accept-Encoding is `acceptEncoding`.
+    WebResponse answer(const std::string& path, const std::string& acceptEncoding) const;
+
+private:
+    struct File {
+        std::string contentType;
+        std::string plain;
+        std::string gzip;  // empty when the folder holds no compressed form
+    };
+    std::map<std::string, File> files_;  // by name, "index.html" for the page
+};
+
+}  // namespace service

@@ -1,0 +1,223 @@
+// The game in a real browser: Debian's Chromium, headless, on the page the service
+// serves at /spela/, with the program built by emscripten. What a player sees on
+// the canvas is compared with what the headless backend draws.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/program.h"
+#include "platform/headless/headless.h"
+#include "service/tests/pages_fixture.h"
+#include "tests/support/png_file.h"
+#include "tests/support/web_driver.h"
+
+namespace service {
+
+namespace {
+
+using namespace servicetest;
+using namespace std::chrono_literals;
+
+// WebDriver's codes of the keys the game reads.
+const std::string F1Key = "\xEE\x80\xB1";
+const std::string LeftKey = "\xEE\x80\x92";
+const std::string RightKey = "\xEE\x80\x94";
+
+// FNV-1a over the canvas's pixels in a rectangle of frame pixels (the whole picture
+// by default): equal hashes, equal pictures.
+constexpr const char* PictureHash = R"(
+    const canvas = document.getElementById("picture");
+    const scale = canvas.width / 421;
+    const [x, y, w, h] = arguments.length ? arguments : [0, 0, 421, 271];
+    const pixels = canvas.getContext("2d").getImageData(x * scale, y * scale, w * scale, h * scale).data;
+    let hash = 2166136261;
+    for (const byte of pixels) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+    return hash;)";
+
+// The picture the program opens on, as the headless backend presents it.
+headless::PresentedFrame headlessOpening() {
+    headless::PresentedFrame opening;
+    headless::atFrame(3, [&] {
+        opening = headless::lastFrame();
+        headless::postCloseRequest();
+    });
+    runProgram();
+    return opening;
+}
+
+class BrowserGameTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        startService({{"FROSTO_SERVICE_GAME_FILES", FROSTO_WEB_SITE}});
+        ASSERT_TRUE(browser.ready());
+    }
+
+    // Opens the game and waits for its picture; `query` sets its settings.
+    void openGame(const std::string& query = "") {
+        browser.open(page("/spela/" + query));
+        ASSERT_TRUE(browser.waitFor("return document.body.dataset.firstPicture !== undefined;", 20))
+            << browser.text();
+    }
+
+    nlohmann::json hash(const nlohmann::json& rectangle = nlohmann::json::array()) {
+        return browser.run(PictureHash, rectangle);
+    }
+
+    void press(const std::string& key, int heldMs) {
+        browser.perform({{{"type", "key"},
+                          {"id", "keyboard"},
+                          {"actions",
+                           {{{"type", "keyDown"}, {"value", key}},
+                            {{"type", "pause"}, {"duration", heldMs}},
+                            {{"type", "keyUp"}, {"value", key}}}}}});
+    }
+
+    void chooseMenu(int command) {
+        browser.run(R"(
+            const item = document.querySelector(`#menubar button[data-command="${arguments[0]}"]`);
+            item.parentElement.previousElementSibling.click();
+            item.click();)",
+                    {command});
+    }
+
+    // The score digits and the penguin's place at the start, in frame pixels.
+    const nlohmann::json scoreArea = {380, 90, 40, 24};
+    const nlohmann::json startArea = {160, 168, 30, 24};
+
+    support::WebDriver browser{{"--window-size=1400,1000", "--force-device-scale-factor=1"}};
+};
+
+TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixelBlurred) {
+    const headless::PresentedFrame opening = headlessOpening();
+    ASSERT_EQ(opening.width, 421);
+    // 1400 x 1000 takes the picture three times below the menu bar.
+    for (const std::string query : {"?FROSTO_SCALE=1", "?FROSTO_SCALE=2", ""}) {
+        SCOPED_TRACE(query);
+        const int scale = query.empty() ? 3 : query.back() - '0';
+        openGame(query);
+        const auto place = browser.run(R"(
+            const box = document.getElementById("picture").getBoundingClientRect();
+            return [box.left, box.top, box.width, box.height];)");
+        ASSERT_EQ(place[2], 421 * scale);
+        ASSERT_EQ(place[3], 271 * scale);
+        support::RgbPicture shot;
+        ASSERT_TRUE(support::readPng(browser.screenshotPng(), shot));
+        const double left = place[0];
+        const double top = place[1];
+        ASSERT_EQ(left, static_cast<int>(left)) << "the picture is not on a whole pixel";
+        ASSERT_EQ(top, static_cast<int>(top)) << "the picture is not on a whole pixel";
+        ASSERT_GE(shot.width, left + 421 * scale);
+        ASSERT_GE(shot.height, top + 271 * scale);
+        int wrong = 0;
+        for (int y = 0; y < 271 * scale; ++y) {
+            for (int x = 0; x < 421 * scale; ++x) {
+                const platform::Rgb& want = opening.colours[opening.indices[(y / scale) * 421 + x / scale]];
+                const std::uint8_t* seen = shot.at(static_cast<int>(left) + x, static_cast<int>(top) + y);
+                if (seen[0] != want.red || seen[1] != want.green || seen[2] != want.blue) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "screen pixels unlike the headless opening picture";
+    }
+}
+
+TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLosesNothing) {
+    openGame();
+    press(F1Key, 60);
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    const auto startPlace = hash(startArea);
+    press(LeftKey, 2500);
+    EXPECT_NE(hash(scoreArea), startScore) << "the score did not change";
+    EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
+
+    chooseMenu(40002);  // Spel → Spelregler
+    ASSERT_TRUE(browser.waitForText("OK"));
+    EXPECT_TRUE(browser.run("return document.querySelector('.dialog') !== null;") == true);
+    const auto held = hash();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(hash(), held) << "the game went on behind the rules";
+    browser.run("document.querySelector('.dialog [data-id=\"1\"]').click();");
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;"));
+    EXPECT_TRUE(browser.waitFor(std::string("const h = (function() {") + PictureHash +
+                                "})(); return h !== " + held.dump() + ";"))
+        << "the game did not go on after the rules";
+
+    // Hidden, the game stands still: the lives and the picture are as they were.
+    browser.minimize();
+    ASSERT_TRUE(browser.waitFor("return document.hidden;"));
+    // A frame already under way when the page went out of sight may still be shown
+    // (late: a hidden page's timers are slowed to one a second).
+    std::this_thread::sleep_for(1500ms);
+    const auto hidden = hash();
+    std::this_thread::sleep_for(5s);
+    EXPECT_EQ(hash(), hidden) << "the game went on while the page was hidden";
+    browser.restore();
+    ASSERT_TRUE(browser.waitFor("return !document.hidden;"));
+}
+
+TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPasswordOpensGetpass) {
+    openGame();
+    press(F1Key, 60);
+    press(LeftKey, 2500);
+    // The butterflies end the game; the prompt to register the best score follows.
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog [data-id=\"2\"]') !== null;", 240))
+        << "the game never ended";
+    browser.click(".dialog [data-id=\"1\"]");  // Ja
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog [data-id=\"1004\"]') !== null;"));
+    const std::string title = browser.run("return document.querySelector('.dialog .caption').textContent;");
+    const std::size_t open = title.find('(');
+    ASSERT_NE(open, std::string::npos) << title;
+    const std::string score = title.substr(open + 1, title.find(')') - open - 1);
+    EXPECT_NE(score, "0");
+
+    browser.type(".dialog [data-id=\"1003\"]", "tipsare@example.se");
+    browser.type(".dialog [data-id=\"1004\"]", "fel");
+    browser.click(".dialog [data-id=\"1\"]");
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (browser.windows().size() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(100ms);
+    const std::vector<std::string> tabs = browser.windows();
+    ASSERT_EQ(tabs.size(), 2u) << "no page for the forgotten password";
+    browser.switchTo(tabs[1]);
+    EXPECT_TRUE(browser.waitForText("lösenord")) << browser.text();
+    EXPECT_NE(browser.url().find("/getpass.asp?mail=tipsare%40example.se"), std::string::npos)
+        << browser.url();
+    browser.switchTo(tabs[0]);
+
+    browser.run("document.querySelector('.dialog [data-id=\"1004\"]').value = '';");
+    browser.type(".dialog [data-id=\"1004\"]", "gammalt");
+    browser.click(".dialog [data-id=\"1\"]");
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;", 30))
+        << "not registered";
+    browser.open(page("/"));
+    EXPECT_TRUE(browser.waitForText("Tip…e@Example.se\t" + score)) << browser.text();
+}
+
+TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
+    openGame("?FROSTO_SCALE=2");
+    press(F1Key, 60);
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    const auto startPlace = hash(startArea);
+    const auto box = browser.run(R"(
+        const box = document.getElementById("picture").getBoundingClientRect();
+        return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];)");
+    const int x = box[0];
+    const int y = box[1];
+    browser.perform({{{"type", "pointer"},
+                      {"id", "finger"},
+                      {"parameters", {{"pointerType", "touch"}}},
+                      {"actions",
+                       {{{"type", "pointerMove"}, {"x", x}, {"y", y}},
+                        {{"type", "pointerDown"}, {"button", 0}},
+                        {{"type", "pointerMove"}, {"x", x - 120}, {"y", y}, {"duration", 200}},
+                        {{"type", "pause"}, {"duration", 2000}},
+                        {{"type", "pointerUp"}, {"button", 0}}}}}});
+    EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
+    EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+}
+
+}  // namespace
+
+}  // namespace service
