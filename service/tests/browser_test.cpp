@@ -1,6 +1,6 @@
 // The pages in a real browser: Debian's Chromium, headless, driven through
-// chromedriver. A visitor becomes a member naming a recruiter and confirms the address by the mailed link, a
-// member sets a new password through the link in a mail, and another site's form post is refused.
+// chromedriver. A member sets a new password through the link in a mail, and another site's form post is
+// refused (joining, confirming and leaving are in membership_in_browser_test.cpp, with the real game).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -27,35 +27,6 @@ protected:
 
     WebDriver browser;
 };
-
-TEST_F(BrowserTest, ANewMemberConfirmsByTheMailedLinkAndThenCountsForTheRecruiterAndOnTheBoards) {
-    browser.open(page("/"));
-    ASSERT_TRUE(browser.waitForText("Ingen har värvat någon medlem ännu."));
-    browser.open(page("/registrera/"));
-    browser.type("#email", "ny@example.se");
-    browser.type("#password", "pingvinö");
-    browser.type("#password2", "pingvinö");
-    browser.type("#tipsare", "tipsare@example.se");
-    browser.click("#skicka");
-    ASSERT_TRUE(browser.waitForText("Välkommen, ny@example.se!")) << browser.text();
-    EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xF6"), "0");
-    // Unconfirmed, the new member is on no board yet.
-    browser.open(page("/"));
-    ASSERT_TRUE(browser.waitForText("Ingen har värvat någon medlem ännu.")) << browser.text();
-
-    const auto mails = mail.waitForMails(1);
-    ASSERT_EQ(mails.size(), 1u);
-    std::smatch link;
-    ASSERT_TRUE(std::regex_search(mails[0], link, std::regex("http://[^\\s]+/bekrafta/\\?token=[0-9a-f]+")));
-    browser.open(link[0]);
-    browser.click("#skicka");
-    ASSERT_TRUE(browser.waitForText("Din adress är bekräftad")) << browser.text();
-    browser.open(page("/"));
-    EXPECT_TRUE(
-        browser.waitForText("Bonustävlingen\nPlats\tMedlem\tVärvade medlemmar\n1\tTip…e@Example.se\t1"))
-        << browser.text();
-    EXPECT_TRUE(browser.waitForText("1\tn…@example.se\t250")) << browser.text();
-}
 
 TEST_F(BrowserTest, AResetLinkFromTheMailSetsThePasswordTheNextRegistrationIsAcceptedWith) {
     browser.open(page("/getpass.asp?mail=tipsare@example.se"));

@@ -7,15 +7,10 @@
 #include <regex>
 
 #include "online/protocol/fingerprint.h"
-#include "online/score_record.h"
 #include "service/member_rules.h"
 #include "service/service_settings.h"
-#include "service/tests/service_test_support.h"
+#include "service/tests/game_player.h"
 #include "tests/fresh_start.h"
-#include "tests/online_test_support.h"
-#include "tests/process_environment.h"
-#include "tests/program_test_support.h"
-#include "world/guarded_counter.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
 
@@ -24,12 +19,9 @@ namespace service {
 namespace {
 
 using namespace servicetest;
-using onlinetest::ScopedSetting;
-using onlinetest::ScopedVariable;
 
 constexpr const char* MemberEmail = "spelare@example.se";
 constexpr const char* MemberPassword = "h\xE4mligt";  // "hämligt" as the game sends it, in Windows-1252
-constexpr const char* GameBytes = "the game as released";
 
 std::string today(int offset) {
     const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
@@ -42,29 +34,16 @@ std::string buildOf(const std::string& bytes) {
     return std::to_string(fingerprint.hash()) + ":" + std::to_string(fingerprint.byteCount());
 }
 
-// What the player saw of one registration.
-struct Registration {
-    std::int32_t status = -100;
-    std::int32_t bestScore = 0;  // the best score of the run as the login dialog opened
-    std::vector<std::string> pages;
-};
-
-class GameRegistrationTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {
+class GameRegistrationTest : public GamePlayerTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
+        GamePlayerTest::SetUp();
         database = makeDatabase(GetParam());
         ASSERT_TRUE(database->ready());
         const PasswordHasher hasher(testHashCost());
         const auto storage = openStorage(database->address());
         ASSERT_TRUE(storage->addMember(MemberEmail, emailKey(MemberEmail), hasher.hash(MemberPassword),
                                        std::nullopt, 0));
-        headless::setExecutablePath(gameFile.path());
-    }
-    void TearDown() override {
-        serviceHost.reset();
-        ASSERT_TRUE(onlinetest::reloadSettings());
-        ProgramTest::TearDown();
     }
 
     void startService(std::map<std::string, std::string> settings = {}) {
@@ -72,47 +51,7 @@ protected:
         settings.emplace("FROSTO_COMPETITION_START", today(-3));
         service = std::make_unique<ServiceProcess>(settings);
         ASSERT_NE(service->port(), 0) << service->log();
-        serviceHost = std::make_unique<ScopedSetting>("FROSTO_SERVICE_HOST", service->host().c_str());
-        ASSERT_TRUE(onlinetest::reloadSettings());
-    }
-
-    // Plays a game to its end (the penguin goes left along its corridor, eating dots),
-    // says "Ja" to the register prompt and logs in.
-    Registration playAndRegister(const std::string& email, const std::string& password, bool tamper = false) {
-        Registration result;
-        headless::scriptDialog([](headless::ScriptedDialog& prompt) { prompt.press(1); });
-        headless::scriptDialog([&](headless::ScriptedDialog& login) {
-            login.type(1003, email);
-            login.type(1004, password);
-            result.bestScore = bestScore.value();
-            login.press(1);
-            result.status = scoreRecord.status;
-            if (!login.ended()) login.press(2);
-        });
-        ProgramScript script;
-        script.then(3, startGame)
-            .then(5, [] { headless::setKeyHeld(platform::Key::Left, true); })
-            .then(60, [tamper] {
-                headless::releaseAllKeys();
-                if (tamper) tamperDetected = tamperSeenInRun = true;  // as the counter guard raises them
-                // The butterflies end the game: its replay is the whole game, as the service wants it.
-                closeOnceRegistered();
-            });
-        run(script);
-        result.pages = headless::openedPages();
-        return result;
-    }
-
-    // Closes the program once the game has ended and its registration has run.
-    static void closeOnceRegistered(std::size_t framesLeft = 20000) {
-        headless::atFrame(headless::presentCount() + 10, [framesLeft] {
-            // The prompt was raised, and its dialogs run in that same pass of the main loop.
-            if (lastOfferedBest > 0 || framesLeft < 10) {
-                headless::postCloseRequest();
-                return;
-            }
-            closeOnceRegistered(framesLeft - 10);
-        });
+        registerWith(*service);
     }
 
     std::string page(const std::string& path) const { return "http://" + service->host() + path; }
@@ -125,9 +64,6 @@ protected:
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<ServiceProcess> service;
-    std::unique_ptr<ScopedSetting> serviceHost;
-    ScopedVariable noProxy{"no_proxy", "127.0.0.1"};
-    onlinetest::TemporaryFile gameFile{"frosto-game", GameBytes};
 };
 
 TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboards) {

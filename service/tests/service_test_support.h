@@ -20,6 +20,7 @@
 #include "online/protocol/field_scrambler.h"
 #include "service/password_hasher.h"
 #include "service/sql_storage.h"
+#include "service/sqlite_connection.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -143,6 +144,26 @@ private:
     std::unique_ptr<support::ChildProcess> process_;
     int port_ = 0;
 };
+
+// Every text of every table of the database that holds `part`, whatever its case.
+inline std::vector<std::string> databaseTextsWith(const std::string& database, std::string part) {
+    const auto connection = openSqliteConnection(database);
+    std::vector<std::string> found;
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    part = lower(part);
+    for (const auto& table : connection->run("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        for (const auto& row : connection->run("SELECT * FROM " + *table[0])) {
+            for (const auto& value : row) {
+                if (value && lower(*value).find(part) != std::string::npos)
+                    found.push_back(*table[0] + ": " + *value);
+            }
+        }
+    }
+    return found;
+}
 
 // The real service program, stopped when the object goes.
 class ServiceProcess {

@@ -284,26 +284,6 @@ TEST_F(WebPagesTest, TheRulesAndThePrivacyPageTellWhoRunsTheCompetitionsAndEvery
     }
 }
 
-// Every text of every table of the database that holds `part`, whatever its case.
-std::vector<std::string> databaseTextsWith(const std::string& database, std::string part) {
-    const auto connection = openSqliteConnection(database);
-    std::vector<std::string> found;
-    const auto lower = [](std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    part = lower(part);
-    for (const auto& table : connection->run("SELECT name FROM sqlite_master WHERE type = 'table'")) {
-        for (const auto& row : connection->run("SELECT * FROM " + *table[0])) {
-            for (const auto& value : row) {
-                if (value && lower(*value).find(part) != std::string::npos)
-                    found.push_back(*table[0] + ": " + *value);
-            }
-        }
-    }
-    return found;
-}
-
 TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembership) {
     Visitor visitor(*service);
     join(visitor, "Avslutas@example.se", "tipsare@example.se");
