@@ -57,6 +57,14 @@ struct SharedImage {
     int unread = 0;  // puts whose completion the server has not reported yet
 };
 
+namespace {
+std::size_t twoPictureBytes = DefaultTwoPictureBytes;
+}  // namespace
+
+void setTwoPictureBytes(std::size_t bytes) {
+    twoPictureBytes = bytes;
+}
+
 // How long a wait for the server's completion may take before the game asks the
 // server outright (a put into a window that has gone is never completed).
 constexpr int CompletionWaitMs = 100;
@@ -224,7 +232,9 @@ bool ScreenImage::resize(int width, int height) {
         s.direct = false;
         s.layout = FltkLayout;
     }
-    if (s.haveShared()) Store::makeShared(s.shared[1], width, height);
+    if (s.haveShared() &&
+        static_cast<std::size_t>(s.shared[0].image->bytes_per_line) * height <= twoPictureBytes)
+        Store::makeShared(s.shared[1], width, height);
     if (!s.haveShared()) {
         try {
             s.pixels.resize(static_cast<std::size_t>(width) * height);

@@ -5,12 +5,23 @@
 // converts and sends it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "platform/frame_scaler.h"
 
 namespace desktop {
+
+// A shared picture of at most this many bytes is kept twice, one written while
+// the server may still read the other. That spares a wait only when frames come
+// back to back; the game presents every 40 ms, long after the server has read
+// the one picture, and there a second picture is only colder memory to write:
+// measured paced, one picture presents faster at every scale (see
+// bench/desktop_present_bench.cpp), so the game keeps one.
+inline constexpr std::size_t DefaultTwoPictureBytes = 0;
+// For the benchmark's comparisons: pictures made after this take the new limit.
+void setTwoPictureBytes(std::size_t bytes);
 
 class ScreenImage {
 public:
