@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace service {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,17 +23,31 @@ double FloodGuard::refill(Bucket& bucket, Clock::time_point now) const {
 }
 
 bool FloodGuard::allow(const std::string& client, Clock::time_point now) {
-    const std::lock_guard lock(mutex_);
-    if (buckets_.size() >= MaxClients) {
-        for (auto entry = buckets_.begin(); entry != buckets_.end();) {
-            entry = refill(entry->second, now) >= perMinute_ ? buckets_.erase(entry) : std::next(entry);
+    unsigned telling = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (buckets_.size() >= MaxClients) {
+            for (auto entry = buckets_.begin(); entry != buckets_.end();) {
+                entry = refill(entry->second, now) >= perMinute_ ? buckets_.erase(entry) : std::next(entry);
+            }
         }
+        auto [place, added] =
+            buckets_.try_emplace(client, Bucket{static_cast<double>(perMinute_), now, 0, now - 1s});
+        Bucket& bucket = place->second;
+        if (!added) refill(bucket, now);
+        // Refused, nothing needs telling: the shared allowance has no more left than this one.
+        if (bucket.tokens < 1) return false;
+        bucket.tokens -= 1;
+        ++bucket.untold;
+        if (!share_ || (now - bucket.told < 1s && bucket.untold < std::max(1u, perMinute_ / 10))) return true;
+        telling = std::exchange(bucket.untold, 0);
+        bucket.told = now;
     }
-    auto [place, added] = buckets_.try_emplace(client, Bucket{static_cast<double>(perMinute_), now});
-    Bucket& bucket = place->second;
-    if (!added) refill(bucket, now);
-    if (bucket.tokens < 1) return false;
-    bucket.tokens -= 1;
+    // Told without the lock, so that the other clients wait for no database.
+    const double left = share_(client, telling);
+    const std::lock_guard lock(mutex_);
+    if (const auto place = buckets_.find(client); place != buckets_.end())
+        place->second.tokens = std::min(place->second.tokens, left);
     return true;
 }
 

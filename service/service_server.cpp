@@ -164,7 +164,11 @@ struct ServiceServer::Parts final : HttpHandler {
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
                                                    settings.mailRetrySeconds)),
           pages(storage, hasher, settings, competition, mailer.get()),
-          readGuard(settings.readsPerMinute),
+          readGuard(
+              settings.readsPerMinute,
+              [&storage, perMinute = settings.readsPerMinute](const std::string& client, unsigned taken) {
+                  return storage.takeReadTokens(client, perMinute, taken, millisecondsNow());
+              }),
           accessLog(openAccessLog(settings.accessLog)),
           storage(storage),
           game(settings.gameFiles, gameProblem),
@@ -303,8 +307,8 @@ struct ServiceServer::Parts final : HttpHandler {
     ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
     WebPages pages;
-    // The forms' flood guard is in the database, shared by every process; this one,
-    // for what is read, at a higher rate, is this process's own.
+    // The forms' flood guard is in the database, shared by every process; this one, for
+    // what is read, at a higher rate, counts here and adds to the database's count in arrears.
     FloodGuard readGuard;
     BoardsCache boards;
     std::FILE* accessLog;

@@ -100,6 +100,9 @@ constexpr const char* SchemaSteps[] = {
        SELECT member_id, score, recorded_at, id FROM (SELECT member_id, score, recorded_at, id,
        ROW_NUMBER() OVER (PARTITION BY member_id ORDER BY score DESC, recorded_at, id) AS place FROM scores
        WHERE verified = 1) s WHERE place = 1)",
+    // The pages' flood guard's buckets, as the forms', but each process adds what it counted now and then.
+    R"(CREATE TABLE read_buckets (client TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,
+       filled_ms BIGINT NOT NULL))",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -540,6 +543,23 @@ bool SqlStorage::takeFormToken(std::string_view client, unsigned perMinute, std:
     if (++formsSinceCleanup_ % 1000 == 0)
         run("DELETE FROM form_buckets WHERE filled_ms < $1", {text(nowMs - 60000)});
     return !rows.empty();
+}
+
+double SqlStorage::takeReadTokens(std::string_view client, unsigned perMinute, unsigned taken,
+                                  std::int64_t nowMs) {
+    // Refilled as the forms' bucket, less what was taken; what was taken was served, so it
+    // is counted whatever is left, and the bucket may go below nothing.
+    const auto rows = run(
+        "INSERT INTO read_buckets (client, tokens, filled_ms) VALUES ($1, CAST($2 AS DOUBLE PRECISION) - $3, $4)"
+        " ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN read_buckets.tokens + (excluded.filled_ms -"
+        " read_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 > CAST($2 AS DOUBLE PRECISION)"
+        " THEN CAST($2 AS DOUBLE PRECISION) ELSE read_buckets.tokens + (excluded.filled_ms -"
+        " read_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 END) - $3, filled_ms = excluded.filled_ms"
+        " RETURNING tokens",
+        {std::string(client), text(perMinute), text(taken), text(nowMs)});
+    if (++readsSinceCleanup_ % 1000 == 0)
+        run("DELETE FROM read_buckets WHERE filled_ms < $1", {text(nowMs - 60000)});
+    return std::stod(textOf(rows.at(0)[0]));
 }
 
 std::int64_t SqlStorage::mailsWaiting() {

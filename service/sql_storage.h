@@ -52,6 +52,8 @@ public:
     void mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool giveUp) override;
     std::int64_t mailsWaiting() override;
     bool takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) override;
+    double takeReadTokens(std::string_view client, unsigned perMinute, unsigned taken,
+                          std::int64_t nowMs) override;
 
 private:
     class Lease;
@@ -65,6 +67,7 @@ private:
     SqlConnector connect_;
     std::mutex mutex_;
     std::atomic<unsigned> formsSinceCleanup_ = 0;
+    std::atomic<unsigned> readsSinceCleanup_ = 0;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 

@@ -150,6 +150,10 @@ public:
     // each client may send `perMinute` a minute, in bursts of up to that many, counted
     // over every process on the database. Counts it if so.
     virtual bool takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) = 0;
+    // The same allowance for the pages, told in arrears: takes the `taken` pages the client
+    // was served at `nowMs` and gives back what is left, which may be below nothing.
+    virtual double takeReadTokens(std::string_view client, unsigned perMinute, unsigned taken,
+                                  std::int64_t nowMs) = 0;
 
     // A lasting value of the service; the first caller's `initial` is kept for all.
     virtual std::string lastingValue(std::string_view name, std::string_view initial) = 0;

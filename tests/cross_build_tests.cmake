@@ -20,9 +20,10 @@ endforeach()
 add_executable(frosto_tests ${FROSTO_TEST_SOURCES})
 target_link_libraries(frosto_tests PRIVATE frosto_core frosto_headless frosto_formats frosto_resources gtest gtest_main)
 if(WIN32)
-  # And the Windows backend's own conversions, which only this build has.
-  target_sources(frosto_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32/wide_text_test.cpp)
-  target_link_libraries(frosto_tests PRIVATE frosto_win32_text)
+  # And the Windows backend's own conversions and gamepad keys, which only this build has.
+  target_sources(frosto_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32/wide_text_test.cpp
+                 ${CMAKE_CURRENT_SOURCE_DIR}/win32/gamepad_keys_test.cpp)
+  target_link_libraries(frosto_tests PRIVATE frosto_win32_text frosto_win32_gamepad_keys)
 else()
   # Node runs the tests from their own folder; the memory grows as the soak test needs it.
   # The compression waits for Node's streams (ASYNCIFY).

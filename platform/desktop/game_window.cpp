@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/frame_widget.h"
+#include "platform/desktop/gamepad.h"
 #include "platform/desktop/menu_label.h"
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/window_icon.h"
@@ -27,8 +28,8 @@ using namespace formats;
 
 namespace {
 
-// The sound device is made ready this long after the window is up, once the
-// first picture is on the screen (it takes a good part of a frame's time).
+// The sound device and the gamepads are made ready this long after the window is
+// up, once the first picture is on the screen (it takes a good part of a frame's time).
 constexpr double SoundPreparationDelay = 0.2;
 
 // At scale 1; it grows with the scale, as the menu's text does.
@@ -236,7 +237,10 @@ bool createGameWindow(const WindowDescription& description) {
     desktop::giveWindowIcons(*desktop::window);
     desktop::window->show();
     desktop::watchWindowSight(*desktop::window);
-    Fl::add_timeout(desktop::SoundPreparationDelay, [](void*) { desktop::prepareSound(); });
+    Fl::add_timeout(desktop::SoundPreparationDelay, [](void*) {
+        desktop::prepareSound();
+        desktop::startGamepads();
+    });
     return true;
 }
 

@@ -1,10 +1,12 @@
 // The keys the game reads: held, or pressed since the last query, and only while
-// the game window has the keyboard focus.
+// the game window has the keyboard focus. A gamepad's controls count as the keys
+// they stand for, under the same rule.
 #include <FL/Enumerations.H>
 
 #include <array>
 
 #include "platform/desktop/game_window.h"
+#include "platform/desktop/gamepad.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ bool keyState(Key key) {
         return false;
     }
     KeyLatch& latch = latches[static_cast<std::size_t>(key)];
-    const bool result = latch.held || latch.pressed;
+    const bool result = latch.held || latch.pressed || desktop::gamepadHolds(key);
     latch.pressed = false;
     return result;
 }

@@ -1,9 +1,11 @@
 // The keys the game reads, from the asynchronous key state, and only while the
 // game window is the one in front: keys typed into another program are not ours.
+// A gamepad's controls count as the keys they stand for, under the same rule.
 #include <windows.h>
 
 #include "platform/platform.h"
 #include "platform/win32/game_window.h"
+#include "platform/win32/gamepad.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ bool keyState(Key key) {
     const int virtualKey = virtualKeyOf(key);
     const SHORT state = GetAsyncKeyState(virtualKey);
     const HWND window = win32::gameWindow();
-    return window != nullptr && GetForegroundWindow() == window && state != 0;
+    return window != nullptr && GetForegroundWindow() == window && (state != 0 || win32::gamepadHolds(key));
 }
 
 }  // namespace platform

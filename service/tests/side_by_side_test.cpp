@@ -21,7 +21,8 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     PostgresDatabase database;
     ASSERT_TRUE(database.ready());
     const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()},
-                                                         {"FROSTO_SERVICE_RATE", "5"}};
+                                                         {"FROSTO_SERVICE_RATE", "5"},
+                                                         {"FROSTO_SERVICE_READ_RATE", "40"}};
     std::unique_ptr<ServiceProcess> first;
     std::unique_ptr<ServiceProcess> second;
     std::thread starting([&] { first = std::make_unique<ServiceProcess>(settings); });
@@ -65,6 +66,18 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     EXPECT_EQ(post(*first, "bo@example.se", 410), std::to_string(StatusTryLater));
     EXPECT_EQ(post(*second, "bo@example.se", 415), std::to_string(StatusTryLater));
     EXPECT_EQ(storage->bestScores(0, INT64_MAX, 10).size(), 2u);
+    // And its pages over both: 40 a minute in all, give or take the tenth each has yet to tell.
+    const auto pagesUntilRefused = [](const ServiceProcess& service) {
+        auto client = service.client();
+        int served = 0;
+        for (auto page = client.Get("/"); page && page->status == 200 && served < 100; page = client.Get("/"))
+            ++served;
+        return served;
+    };
+    const int throughFirst = pagesUntilRefused(*first);
+    EXPECT_GT(throughFirst, 20);
+    EXPECT_LT(pagesUntilRefused(*second), 10);
+    EXPECT_EQ(board(*second).find("För många försök"), 0u);
 }
 
 }  // namespace

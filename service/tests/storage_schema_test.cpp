@@ -22,12 +22,12 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 }
 
 // Takes a database back to version 6: before the service's lasting values, the table of
-// bests, the mail queue, the confirmed addresses, the shared flood guard, the replays and
-// the all-time board came.
+// bests, the mail queue, the confirmed addresses, the shared flood guard, the replays,
+// the all-time board and the pages' shared flood guard came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
     for (const char* undo :
-         {"DROP TABLE all_time_bests", "DROP TABLE verified_all_time_bests",
+         {"DROP TABLE read_buckets", "DROP TABLE all_time_bests", "DROP TABLE verified_all_time_bests",
           "DROP INDEX scores_by_replay_key", "DROP TABLE verified_bests",
           "ALTER TABLE scores DROP COLUMN verified", "ALTER TABLE scores DROP COLUMN replay",
           "ALTER TABLE scores DROP COLUMN replay_key", "ALTER TABLE suspect_forms DROP COLUMN replay",

@@ -1,0 +1,121 @@
+// A gamepad made with SDL's virtual joysticks, plugged in and pulled out while
+// the game's pad reader runs, steers as the arrow keys do.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/gamepad.h"
+#include "platform/desktop/sdl_library.h"
+
+namespace {
+
+using platform::Key;
+
+constexpr std::array AllKeys{Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::F1};
+
+// One virtual pad with every button and axis of a game controller.
+class VirtualPad {
+public:
+    VirtualPad() {
+        EXPECT_TRUE(desktop::sdl::bind(attach_, "SDL_JoystickAttachVirtual"));
+        EXPECT_TRUE(desktop::sdl::bind(detach_, "SDL_JoystickDetachVirtual"));
+        EXPECT_TRUE(desktop::sdl::bind(open_, "SDL_JoystickOpen"));
+        EXPECT_TRUE(desktop::sdl::bind(close_, "SDL_JoystickClose"));
+        EXPECT_TRUE(desktop::sdl::bind(setButton_, "SDL_JoystickSetVirtualButton"));
+        EXPECT_TRUE(desktop::sdl::bind(setAxis_, "SDL_JoystickSetVirtualAxis"));
+        index_ =
+            attach_(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(index_, 0);
+        joystick_ = open_(index_);
+        EXPECT_NE(joystick_, nullptr);
+    }
+    ~VirtualPad() { pullOut(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    void press(SDL_GameControllerButton button, bool down) { setButton_(joystick_, button, down ? 1 : 0); }
+    void push(SDL_GameControllerAxis axis, Sint16 value) { setAxis_(joystick_, axis, value); }
+    void pullOut() {
+        if (joystick_ == nullptr) return;
+        close_(joystick_);
+        joystick_ = nullptr;
+        detach_(index_);
+    }
+
+private:
+    decltype(&SDL_JoystickAttachVirtual) attach_ = nullptr;
+    decltype(&SDL_JoystickDetachVirtual) detach_ = nullptr;
+    decltype(&SDL_JoystickOpen) open_ = nullptr;
+    decltype(&SDL_JoystickClose) close_ = nullptr;
+    decltype(&SDL_JoystickSetVirtualButton) setButton_ = nullptr;
+    decltype(&SDL_JoystickSetVirtualAxis) setAxis_ = nullptr;
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+std::vector<Key> keysHeld() {
+    std::vector<Key> held;
+    for (Key key : AllKeys) {
+        if (desktop::gamepadHolds(key)) held.push_back(key);
+    }
+    return held;
+}
+
+class GamepadTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(desktop::startGamepads()); }
+    void TearDown() override { desktop::stopGamepads(); }
+};
+
+TEST_F(GamepadTest, TheDpadTheLeftStickAndStartActAsTheArrowsAndF1) {
+    struct Case {
+        std::string control;
+        int button;  // or -1 for the stick
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        std::vector<Key> held;
+    };
+    const std::vector<Case> cases{
+        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, 0, {Key::Left}},
+        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_LEFTX, 0, {Key::Right}},
+        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_AXIS_LEFTX, 0, {Key::Up}},
+        {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTX, 0, {Key::Down}},
+        {"start", SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_AXIS_LEFTX, 0, {Key::F1}},
+        {"button A", SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_LEFTX, 0, {}},
+        {"stick left", -1, SDL_CONTROLLER_AXIS_LEFTX, -32768, {Key::Left}},
+        {"stick right", -1, SDL_CONTROLLER_AXIS_LEFTX, 32767, {Key::Right}},
+        {"stick up", -1, SDL_CONTROLLER_AXIS_LEFTY, -32768, {Key::Up}},
+        {"stick down", -1, SDL_CONTROLLER_AXIS_LEFTY, 32767, {Key::Down}},
+        {"stick barely moved", -1, SDL_CONTROLLER_AXIS_LEFTX, 6000, {}},
+        {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}},
+    };
+    VirtualPad pad;
+    EXPECT_EQ(keysHeld(), std::vector<Key>{});
+    for (const Case& c : cases) {
+        if (c.button >= 0) pad.press(static_cast<SDL_GameControllerButton>(c.button), true);
+        if (c.value != 0) pad.push(c.axis, c.value);
+        EXPECT_EQ(keysHeld(), c.held) << c.control;
+        if (c.button >= 0) pad.press(static_cast<SDL_GameControllerButton>(c.button), false);
+        pad.push(c.axis, 0);
+        EXPECT_EQ(keysHeld(), std::vector<Key>{}) << c.control << " let go";
+    }
+}
+
+TEST_F(GamepadTest, APadPluggedInWhileTheGameRunsSteersAndOnePulledOutHoldsNothing) {
+    EXPECT_EQ(keysHeld(), std::vector<Key>{});
+    {
+        VirtualPad first;
+        first.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+        EXPECT_EQ(keysHeld(), std::vector<Key>{Key::Left});
+        first.pullOut();  // with the button still down
+        EXPECT_EQ(keysHeld(), std::vector<Key>{});
+    }
+    VirtualPad second;
+    second.press(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_EQ(keysHeld(), std::vector<Key>{Key::F1});
+}
+
+}  // namespace
