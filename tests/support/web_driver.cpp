@@ -36,21 +36,32 @@ std::string fromBase64(const std::string& text) {
 
 }  // namespace
 
-WebDriver::WebDriver(const std::vector<std::string>& browserArguments) {
-    const auto log = folder_.path() / "chromedriver.log";
-    // The browser's own leftovers (caches, crash reports) stay in the test's folder.
-    const auto home = folder_.path() / "home";
-    std::filesystem::create_directories(home);
+int WebDriver::startDriver(const std::filesystem::path& log, const std::filesystem::path& home) {
     driver_ = std::make_unique<ChildProcess>(std::vector<std::string>{"chromedriver", "--port=0"},
                                              environmentWith({{"HOME", home.string()}}), log.string());
     const std::string announcement = "started successfully on port ";
-    int port = 0;
     const auto until = std::chrono::steady_clock::now() + 20s;
-    while (port == 0 && std::chrono::steady_clock::now() < until && driver_->waitForExit(0ms) < 0) {
+    while (std::chrono::steady_clock::now() < until && driver_->waitForExit(0ms) < 0) {
         const std::string text = readWhole(log);
         const std::size_t at = text.find(announcement);
-        if (at != std::string::npos) port = std::stoi(text.substr(at + announcement.size()));
+        if (at != std::string::npos) return std::stoi(text.substr(at + announcement.size()));
         std::this_thread::sleep_for(20ms);
+    }
+    return 0;
+}
+
+WebDriver::WebDriver(const std::vector<std::string>& browserArguments) {
+    // The browser's own leftovers (caches, crash reports) stay in the test's folder.
+    const auto home = folder_.path() / "home";
+    std::filesystem::create_directories(home);
+    // chromedriver chooses a free port and then binds it; with many tests starting at once
+    // another program can take it in between, and the driver exits: a new one chooses again.
+    int port = 0;
+    std::filesystem::path log;
+    for (int attempt = 1; attempt <= 5 && port == 0; ++attempt) {
+        log = folder_.path() / ("chromedriver-" + std::to_string(attempt) + ".log");
+        port = startDriver(log, home);
+        if (port == 0 && readWhole(log).find("port not available") == std::string::npos) break;
     }
     if (port == 0) {
         std::cerr << "chromedriver did not start:\n" << readWhole(log) << "\n";

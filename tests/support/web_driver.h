@@ -57,6 +57,8 @@ public:
     std::string screenshotPng();
 
 private:
+    // Starts chromedriver and returns the port it listens on, or 0 when it did not start.
+    int startDriver(const std::filesystem::path& log, const std::filesystem::path& home);
     nlohmann::json command(const std::string& method, const std::string& path,
                            const nlohmann::json& body = {});
     std::string element(const std::string& css);
