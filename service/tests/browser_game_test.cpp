@@ -48,6 +48,11 @@ headless::PresentedFrame headlessOpening() {
 
 class BrowserGameTest : public PagesFixture {
 protected:
+    BrowserGameTest() : BrowserGameTest({"--window-size=1400,1000", "--force-device-scale-factor=1"}) {}
+    explicit BrowserGameTest(const std::vector<std::string>& arguments,
+                             const nlohmann::json& options = nlohmann::json::object())
+        : browser(arguments, options) {}
+
     void SetUp() override {
         startService({{"FROSTO_SERVICE_GAME_FILES", FROSTO_WEB_SITE}});
         ASSERT_TRUE(browser.ready());
@@ -85,7 +90,7 @@ protected:
     const nlohmann::json scoreArea = {380, 90, 40, 24};
     const nlohmann::json startArea = {160, 168, 30, 24};
 
-    support::WebDriver browser{{"--window-size=1400,1000", "--force-device-scale-factor=1"}};
+    support::WebDriver browser;
 };
 
 TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixelBlurred) {
@@ -217,6 +222,87 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
     EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
     EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
 }
+
+// A phone's screen in CSS pixels, three device pixels to each, touched by fingers;
+// the scale its picture should take with the pad beside or below it.
+struct Phone {
+    const char* held;
+    int width;
+    int height;
+    int scale;
+};
+
+void PrintTo(const Phone& phone, std::ostream* out) {
+    *out << phone.held << " " << phone.width << " x " << phone.height;
+}
+
+class PhoneGameTest : public BrowserGameTest, public testing::WithParamInterface<Phone> {
+protected:
+    PhoneGameTest()
+        : BrowserGameTest({}, {{"mobileEmulation",
+                                {{"deviceMetrics",
+                                  {{"width", GetParam().width},
+                                   {"height", GetParam().height},
+                                   {"pixelRatio", 3},
+                                   {"touch", true}}}}}}) {}
+};
+
+TEST_P(PhoneGameTest, ThePadSteersThePenguinAndThePageFitsTheScreen) {
+    openGame();
+    // The boxes of the picture, the pad and the menu bar's titles, in CSS pixels.
+    const auto layout = browser.run(R"(
+        const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+        return { width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+                 scale: document.getElementById("picture").width / 421,
+                 picture: box(document.getElementById("picture")), pad: box(document.getElementById("pad")),
+                 titles: [...document.querySelectorAll("#menubar button.title")].map(box) };)");
+    ASSERT_EQ(layout["width"], GetParam().width) << layout.dump();
+    EXPECT_LE(layout["scrollWidth"], layout["width"]) << "the page scrolls sideways";
+    EXPECT_EQ(layout["scale"], GetParam().scale) << layout.dump();
+    const auto inside = [&](const nlohmann::json& box) {
+        return box[0] >= 0 && box[1] >= 0 && box[2] <= layout["width"] && box[3] <= layout["height"] &&
+               box[2] > box[0] && box[3] > box[1];
+    };
+    EXPECT_TRUE(inside(layout["picture"])) << layout.dump();
+    EXPECT_TRUE(inside(layout["pad"])) << "the pad is not on the screen: " << layout.dump();
+    ASSERT_EQ(layout["titles"].size(), 4u) << layout.dump();
+    for (const auto& title : layout["titles"]) EXPECT_TRUE(inside(title)) << "a menu out of reach: " << title;
+    const auto& picture = layout["picture"];
+    const auto& pad = layout["pad"];
+    EXPECT_TRUE(pad[0] >= picture[2] || pad[2] <= picture[0] || pad[1] >= picture[3] || pad[3] <= picture[1])
+        << "the pad covers the picture: " << layout.dump();
+    EXPECT_GE(pad[2].get<double>() - pad[0].get<double>(), 112) << "a pad too small for a thumb";
+
+    chooseMenu(40001);  // Spel → Starta nytt spel
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    const auto startPlace = hash(startArea);
+    // A thumb on the pad's left arm, held.
+    const int x = static_cast<int>(pad[0].get<double>() + (pad[2].get<double>() - pad[0].get<double>()) / 6);
+    const int y = static_cast<int>((pad[1].get<double>() + pad[3].get<double>()) / 2);
+    browser.perform({{{"type", "pointer"},
+                      {"id", "thumb"},
+                      {"parameters", {{"pointerType", "touch"}}},
+                      {"actions",
+                       {{{"type", "pointerMove"}, {"x", x}, {"y", y}},
+                        {{"type", "pointerDown"}, {"button", 0}},
+                        {{"type", "pause"}, {"duration", 2500}},
+                        {{"type", "pointerUp"}, {"button", 0}}}}}});
+    EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
+    EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+
+    // The rules, wider than the phone at the opening scale, fit it.
+    chooseMenu(40002);  // Spel → Spelregler
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') !== null;"));
+    const auto rules = browser.run(R"(
+        const b = document.querySelector(".dialog").getBoundingClientRect();
+        return [b.left, b.top, b.right, b.bottom];)");
+    EXPECT_TRUE(inside(rules)) << "the rules do not fit the screen: " << rules;
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, PhoneGameTest,
+                         testing::Values(Phone{"upright", 390, 844, 2}, Phone{"sideways", 844, 390, 4}),
+                         [](const testing::TestParamInfo<Phone>& phone) { return phone.param.held; });
 
 }  // namespace
 

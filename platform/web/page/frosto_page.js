@@ -85,6 +85,15 @@ Module.frostoPage = (function () {
     held.fill(false);
   }
 
+  // The arrow key `index` held alone, as a finger steers; -1 lets go of them all.
+  function steer(index) {
+    release();
+    if (index < 0) return;
+    held[index] = true;
+    pressed[index] = true;
+    nudge();
+  }
+
   document.addEventListener("keydown", (event) => {
     startAudio();
     if (event.altKey && event.key === "Enter") {
@@ -125,10 +134,7 @@ Module.frostoPage = (function () {
     const dy = touch.clientY - touchStart.y;
     event.preventDefault();
     if (Math.max(Math.abs(dx), Math.abs(dy)) < SwipeDistance) return;
-    const index = Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? 0 : 1) : (dy < 0 ? 2 : 3);
-    release();
-    held[index] = true;
-    pressed[index] = true;
+    steer(Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? 0 : 1) : (dy < 0 ? 2 : 3));
     touchStart = { x: touch.clientX, y: touch.clientY };
   }, { passive: false });
   const touchEnded = () => {
@@ -158,10 +164,22 @@ Module.frostoPage = (function () {
     return { top: top, width: Math.floor(window.innerWidth * ratio), height: Math.floor(window.innerHeight * ratio) - top };
   }
 
+  function inCssPixels(box) {
+    const ratio = devicePixels();
+    const inCss = {};
+    for (const side in box) inCss[side] = box[side] / ratio;
+    return inCss;
+  }
+
+  // The largest whole scale that fits, and leaves a touch screen's pad its room.
   function pictureScale(width, height, asked) {
     if (asked > 0) return asked;
     const area = pictureArea();
-    return Math.max(1, Math.min(MaxScale, Math.floor(area.width / width), Math.floor(area.height / height)));
+    let scale = Math.max(1, Math.min(MaxScale, Math.floor(area.width / width), Math.floor(area.height / height)));
+    const room = inCssPixels(area);
+    while (scale > 1 && !Module.frostoPad.leavesRoom(room, inCssPixels({ width: width * scale, height: height * scale })))
+      --scale;
+    return scale;
   }
 
   // One canvas pixel on one device pixel, at a whole device pixel: a position half
@@ -174,6 +192,7 @@ Module.frostoPage = (function () {
     canvas.style.height = canvas.height / ratio + "px";
     canvas.style.left = left / ratio + "px";
     canvas.style.top = area.top / ratio + "px";
+    Module.frostoPad.place(inCssPixels(area), inCssPixels({ width: canvas.width, height: canvas.height }));
   }
 
   function showPicture(pixels, width, height, top, rows) {
@@ -282,7 +301,12 @@ Module.frostoPage = (function () {
   function openDialog(layout) {
     closeMenu();
     release();
-    const scale = pictureWidth > 0 ? Math.max(1, Math.round(canvas.width / pictureWidth / devicePixels())) : 1;
+    // The opening scale, or less on a screen too small for the dialog (a phone's):
+    // its dialog units and its caption and frame in CSS pixels.
+    const opening = pictureWidth > 0 ? Math.max(1, Math.round(canvas.width / pictureWidth / devicePixels())) : 1;
+    const fitting = Math.min((window.innerWidth - 8) / (layout.width * 1.5 + 8),
+                             (window.innerHeight - 8) / ((layout.height * 13) / 8 + 28));
+    const scale = Math.min(opening, fitting);
     const across = (units) => Math.floor((units * 3 * scale) / 2) + "px";
     const down = (units) => Math.floor((units * 13 * scale) / 8) + "px";
     const shade = document.createElement("div");
@@ -477,6 +501,7 @@ Module.frostoPage = (function () {
 
   return {
     keyState: keyState,
+    steer: steer,
     pictureScale: pictureScale,
     showPicture: showPicture,
     framePresented: framePresented,
