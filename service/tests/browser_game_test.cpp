@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
+#include "app/game_controller.h"
 #include "app/program.h"
+#include "online/protocol/form_text.h"
 #include "platform/headless/headless.h"
 #include "service/tests/pages_fixture.h"
+#include "tests/fresh_start.h"
 #include "tests/support/png_file.h"
 #include "tests/support/web_driver.h"
+#include "world/replay.h"
+#include "world/world.h"
 
 namespace service {
 
@@ -44,6 +50,46 @@ headless::PresentedFrame headlessOpening() {
     });
     runProgram();
     return opening;
+}
+
+// The penguin's first steps to the left, recorded as the program records a game.
+Replay firstSteps() {
+    World world;
+    world.useSeed(2024);
+    headless::setKeyHeld(platform::Key::Left, true);
+    for (int tick = 0; tick < 150; ++tick) world.tick();
+    headless::releaseAllKeys();
+    return world.replay;
+}
+
+// The picture a watched replay stays on once it has played, as the headless backend presents it.
+headless::PresentedFrame watchedToTheEnd(const Replay& replay) {
+    startFresh();
+    watchedReplay = replay;
+    headless::PresentedFrame last;
+    headless::atFrame(replay.tickCount / 2 + 20, [&] {
+        last = headless::lastFrame();
+        headless::postCloseRequest();
+    });
+    runProgram();
+    startFresh();
+    return last;
+}
+
+// What PictureHash gives for a canvas showing `frame` at `scale`.
+std::uint32_t pictureHash(const headless::PresentedFrame& frame, int scale) {
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&](std::uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+    for (int y = 0; y < frame.height * scale; ++y) {
+        for (int x = 0; x < frame.width * scale; ++x) {
+            const platform::Rgb& colour = frame.colours[frame.indices[(y / scale) * frame.width + x / scale]];
+            mix(colour.red);
+            mix(colour.green);
+            mix(colour.blue);
+            mix(255);
+        }
+    }
+    return hash;
 }
 
 class BrowserGameTest : public PagesFixture {
@@ -221,6 +267,35 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
                         {{"type", "pointerUp"}, {"button", 0}}}}}});
     EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
     EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+}
+
+TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
+    const Replay steps = firstSteps();
+    const headless::PresentedFrame end = watchedToTheEnd(steps);
+    ASSERT_EQ(end.width, 421);
+    ASSERT_NE(pictureHash(end, 1), pictureHash(headlessOpening(), 1)) << "the replay moved nothing";
+    {
+        const auto storage = openStorage(database.address());
+        const auto member = storage->findMember(emailKey("tipsare@example.se"));
+        ASSERT_TRUE(member);
+        ASSERT_TRUE(storage->recordScore({member->id, {35, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
+                                         {true, encodeFormBytes(packReplay(steps)), "steps"}));
+    }
+    browser.open(page("/"));
+    ASSERT_TRUE(browser.waitForText("Tip…e@Example.se\t35")) << browser.text();
+    browser.click("a[href^='/spela/?repris=']");
+    ASSERT_TRUE(browser.waitFor("return document.body.dataset.firstPicture !== undefined;", 20))
+        << browser.text();
+    const int scale = browser.run("return document.getElementById('picture').width / 421;");
+    EXPECT_TRUE(browser.waitFor(std::string("return (function() {") + PictureHash +
+                                "})() === " + std::to_string(pictureHash(end, scale)) + ";"))
+        << "the page did not play the replay to its last picture";
+
+    // A replay the boards do not have is told, and no game starts.
+    browser.open(page("/spela/?repris=99"));
+    EXPECT_TRUE(browser.waitForText("Reprisen kunde inte hämtas: det finns ingen repris med det numret."))
+        << browser.text();
+    EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
 }
 
 // A phone's screen in CSS pixels, three device pixels to each, touched by fingers;

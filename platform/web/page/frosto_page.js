@@ -16,7 +16,9 @@ Module.frostoPage = (function () {
   const pressed = [false, false, false, false, false, false];
   const commands = [];
   const dialogCommands = [];
-  let programBytes = new Uint8Array(0);
+  // The files the program may read, by name: the program's own bytes, and a replay
+  // from the boards when the address asks for one.
+  const files = new Map();
   let openMenu = null;
   let dialog = null;
   let audio = null;
@@ -34,13 +36,34 @@ Module.frostoPage = (function () {
     fetch(wasmUrl, { credentials: "same-origin" })
       .then((reply) => {
         if (!reply.ok) throw new Error("HTTP " + reply.status);
-        reply.clone().arrayBuffer().then((bytes) => (programBytes = new Uint8Array(bytes)));
+        reply.clone().arrayBuffer().then((bytes) => files.set("frosto.wasm", new Uint8Array(bytes)));
         return WebAssembly.instantiateStreaming(reply, imports);
       })
       .then((made) => receive(made.instance))
       .catch((problem) => showMessage("Spelet kunde inte laddas: " + problem.message));
     return {};
   };
+
+  // ?repris=ID plays that replay of the boards, as the desktop program plays a
+  // downloaded one: the program starts once the file is here, or not at all.
+  const replayAsked = new URLSearchParams(location.search).get("repris");
+  if (replayAsked !== null) {
+    const name = "repris.frrp";
+    Module.arguments = ["--replay", name];
+    Module.preRun = [() => {
+      addRunDependency(name);
+      fetch("/repris/" + encodeURIComponent(replayAsked), { credentials: "omit" })
+        .then((reply) => {
+          if (!reply.ok) throw new Error(reply.status === 404 ? "det finns ingen repris med det numret" : "HTTP " + reply.status);
+          return reply.arrayBuffer();
+        })
+        .then((bytes) => {
+          files.set(name, new Uint8Array(bytes));
+          removeRunDependency(name);
+        })
+        .catch((problem) => showMessage("Reprisen kunde inte hämtas: " + problem.message + "."));
+    }];
+  }
 
   function showMessage(text) {
     const message = document.getElementById("message");
@@ -523,7 +546,8 @@ Module.frostoPage = (function () {
     openTab: openTab,
     startupError: showMessage,
     ended: ended,
-    programBytes: () => programBytes,
+    file: (name) => files.get(name),
+    fileSize: (name) => (files.has(name) ? files.get(name).length : -1),
     presentTimes: presentTimes,
   };
 })();
