@@ -81,15 +81,17 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
 
     httplib::Client plain("127.0.0.1", plainPort);
     plain.set_read_timeout(20s);
-    // Each page on a connection of its own, as haproxy takes turns by connection.
+    // Each page on a connection of its own, as haproxy takes turns by connection; the pages
+    // served are counted.
     int pagesRead = 0;
     const auto firstPage = std::chrono::steady_clock::now();
     const auto securePage = [&] {
         httplib::SSLClient secure("127.0.0.1", tlsPort);
         secure.enable_server_certificate_verification(false);
         secure.set_read_timeout(20s);
-        ++pagesRead;
-        return secure.Get("/");
+        auto page = secure.Get("/");
+        pagesRead += page && page->status == 200;
+        return page;
     };
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < until) {
