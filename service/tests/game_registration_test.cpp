@@ -99,7 +99,8 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
         << board;
     const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
                          "</td><td data-rubrik=\"bana\">" + std::to_string(again.level) +
-                         "</td><td>[0-9-]+</td><td><a href=\"/repris/1\">repris</a></td>");
+                         "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=1\">spela upp</a> · "
+                         "<a href=\"/repris/1\">ladda ner</a></td>");
     EXPECT_TRUE(std::regex_search(board, row)) << board;
     EXPECT_EQ(client.Get("/repris/2")->status, 404);
 }

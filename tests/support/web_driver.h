@@ -17,8 +17,10 @@ namespace support {
 
 class WebDriver {
 public:
-    // `browserArguments` go to Chromium after the driver's own (a window size, say).
-    explicit WebDriver(const std::vector<std::string>& browserArguments = {});
+    // `browserArguments` go to Chromium after the driver's own (a window size, say);
+    // `options` are more of the driver's options for Chromium (a phone to emulate, say).
+    explicit WebDriver(const std::vector<std::string>& browserArguments = {},
+                       const nlohmann::json& options = nlohmann::json::object());
     ~WebDriver();
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
