@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "online/protocol/form_text.h"
 #include "platform/headless/headless.h"
+#include "platform/wave_length.h"
 #include "service/tests/pages_fixture.h"
 #include "tests/fresh_start.h"
 #include "tests/support/png_file.h"
@@ -29,6 +30,8 @@ using namespace std::chrono_literals;
 const std::string F1Key = "\xEE\x80\xB1";
 const std::string LeftKey = "\xEE\x80\x92";
 const std::string RightKey = "\xEE\x80\x94";
+const std::string AltKey = "\xEE\x80\x8A";
+const std::string EnterKey = "\xEE\x80\x87";
 
 // FNV-1a over the canvas's pixels in a rectangle of frame pixels (the whole picture
 // by default): equal hashes, equal pictures.
@@ -50,6 +53,37 @@ headless::PresentedFrame headlessOpening() {
     });
     runProgram();
     return opening;
+}
+
+// What the page asks of the browser's sound, watched from before its own script
+// runs: each audio context it makes, and the length of each sound it starts.
+constexpr const char* SoundWatch = R"(
+    window.heard = { contexts: [], sounds: [] };
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+        constructor(...options) { super(...options); heard.contexts.push(this); }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...when) {
+        heard.sounds.push(this.buffer.duration);
+        return start.apply(this, when);
+    };)";
+
+// The length in seconds of the first sound a new game plays, as the headless backend plays it.
+double firstSoundOfANewGame() {
+    int id = 0;
+    headless::atFrame(3, [] { headless::pressKey(platform::Key::F1); });
+    headless::atFrame(30, [&] {
+        if (!headless::sounds().empty()) id = headless::sounds().front().id;
+        headless::postCloseRequest();
+    });
+    runProgram();
+    startFresh();
+    platform::ResourceBytes wave;
+    if (id == 0 || platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(id),
+                                          wave) != platform::ResourceLookup::Found)
+        return 0;
+    return platform::waveLengthMs(wave) / 1000.0;
 }
 
 // The penguin's first steps to the left, recorded as the program records a game.
@@ -267,6 +301,62 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
                         {{"type", "pointerUp"}, {"button", 0}}}}}});
     EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
     EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+}
+
+TEST_F(BrowserGameTest, AltEnterAndTheButtonSwitchToFullScreenAndBack) {
+    openGame();
+    const nlohmann::json altEnter = {{{"type", "key"},
+                                      {"id", "keyboard"},
+                                      {"actions",
+                                       {{{"type", "keyDown"}, {"value", AltKey}},
+                                        {{"type", "keyDown"}, {"value", EnterKey}},
+                                        {{"type", "keyUp"}, {"value", EnterKey}},
+                                        {{"type", "keyUp"}, {"value", AltKey}}}}}};
+    const std::string full = "return document.fullscreenElement === document.documentElement;";
+    const std::string windowed = "return document.fullscreenElement === null;";
+    browser.perform(altEnter);
+    EXPECT_TRUE(browser.waitFor(full)) << "Alt+Enter did not fill the screen";
+    browser.perform(altEnter);
+    EXPECT_TRUE(browser.waitFor(windowed)) << "Alt+Enter did not leave full screen";
+    const std::string button = "#menubar button.fullscreen";
+    EXPECT_EQ(browser.run("return document.querySelector(arguments[0]).textContent;", {button}), "Helskärm");
+    browser.click(button);
+    EXPECT_TRUE(browser.waitFor(full)) << "\"Helskärm\" did not fill the screen";
+    browser.click(button);
+    EXPECT_TRUE(browser.waitFor(windowed)) << "\"Helskärm\" did not leave full screen";
+}
+
+TEST_F(BrowserGameTest, TheSoundsStartWithTheFirstKeyAndPlayTheGamesOwnWaves) {
+    const double jingle = firstSoundOfANewGame();
+    ASSERT_GT(jingle, 0.1) << "a new game plays no sound";
+    ASSERT_TRUE(browser.runBeforeEveryPage(SoundWatch));
+    openGame();
+    std::this_thread::sleep_for(500ms);
+    // Browsers keep a page silent until the player acts; the page asks nothing before.
+    EXPECT_EQ(browser.run("return heard.contexts.length;"), 0);
+    press(F1Key, 60);
+    EXPECT_TRUE(
+        browser.waitFor("return heard.contexts.length === 1 && heard.contexts[0].state === 'running';"))
+        << "no sound after the first key";
+    ASSERT_TRUE(browser.waitFor("return heard.sounds.length > 0;")) << "the new game's sound was not played";
+    const double played = browser.run("return heard.sounds[0];");
+    EXPECT_NEAR(played, jingle, 0.02) << "not the sound the game plays";
+    EXPECT_TRUE(browser.waitFor("return heard.contexts[0].currentTime > 0.5;"))
+        << "the sound's clock stands still";
+}
+
+TEST_F(BrowserGameTest, AvslutaEndsOnAThankYouWithTheWayBackToTheGameAndTheBoards) {
+    openGame();
+    chooseMenu(40003);  // Spel → Avsluta
+    ASSERT_TRUE(browser.waitForText("Tack för att du spelade Frosto!")) << browser.text();
+    // Only the end screen is shown: neither the picture nor the menu bar.
+    EXPECT_EQ(browser.text(), "Tack för att du spelade Frosto!\n\nSpela igen · Topplistorna");
+    EXPECT_TRUE(browser.run("return document.getElementById('picture').offsetParent === null;") == true);
+    const auto links = browser.run("return [...document.querySelectorAll('#ended a')].map((a) => a.href);");
+    EXPECT_EQ(links, nlohmann::json({page("/spela/"), page("/")}));
+    browser.click("#ended a");
+    EXPECT_TRUE(browser.waitFor("return document.body.dataset.firstPicture !== undefined;", 20))
+        << "\"Spela igen\" did not start the game again";
 }
 
 TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {

@@ -195,6 +195,13 @@ std::string WebDriver::screenshotPng() {
     return picture.is_string() ? fromBase64(picture.get<std::string>()) : "";
 }
 
+bool WebDriver::runBeforeEveryPage(const std::string& script) {
+    const auto answer =
+        command("POST", "/session/" + session_ + "/goog/cdp/execute",
+                {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", script}}}});
+    return answer.contains("identifier");
+}
+
 nlohmann::json WebDriver::run(const std::string& script, const nlohmann::json& arguments) {
     return command("POST", "/session/" + session_ + "/execute/sync",
                    {{"script", script}, {"args", arguments}});

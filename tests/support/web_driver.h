@@ -57,6 +57,9 @@ public:
     void restore();
     // What the current tab shows, as a PNG file's bytes (empty on failure).
     std::string screenshotPng();
+    // Runs `script` in every page opened from now on, before the page's own scripts
+    // (to watch what the page asks of the browser); false when the browser refused it.
+    bool runBeforeEveryPage(const std::string& script);
 
 private:
     // Starts chromedriver and returns the port it listens on, or 0 when it did not start.

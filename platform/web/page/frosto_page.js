@@ -518,6 +518,7 @@ Module.frostoPage = (function () {
     closeDialog();
     menubar.hidden = true;
     canvas.hidden = true;
+    document.getElementById("pad").hidden = true;
     const end = document.getElementById("ended");
     end.hidden = false;
   }
