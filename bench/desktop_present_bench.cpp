@@ -53,45 +53,39 @@ struct PictureWindow {
     desktop::FrameWidget* frame = nullptr;
 };
 
-// Frames back to back, with the given number of shared pictures (1 or 2).
-void presentEveryRowChanged(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    desktop::setTwoPictureBytes(state.range(1) == 2 ? SIZE_MAX : 0);
-    const Frames frames = makeFrames();
-    PictureWindow shown(scale);
-    const platform::FrameView first{frames.first.data(), FrameStride, FrameWidth, FrameHeight};
-    const platform::FrameView second{frames.second.data(), FrameStride, FrameWidth, FrameHeight};
-    bool odd = false;
-    for (auto _ : state) {
-        shown.frame->present(odd ? second : first, frames.palette);
+// The window at `scale` with every row of its picture changing from one frame to the next.
+struct ChangingPicture {
+    explicit ChangingPicture(int scale) : frames(makeFrames()), shown(scale) {}
+    void presentNext() {
+        const auto& pixels = odd ? frames.second : frames.first;
+        shown.frame->present({pixels.data(), FrameStride, FrameWidth, FrameHeight}, frames.palette);
         odd = !odd;
     }
+    Frames frames;
+    PictureWindow shown;
+    bool odd = false;
+};
+
+// Frames back to back.
+void presentEveryRowChanged(benchmark::State& state) {
+    ChangingPicture picture(static_cast<int>(state.range(0)));
+    for (auto _ : state) picture.presentNext();
     state.SetItemsProcessed(state.iterations() * FrameWidth * FrameHeight);
-    desktop::setTwoPictureBytes(desktop::DefaultTwoPictureBytes);
 }
 
 // As the game presents: one frame every 40 ms, the toolkit's events taken
-// after each, with the given number of shared pictures (1 or 2) at every size.
-// Only the present and the event handling are timed, not the sleep between.
+// after each. Only the present and the event handling are timed, not the sleep between.
 void presentPaced(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    desktop::setTwoPictureBytes(state.range(1) == 2 ? SIZE_MAX : 0);
-    const Frames frames = makeFrames();
-    PictureWindow shown(scale);
-    const platform::FrameView first{frames.first.data(), FrameStride, FrameWidth, FrameHeight};
-    const platform::FrameView second{frames.second.data(), FrameStride, FrameWidth, FrameHeight};
-    bool odd = false;
+    ChangingPicture picture(static_cast<int>(state.range(0)));
     auto due = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        shown.frame->present(odd ? second : first, frames.palette);
+        picture.presentNext();
         Fl::check();
-        odd = !odd;
         state.PauseTiming();
         due += std::chrono::milliseconds(40);
         std::this_thread::sleep_until(due);
         state.ResumeTiming();
     }
-    desktop::setTwoPictureBytes(desktop::DefaultTwoPictureBytes);
 }
 
 void presentNothingChanged(benchmark::State& state) {
@@ -130,15 +124,8 @@ void memcpyScaledPicture(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(presentEveryRowChanged)
-    ->ArgsProduct({{1, 2, 3, 4}, {1, 2}})
-    ->Repetitions(3)
-    ->ArgNames({"scale", "pictures"});
-BENCHMARK(presentPaced)
-    ->ArgsProduct({{1, 2, 3, 4}, {1, 2}})
-    ->Iterations(25)
-    ->Repetitions(3)
-    ->ArgNames({"scale", "pictures"});
+BENCHMARK(presentEveryRowChanged)->DenseRange(1, 4)->Repetitions(3);
+BENCHMARK(presentPaced)->DenseRange(1, 4)->Iterations(25)->Repetitions(3);
 BENCHMARK(scaleEveryRow)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(memcpyScaledPicture)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(presentNothingChanged)->Arg(3);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "service/member_rules.h"
 
@@ -276,12 +277,24 @@ const ServiceSetting ServiceSettingTable[] = {
          return !v.empty();
      }},
     {"FROSTO_SERVICE_GAME_FILES", "the folder of the browser game served at `/spela/`; empty: none",
-     "the build's `web/site`, when it made one", "the path of a folder, or empty",
+     "the installed `share/frosto-service/spela` beside the program's `bin/`, else the build's `web/site`",
+     "the path of a folder, or empty",
      [](const std::string& v, ServiceSettings& s) {
          s.gameFiles = v;
          return v.size() < 4096;
      }},
 };
+
+// The browser game installed with the program (share/frosto-service/spela of its
+// prefix), else the one of the build it was made in, when it made one.
+std::string defaultGameFiles() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto installed = (self.parent_path() / FROSTO_INSTALLED_GAME_FILES).lexically_normal();
+    if (!error && std::filesystem::is_regular_file(installed / "index.html", error))
+        return installed.string();
+    return FROSTO_DEFAULT_GAME_FILES;
+}
 
 }  // namespace
 
@@ -307,7 +320,7 @@ std::string dayText(std::int64_t day) {
 
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error) {
     ServiceSettings settings;
-    settings.gameFiles = FROSTO_DEFAULT_GAME_FILES;
+    settings.gameFiles = defaultGameFiles();
     settings.scrambleKey = parseScrambleKey(FROSTO_DEFAULT_SCRAMBLE_KEY).value_or(ScrambleKey{});
     // Each variable: absent keeps the default; present must parse, or the service stops.
     for (const ServiceSetting& setting : ServiceSettingTable) {

@@ -21,6 +21,8 @@ constexpr char ConfirmationPath[] = "/bekrafta/";
 constexpr char RulesPath[] = "/regler/";
 constexpr char PrivacyPath[] = "/integritet/";
 constexpr char ReplayPath[] = "/repris/";
+// Where every browser looks for a site's icon, on these pages and on the game's.
+constexpr char FaviconPath[] = "/favicon.ico";
 
 ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -113,6 +115,7 @@ const WebPages::Route WebPages::Routes[] = {
     {{MemberEndPath, "POST"}, &WebPages::endMembership},
     {{MemberLogOutPath, "POST"}, &WebPages::memberLogOut},
     {{ReplayPath, "GET", true}, &WebPages::replayFile},
+    {{FaviconPath, "GET"}, &WebPages::favicon},
 };
 
 std::vector<WebRoute> WebPages::routes() {
@@ -155,7 +158,9 @@ WebResponse WebPages::file(std::string_view name) const {
         const EmbeddedFile& found = embeddedFiles[i];
         if (found.name != name || found.name.ends_with(".tpl")) continue;
         WebResponse response;
-        response.contentType = name.ends_with(".css") ? "text/css; charset=utf-8" : "image/png";
+        response.contentType = name.ends_with(".css")   ? "text/css; charset=utf-8"
+                               : name.ends_with(".ico") ? "image/vnd.microsoft.icon"
+                                                        : "image/png";
         response.body = found.bytes;
         response.headers.emplace_back("Cache-Control", "public, max-age=86400");
         return response;
@@ -173,6 +178,10 @@ WebResponse WebPages::leaderboards(const WebRequest&, std::int64_t now) {
     WebResponse response;
     response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
     return response;
+}
+
+WebResponse WebPages::favicon(const WebRequest&, std::int64_t) {
+    return file("favicon.ico");
 }
 
 // A recorded score's replay, as the file the game plays with --replay.

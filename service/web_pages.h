@@ -84,6 +84,7 @@ private:
     WebResponse confirm(const WebRequest& request, std::int64_t now);
     WebResponse rules(const WebRequest& request, std::int64_t now);
     WebResponse privacy(const WebRequest& request, std::int64_t now);
+    WebResponse favicon(const WebRequest& request, std::int64_t now);
     // The member's own page (member_pages.cpp).
     WebResponse memberPage(const WebRequest& request, std::int64_t now);
     WebResponse memberLogIn(const WebRequest& request, std::int64_t now);

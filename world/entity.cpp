@@ -51,9 +51,3 @@ void Entity::inflateBox(std::int32_t n) {
 void Entity::draw() {
     if (shown()) surface->blit(*sprite, left(), top());
 }
-
-bool Entity::centreInside(const CollisionBox& other) const {
-    // The low-x margin is 2 where the other three are 1; the game has always picked up that way.
-    return other.minX + 2.0f <= position.x && other.maxX - 1.0f >= position.x &&
-           other.minY + 1.0f <= position.y && other.maxY - 1.0f >= position.y;
-}

@@ -25,7 +25,11 @@ public:
     void updateBox();
     void inflateBox(std::int32_t n);
     // The pick-up test of dots and pills against the penguin's box.
-    bool centreInside(const CollisionBox& other) const;
+    bool centreInside(const CollisionBox& other) const {
+        // The low-x margin is 2 where the other three are 1; the game has always picked up that way.
+        return other.minX + 2.0f <= position.x && other.maxX - 1.0f >= position.x &&
+               other.minY + 1.0f <= position.y && other.maxY - 1.0f >= position.y;
+    }
 
     FrameSurface* surface = nullptr;
     Vector3 position;

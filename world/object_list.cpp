@@ -60,32 +60,29 @@ GameObject* ObjectList::removeAt(std::int32_t index) {
     return object;
 }
 
-GameObject* ObjectList::next() {
-    if (cursor == nullptr) return nullptr;
-    GameObject* object = cursor->object;
-    cursor = cursor->nextNode;
-    return object;
-}
-
 void ObjectList::markAllDead() {
     for (ObjectNode* node = head; node != nullptr; node = node->nextNode) node->object->dead = true;
 }
 
 void ObjectList::purgeDead() {
-    rewind();
-    std::int32_t index = 0;  // counts only the nodes kept so far
-    // next() has already moved the cursor past the node that is removed, so the walk goes on.
-    while (GameObject* object = next()) {
-        if (!object->dead) {
-            ++index;
-        } else if (object->listCount == 1) {
-            removeAt(index);
-            delete object;
-        } else {
-            --object->listCount;
-            removeAt(index);
+    // Runs every tick over every list: one walk, each dead node unlinked where it is found.
+    for (ObjectNode* node = head; node != nullptr;) {
+        ObjectNode* const following = node->nextNode;
+        GameObject* const object = node->object;
+        if (object->dead) {
+            (node->prevNode == nullptr ? head : node->prevNode->nextNode) = following;
+            if (following != nullptr) following->prevNode = node->prevNode;
+            delete node;
+            --nodeCount;
+            if (object->listCount == 1) {
+                delete object;
+            } else {
+                --object->listCount;
+            }
         }
+        node = following;
     }
+    cursor = nullptr;
 }
 
 void ObjectList::clear() {

@@ -30,7 +30,12 @@ public:
     void rewind() { cursor = head; }
     // For a walk that must leave the cursor alone.
     const ObjectNode* first() const { return head; }
-    GameObject* next();
+    GameObject* next() {
+        if (cursor == nullptr) return nullptr;
+        GameObject* object = cursor->object;
+        cursor = cursor->nextNode;
+        return object;
+    }
 
     void markAllDead();
     void purgeDead();

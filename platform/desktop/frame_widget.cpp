@@ -11,29 +11,10 @@
 
 namespace desktop {
 
-namespace {
-
-// Adds `more` to the bands of `into`, kept in order and merged where they touch.
-void addBands(FrameWidget::Bands& into, const FrameWidget::Bands& more) {
-    if (more.empty()) return;
-    into.insert(into.end(), more.begin(), more.end());
-    std::sort(into.begin(), into.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < into.size(); ++i) {
-        if (into[i].first <= into[kept].end) {
-            into[kept].end = std::max(into[kept].end, into[i].end);
-        } else {
-            into[++kept] = into[i];
-        }
-    }
-    into.resize(kept + 1);
-}
-
-}  // namespace
-
 FrameWidget::FrameWidget(int x, int y, int width, int height, int pictureWidth, int pictureHeight)
     : Fl_Widget(x, y, width, height), pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {
     box(FL_NO_BOX);
+    callback([](Fl_Widget*, void*) {});
     fitPicture();
 }
 
@@ -53,22 +34,14 @@ void FrameWidget::fitPicture() {
         std::min(largestScale_, platform::fittingScale(w(), h(), pictureWidth_, pictureHeight_));
     if (fitting == scale_) return;
     scale_ = image_.resize(pictureWidth_ * fitting, pictureHeight_ * fitting) ? fitting : 0;
-    // New pictures: each lacks every row.
-    for (auto& missing : missing_) missing = {{0, pictureHeight_}};
     if (!tableMade_ || scale_ == 0) return;
-    scaleBands({}, changes_.lastFrame());
+    scaleBands({{0, pictureHeight_}}, changes_.lastFrame());
 }
 
 void FrameWidget::scaleBands(const Bands& bands, const platform::FrameView& frame) {
-    const int written = image_.settle();
-    // The picture written now lacks what went into the other since it was last
-    // written; the other then lacks these bands.
-    addBands(missing_[written], bands);
-    for (const auto& band : missing_[written]) {
+    image_.settle();
+    for (const auto& band : bands)
         platform::scaleRows(frame, table_, scale_, image_.view(), band.first, band.end);
-    }
-    missing_[written].clear();
-    addBands(missing_[1 - written], bands);
     pictureReady_ = true;
 }
 
@@ -78,6 +51,7 @@ void FrameWidget::present(const platform::FrameView& frame, const platform::Pale
                                       std::min(frame.height, pictureHeight_)};
     const auto& bands = changes_.update(visible, colours);
     if (bands.empty()) return;
+    const bool first = !pictureReady_;
     if (!tableMade_ || std::memcmp(&colours, &tableColours_, sizeof colours) != 0) {
         table_ = platform::makePixelTable(colours, image_.layout());
         tableColours_ = colours;
@@ -91,6 +65,7 @@ void FrameWidget::present(const platform::FrameView& frame, const platform::Pale
         image_.show(band.first * scale_, band.end * scale_, originX(), originY());
     }
     Fl::flush();
+    if (first) do_callback();
 }
 
 void FrameWidget::draw() {

@@ -1,6 +1,7 @@
 // The client area of the game window: it shows the last presented frame at the
 // largest whole scale that fits, centred on black, and keeps it to draw again
-// whenever FLTK asks, so the picture survives being covered or resized.
+// whenever FLTK asks, so the picture survives being covered or resized. Its
+// callback is called once, when the first picture has gone to the screen.
 #pragma once
 
 #include <FL/Fl_Widget.H>
@@ -25,7 +26,8 @@ public:
 
     int pictureWidth() const { return pictureWidth_; }
     int pictureHeight() const { return pictureHeight_; }
-    int scale() const { return scale_; }  // 0 while there is no room for the picture
+    int scale() const { return scale_; }                 // 0 while there is no room for the picture
+    bool pictureReady() const { return pictureReady_; }  // a frame has been presented
 
     void resize(int x, int y, int width, int height) override;
     // The picture grows no larger than `scale`, whatever room it has.
@@ -36,8 +38,7 @@ protected:
 
 private:
     void fitPicture();
-    // Writes `bands` of `frame` into the picture the server is not reading, with
-    // whatever that picture missed meanwhile.
+    // Writes `bands` of `frame` into the picture, once the server has read it.
     void scaleBands(const Bands& bands, const platform::FrameView& frame);
     int originX() const { return x() + (w() - pictureWidth_ * scale_) / 2; }
     int originY() const { return y() + (h() - pictureHeight_ * scale_) / 2; }
@@ -47,7 +48,6 @@ private:
     int scale_ = 0;
     int largestScale_ = platform::MaxScale;
     ScreenImage image_;
-    Bands missing_[2];  // the frame rows each of the image's pictures has not been given
     platform::FrameChanges changes_;
     platform::PixelTable table_{};
     platform::Palette tableColours_{};

@@ -6,6 +6,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <cstdint>
@@ -97,6 +98,7 @@ public:
         buildMenu(menu);
         frame = new FrameWidget(0, MenuBarHeight, w(), h() - MenuBarHeight, description.clientWidth,
                                 description.clientHeight);
+        frame->callback([](Fl_Widget* widget, void*) { widget->window()->redraw(); });
         end();
         resizable(frame);
         size_range(description.clientWidth, MenuBarHeight + description.clientHeight);
@@ -135,6 +137,24 @@ public:
                 break;
         }
         return Fl_Window::handle(event);
+    }
+
+    // The menu's first text loads the toolkit's fonts, which takes longer than a
+    // frame: until there is a picture the bar is drawn without its text, and the
+    // picture goes out to the server before the text is first drawn.
+    void draw() override {
+        if (!frame->pictureReady()) {
+            fl_draw_box(menuBar_->box(), menuBar_->x(), menuBar_->y(), menuBar_->w(), menuBar_->h(),
+                        menuBar_->color());
+            draw_child(*frame);
+            return;
+        }
+        if (!barLettered_) {
+            draw_child(*frame);
+            XFlush(fl_display);
+            barLettered_ = true;
+        }
+        Fl_Window::draw();
     }
 
     platform::WindowProcedure procedure;
@@ -188,6 +208,7 @@ private:
     const int pictureHeight_;
     std::string className_;
     Fl_Menu_Bar* menuBar_ = nullptr;
+    bool barLettered_ = false;  // the bar's text has been drawn
     std::vector<std::string> labels_;
     std::vector<Fl_Menu_Item> items_;
 };

@@ -57,14 +57,6 @@ struct SharedImage {
     int unread = 0;  // puts whose completion the server has not reported yet
 };
 
-namespace {
-std::size_t twoPictureBytes = DefaultTwoPictureBytes;
-}  // namespace
-
-void setTwoPictureBytes(std::size_t bytes) {
-    twoPictureBytes = bytes;
-}
-
 // How long a wait for the server's completion may take before the game asks the
 // server outright (a put into a window that has gone is never completed).
 constexpr int CompletionWaitMs = 100;
@@ -77,11 +69,8 @@ struct ScreenImage::Store {
     bool shmTried = false;
     static inline int completionType = 0;  // the event type of MIT-SHM's completion, once known
 
-    // Shared memory with the server: two pictures used in turn, so that one is
-    // written while the server may still read the other. The second is missing
-    // when the system gave only one segment; the game then waits for the server.
-    SharedImage shared[2];
-    int current = 0;  // the one written and put
+    // Shared memory with the server.
+    SharedImage shared;
 
     // FLTK converts and sends.
     std::vector<std::uint32_t> pixels;
@@ -102,8 +91,7 @@ struct ScreenImage::Store {
         return stores;
     }
 
-    bool haveShared() const { return shared[0].image != nullptr; }
-    bool twoShared() const { return shared[1].image != nullptr; }
+    bool haveShared() const { return shared.image != nullptr; }
 
     // FLTK hands us every event before it looks at it; completions are ours.
     static int noteCompletion(void* event, void*) {
@@ -115,10 +103,9 @@ struct ScreenImage::Store {
 
     static void completed(ShmSeg segment) {
         for (Store* store : live()) {
-            for (SharedImage& picture : store->shared) {
-                if (picture.image != nullptr && picture.segment.shmseg == segment && picture.unread > 0)
-                    --picture.unread;
-            }
+            SharedImage& picture = store->shared;
+            if (picture.image != nullptr && picture.segment.shmseg == segment && picture.unread > 0)
+                --picture.unread;
         }
     }
 
@@ -150,14 +137,10 @@ struct ScreenImage::Store {
     void releaseShared() {
         if (!haveShared()) return;
         XSync(fl_display, False);
-        for (SharedImage& picture : shared) {
-            if (picture.image == nullptr) continue;
-            XShmDetach(fl_display, &picture.segment);
-            XDestroyImage(picture.image);  // frees the XImage only: its data is the segment
-            shmdt(picture.segment.shmaddr);
-            picture = {};
-        }
-        current = 0;
+        XShmDetach(fl_display, &shared.segment);
+        XDestroyImage(shared.image);  // frees the XImage only: its data is the segment
+        shmdt(shared.segment.shmaddr);
+        shared = {};
     }
 
     static bool makeShared(SharedImage& picture, int w, int h) {
@@ -227,14 +210,11 @@ bool ScreenImage::resize(int width, int height) {
             Store::completionType = XShmGetEventBase(fl_display) + ShmCompletion;
         }
     }
-    if (s.direct && !Store::makeShared(s.shared[0], width, height)) {
+    if (s.direct && !Store::makeShared(s.shared, width, height)) {
         // Never again this run: the server or the system has said no.
         s.direct = false;
         s.layout = FltkLayout;
     }
-    if (s.haveShared() &&
-        static_cast<std::size_t>(s.shared[0].image->bytes_per_line) * height <= twoPictureBytes)
-        Store::makeShared(s.shared[1], width, height);
     if (!s.haveShared()) {
         try {
             s.pixels.resize(static_cast<std::size_t>(width) * height);
@@ -258,7 +238,7 @@ int ScreenImage::height() const {
 platform::ScaledView ScreenImage::view() {
     Store& s = *store_;
     if (s.haveShared()) {
-        const XImage* image = s.shared[s.current].image;
+        const XImage* image = s.shared.image;
         return {reinterpret_cast<std::uint32_t*>(image->data),
                 static_cast<std::size_t>(image->bytes_per_line) / 4};
     }
@@ -269,12 +249,9 @@ platform::PixelLayout ScreenImage::layout() const {
     return store_->layout;
 }
 
-int ScreenImage::settle() {
+void ScreenImage::settle() {
     Store& s = *store_;
-    if (!s.haveShared()) return 0;
-    if (s.twoShared() && s.shared[s.current].unread > 0) s.current = 1 - s.current;
-    s.waitUntilRead(s.shared[s.current]);
-    return s.current;
+    if (s.haveShared()) s.waitUntilRead(s.shared);
 }
 
 void ScreenImage::show(int first, int end, int x, int y) {
@@ -284,7 +261,7 @@ void ScreenImage::show(int first, int end, int x, int y) {
     if (first >= end || s.width == 0) return;
     const int rows = end - first;
     if (s.haveShared()) {
-        SharedImage& picture = s.shared[s.current];
+        SharedImage& picture = s.shared;
         XShmPutImage(fl_display, fl_window, fl_gc, picture.image, 0, first, x, y + first,
                      static_cast<unsigned>(s.width), static_cast<unsigned>(rows), True);
         ++picture.unread;

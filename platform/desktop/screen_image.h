@@ -1,7 +1,7 @@
 // The scaled picture in the form the X server takes it, and the hand-over of
 // its rows. Where the server offers shared memory (MIT-SHM) and the screen is
-// true colour with 32-bit pixels, the picture lives in segments the server
-// reads itself, which tells when it has read one (ShmCompletion); otherwise FLTK
+// true colour with 32-bit pixels, the picture lives in a segment the server
+// reads itself, which tells when it has read it (ShmCompletion); otherwise FLTK
 // converts and sends it.
 #pragma once
 
@@ -12,16 +12,6 @@
 #include "platform/frame_scaler.h"
 
 namespace desktop {
-
-// A shared picture of at most this many bytes is kept twice, one written while
-// the server may still read the other. That spares a wait only when frames come
-// back to back; the game presents every 40 ms, long after the server has read
-// the one picture, and there a second picture is only colder memory to write:
-// measured paced, one picture presents faster at every scale (see
-// bench/desktop_present_bench.cpp), so the game keeps one.
-inline constexpr std::size_t DefaultTwoPictureBytes = 0;
-// For the benchmark's comparisons: pictures made after this take the new limit.
-void setTwoPictureBytes(std::size_t bytes);
 
 class ScreenImage {
 public:
@@ -41,11 +31,10 @@ public:
     platform::PixelLayout layout() const;
 
     // Before the picture is written again: where the server reads shared
-    // memory there are two pictures, used in turn, and this takes the one it is
-    // not reading (waiting for it only when it still reads both). Returns which
-    // picture is now written, 0 or 1 (always 0 with one), so the writer knows
-    // what that one has missed.
-    int settle();
+    // memory, waits until it has read the last put. The game presents every
+    // 40 ms, long after that, so one picture is enough (a second, written in
+    // turn, was measured slower: colder memory to write).
+    void settle();
 
     // Sends rows first up to, not including, end of the picture to the current
     // FLTK window, the picture's top left at (x, y) of the window.

@@ -1,6 +1,6 @@
-// The browser program has no files. Its one "file" is the program itself: the
-// .wasm bytes the page loaded, so that the fingerprint is taken over the build
-// the player runs.
+// The browser program has no files of its own. What it reads are the page's: the
+// .wasm bytes the page loaded, so that the fingerprint is taken over the build the
+// player runs, and a replay from the boards that the page fetched to be watched.
 #include <emscripten.h>
 
 #include <cstring>
@@ -13,18 +13,19 @@ constexpr const char* ProgramPath = "frosto.wasm";
 
 }  // namespace
 
-EM_JS(std::size_t, frostoProgramSize, (), { return Module.frostoPage.programBytes().length; });
-EM_JS(void, frostoCopyProgram, (std::uint8_t * into),
-      { HEAPU8.set(Module.frostoPage.programBytes(), into); });
+// The size of the page's file `name`, or -1 when it has none by that name.
+EM_JS(double, frostoFileSize, (const char* name), { return Module.frostoPage.fileSize(UTF8ToString(name)); });
+EM_JS(void, frostoCopyFile, (const char* name, std::uint8_t* into),
+      { HEAPU8.set(Module.frostoPage.file(UTF8ToString(name)), into); });
 
 namespace platform {
 
 bool readFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
-    if (path == nullptr || std::strcmp(path, ProgramPath) != 0) return false;
-    const std::size_t size = frostoProgramSize();
-    if (size == 0 || size > maxBytes) return false;
-    bytes.resize(size);
-    frostoCopyProgram(bytes.data());
+    if (path == nullptr) return false;
+    const double size = frostoFileSize(path);
+    if (size <= 0 || size > static_cast<double>(maxBytes)) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    frostoCopyFile(path, bytes.data());
     return true;
 }
 

@@ -12,15 +12,19 @@
 #include "platform/platform.h"
 #include "platform/text_copy.h"
 #include "platform/win32/game_window.h"
+#include "platform/win32/interface_scale.h"
 #include "platform/win32/wide_text.h"
 #include "platform/work_aside.h"
 
 namespace {
 
-// A read-only edit field that scrolls is a page to read: its characters on
-// white, the rest of the field light grey (the resource script writes such a
-// field only for a template control marked "paper").
+// A read-only edit field that scrolls is a page to read: its text on one white
+// page in a light grey margin (the resource script writes such a field only for
+// a template control marked "paper").
 constexpr LONG_PTR PageStyles = ES_READONLY | ES_MULTILINE | WS_VSCROLL;
+// The grey margin around the page and the white before and after its lines, in pixels at scale 1.
+constexpr int PageMargin = 3;
+constexpr int PagePadding = 2;
 // How long one look at the message queue may wait before the work is asked whether it is done.
 constexpr DWORD ServeStepMs = 20;
 
@@ -33,6 +37,12 @@ bool isEditField(HWND control) {
 class Dialog final : public platform::DialogHost {
 public:
     explicit Dialog(platform::DialogProcedure& procedure) : procedure_(procedure) {}
+    ~Dialog() {
+        if (font_ != nullptr) DeleteObject(font_);
+        if (page_ != nullptr) DeleteObject(page_);
+    }
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
 
     void setTitle(const char* text) override {
         SetWindowTextW(window_, win32::wideFromWindows1252(text == nullptr ? "" : text).c_str());
@@ -86,6 +96,8 @@ public:
         using Kind = platform::DialogEvent::Kind;
         if (message == WM_INITDIALOG) {
             window_ = window;
+            takeTheGameWindowsScale();
+            layOutPages();
             placeOverGameWindow();
             send({Kind::Open, 0});
             leaveReadOnlyTextUnselected();
@@ -123,6 +135,31 @@ private:
         }
     }
 
+    // Laid out at the game window's scale: every control and the dialog itself s
+    // times as large as the template makes them, in the dialog font s times as large.
+    void takeTheGameWindowsScale() {
+        const int scale = win32::interfaceScale();
+        if (scale <= 1) return;
+        font_ =
+            win32::scaledDialogFont(reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0)), scale);
+        for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            RECT place{};
+            GetWindowRect(control, &place);
+            MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+            MoveWindow(control, scale * place.left, scale * place.top, scale * (place.right - place.left),
+                       scale * (place.bottom - place.top), FALSE);
+            if (font_ != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        }
+        RECT client{};
+        GetClientRect(window_, &client);
+        RECT outer{0, 0, scale * client.right, scale * client.bottom};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+        SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     void placeOverGameWindow() const {
         RECT game{};
         RECT dialog{};
@@ -152,16 +189,58 @@ private:
         }
     }
 
-    static INT_PTR paperColours(HWND control, HDC dc) {
-        if (!isEditField(control) || (GetWindowLongPtrW(control, GWL_STYLE) & PageStyles) != PageStyles)
-            return FALSE;
+    // The text stands on one white page inside a light grey margin, as on a sheet
+    // of paper: the field is filled with a picture of the two, the text laid out
+    // on the white; its characters are black on white.
+    INT_PTR paperColours(HWND control, HDC dc) const {
+        if (page_ == nullptr || !isPage(control)) return FALSE;
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, RGB(255, 255, 255));
-        return reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
+        return reinterpret_cast<INT_PTR>(page_);
+    }
+
+    static bool isPage(HWND control) {
+        return isEditField(control) && (GetWindowLongPtrW(control, GWL_STYLE) & PageStyles) == PageStyles;
+    }
+
+    void layOutPages() {
+        for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr && page_ == nullptr;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            if (isPage(control)) page_ = pageOf(control);
+        }
+    }
+
+    static HBRUSH pageOf(HWND control) {
+        const int scale = win32::interfaceScale();
+        RECT client{};
+        GetClientRect(control, &client);
+        const RECT paper{client.left + PageMargin * scale, client.top + PageMargin * scale,
+                         client.right - PageMargin * scale, client.bottom - PageMargin * scale};
+        if (paper.right <= paper.left || paper.bottom <= paper.top) return nullptr;
+        RECT text = paper;
+        InflateRect(&text, -PagePadding * scale, 0);
+        SendMessageW(control, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        const HDC dc = GetDC(control);
+        const HDC drawing = CreateCompatibleDC(dc);
+        const HBITMAP picture = CreateCompatibleBitmap(dc, client.right, client.bottom);
+        HBRUSH brush = nullptr;
+        if (drawing != nullptr && picture != nullptr) {
+            const HGDIOBJ old = SelectObject(drawing, picture);
+            FillRect(drawing, &client, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+            FillRect(drawing, &paper, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SelectObject(drawing, old);
+            brush = CreatePatternBrush(picture);
+        }
+        if (picture != nullptr) DeleteObject(picture);
+        if (drawing != nullptr) DeleteDC(drawing);
+        ReleaseDC(control, dc);
+        return brush;
     }
 
     platform::DialogProcedure& procedure_;
     HWND window_ = nullptr;
+    HFONT font_ = nullptr;   // the dialog font at the game window's scale, above 1
+    HBRUSH page_ = nullptr;  // the page of the text to read, made when first drawn
     bool ended_ = false;
 };
 

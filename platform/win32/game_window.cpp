@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/interface_scale.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_size.h"
 
@@ -52,6 +53,15 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
             limits->ptMinTrackSize = {smallest.cx, smallest.cy};
             return 0;
         }
+        case WM_SIZE:
+            fitInterfaceToWindow(handle);
+            return 0;
+        case WM_MEASUREITEM:
+            if (measureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+            return DefWindowProcW(handle, message, wParam, lParam);
+        case WM_DRAWITEM:
+            if (drawMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            return DefWindowProcW(handle, message, wParam, lParam);
         case WM_DPICHANGED: {
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(handle, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -138,11 +148,13 @@ bool createGameWindow(const WindowDescription& description) {
         return false;
     }
     // The outer size is whatever this system's border, caption and menu bar need
-    // around a client area of the picture at its opening scale.
+    // around a client area of the picture at its opening scale; the bar, made
+    // for one line of the system's height, grows to that scale on the first WM_SIZE.
     const int scale = win32::openingScale(description);
     const int clientWidth = scale * description.clientWidth;
     const int clientHeight = scale * description.clientHeight;
-    const SIZE outer = win32::outerSize(clientWidth, clientHeight);
+    const SIZE outer =
+        win32::outerSize(clientWidth, clientHeight + (scale - 1) * GetSystemMetrics(SM_CYMENU));
     win32::picture = {description.clientWidth, description.clientHeight};
     win32::procedure = description.procedure;
     const HWND made = CreateWindowExW(
@@ -153,6 +165,7 @@ bool createGameWindow(const WindowDescription& description) {
         win32::procedure = nullptr;
         return false;
     }
+    win32::fitInterfaceToWindow(made);
     // A menu bar that wraps onto a second line takes client height: make it good.
     RECT client{};
     GetClientRect(made, &client);

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
+#include "app/game_controller.h"
 #include "app/program.h"
+#include "online/protocol/form_text.h"
 #include "platform/headless/headless.h"
+#include "platform/wave_length.h"
 #include "service/tests/pages_fixture.h"
+#include "tests/fresh_start.h"
 #include "tests/support/png_file.h"
 #include "tests/support/web_driver.h"
+#include "world/replay.h"
+#include "world/world.h"
 
 namespace service {
 
@@ -23,6 +30,8 @@ using namespace std::chrono_literals;
 const std::string F1Key = "\xEE\x80\xB1";
 const std::string LeftKey = "\xEE\x80\x92";
 const std::string RightKey = "\xEE\x80\x94";
+const std::string AltKey = "\xEE\x80\x8A";
+const std::string EnterKey = "\xEE\x80\x87";
 
 // FNV-1a over the canvas's pixels in a rectangle of frame pixels (the whole picture
 // by default): equal hashes, equal pictures.
@@ -46,8 +55,84 @@ headless::PresentedFrame headlessOpening() {
     return opening;
 }
 
+// What the page asks of the browser's sound, watched from before its own script
+// runs: each audio context it makes, and the length of each sound it starts.
+constexpr const char* SoundWatch = R"(
+    window.heard = { contexts: [], sounds: [] };
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+        constructor(...options) { super(...options); heard.contexts.push(this); }
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...when) {
+        heard.sounds.push(this.buffer.duration);
+        return start.apply(this, when);
+    };)";
+
+// The length in seconds of the first sound a new game plays, as the headless backend plays it.
+double firstSoundOfANewGame() {
+    int id = 0;
+    headless::atFrame(3, [] { headless::pressKey(platform::Key::F1); });
+    headless::atFrame(30, [&] {
+        if (!headless::sounds().empty()) id = headless::sounds().front().id;
+        headless::postCloseRequest();
+    });
+    runProgram();
+    startFresh();
+    platform::ResourceBytes wave;
+    if (id == 0 || platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(id),
+                                          wave) != platform::ResourceLookup::Found)
+        return 0;
+    return platform::waveLengthMs(wave) / 1000.0;
+}
+
+// The penguin's first steps to the left, recorded as the program records a game.
+Replay firstSteps() {
+    World world;
+    world.useSeed(2024);
+    headless::setKeyHeld(platform::Key::Left, true);
+    for (int tick = 0; tick < 150; ++tick) world.tick();
+    headless::releaseAllKeys();
+    return world.replay;
+}
+
+// The picture a watched replay stays on once it has played, as the headless backend presents it.
+headless::PresentedFrame watchedToTheEnd(const Replay& replay) {
+    startFresh();
+    watchedReplay = replay;
+    headless::PresentedFrame last;
+    headless::atFrame(replay.tickCount / 2 + 20, [&] {
+        last = headless::lastFrame();
+        headless::postCloseRequest();
+    });
+    runProgram();
+    startFresh();
+    return last;
+}
+
+// What PictureHash gives for a canvas showing `frame` at `scale`.
+std::uint32_t pictureHash(const headless::PresentedFrame& frame, int scale) {
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&](std::uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+    for (int y = 0; y < frame.height * scale; ++y) {
+        for (int x = 0; x < frame.width * scale; ++x) {
+            const platform::Rgb& colour = frame.colours[frame.indices[(y / scale) * frame.width + x / scale]];
+            mix(colour.red);
+            mix(colour.green);
+            mix(colour.blue);
+            mix(255);
+        }
+    }
+    return hash;
+}
+
 class BrowserGameTest : public PagesFixture {
 protected:
+    BrowserGameTest() : BrowserGameTest({"--window-size=1400,1000", "--force-device-scale-factor=1"}) {}
+    explicit BrowserGameTest(const std::vector<std::string>& arguments,
+                             const nlohmann::json& options = nlohmann::json::object())
+        : browser(arguments, options) {}
+
     void SetUp() override {
         startService({{"FROSTO_SERVICE_GAME_FILES", FROSTO_WEB_SITE}});
         ASSERT_TRUE(browser.ready());
@@ -85,7 +170,7 @@ protected:
     const nlohmann::json scoreArea = {380, 90, 40, 24};
     const nlohmann::json startArea = {160, 168, 30, 24};
 
-    support::WebDriver browser{{"--window-size=1400,1000", "--force-device-scale-factor=1"}};
+    support::WebDriver browser;
 };
 
 TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixelBlurred) {
@@ -217,6 +302,172 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
     EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
     EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
 }
+
+TEST_F(BrowserGameTest, AltEnterAndTheButtonSwitchToFullScreenAndBack) {
+    openGame();
+    const nlohmann::json altEnter = {{{"type", "key"},
+                                      {"id", "keyboard"},
+                                      {"actions",
+                                       {{{"type", "keyDown"}, {"value", AltKey}},
+                                        {{"type", "keyDown"}, {"value", EnterKey}},
+                                        {{"type", "keyUp"}, {"value", EnterKey}},
+                                        {{"type", "keyUp"}, {"value", AltKey}}}}}};
+    const std::string full = "return document.fullscreenElement === document.documentElement;";
+    const std::string windowed = "return document.fullscreenElement === null;";
+    browser.perform(altEnter);
+    EXPECT_TRUE(browser.waitFor(full)) << "Alt+Enter did not fill the screen";
+    browser.perform(altEnter);
+    EXPECT_TRUE(browser.waitFor(windowed)) << "Alt+Enter did not leave full screen";
+    const std::string button = "#menubar button.fullscreen";
+    EXPECT_EQ(browser.run("return document.querySelector(arguments[0]).textContent;", {button}), "Helskärm");
+    browser.click(button);
+    EXPECT_TRUE(browser.waitFor(full)) << "\"Helskärm\" did not fill the screen";
+    browser.click(button);
+    EXPECT_TRUE(browser.waitFor(windowed)) << "\"Helskärm\" did not leave full screen";
+}
+
+TEST_F(BrowserGameTest, TheSoundsStartWithTheFirstKeyAndPlayTheGamesOwnWaves) {
+    const double jingle = firstSoundOfANewGame();
+    ASSERT_GT(jingle, 0.1) << "a new game plays no sound";
+    ASSERT_TRUE(browser.runBeforeEveryPage(SoundWatch));
+    openGame();
+    std::this_thread::sleep_for(500ms);
+    // Browsers keep a page silent until the player acts; the page asks nothing before.
+    EXPECT_EQ(browser.run("return heard.contexts.length;"), 0);
+    press(F1Key, 60);
+    EXPECT_TRUE(
+        browser.waitFor("return heard.contexts.length === 1 && heard.contexts[0].state === 'running';"))
+        << "no sound after the first key";
+    ASSERT_TRUE(browser.waitFor("return heard.sounds.length > 0;")) << "the new game's sound was not played";
+    const double played = browser.run("return heard.sounds[0];");
+    EXPECT_NEAR(played, jingle, 0.02) << "not the sound the game plays";
+    EXPECT_TRUE(browser.waitFor("return heard.contexts[0].currentTime > 0.5;"))
+        << "the sound's clock stands still";
+}
+
+TEST_F(BrowserGameTest, AvslutaEndsOnAThankYouWithTheWayBackToTheGameAndTheBoards) {
+    openGame();
+    chooseMenu(40003);  // Spel → Avsluta
+    ASSERT_TRUE(browser.waitForText("Tack för att du spelade Frosto!")) << browser.text();
+    // Only the end screen is shown: neither the picture nor the menu bar.
+    EXPECT_EQ(browser.text(), "Tack för att du spelade Frosto!\n\nSpela igen · Topplistorna");
+    EXPECT_TRUE(browser.run("return document.getElementById('picture').offsetParent === null;") == true);
+    const auto links = browser.run("return [...document.querySelectorAll('#ended a')].map((a) => a.href);");
+    EXPECT_EQ(links, nlohmann::json({page("/spela/"), page("/")}));
+    browser.click("#ended a");
+    EXPECT_TRUE(browser.waitFor("return document.body.dataset.firstPicture !== undefined;", 20))
+        << "\"Spela igen\" did not start the game again";
+}
+
+TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
+    const Replay steps = firstSteps();
+    const headless::PresentedFrame end = watchedToTheEnd(steps);
+    ASSERT_EQ(end.width, 421);
+    ASSERT_NE(pictureHash(end, 1), pictureHash(headlessOpening(), 1)) << "the replay moved nothing";
+    {
+        const auto storage = openStorage(database.address());
+        const auto member = storage->findMember(emailKey("tipsare@example.se"));
+        ASSERT_TRUE(member);
+        ASSERT_TRUE(storage->recordScore({member->id, {35, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
+                                         {true, encodeFormBytes(packReplay(steps)), "steps"}));
+    }
+    browser.open(page("/"));
+    ASSERT_TRUE(browser.waitForText("Tip…e@Example.se\t35")) << browser.text();
+    browser.click("a[href^='/spela/?repris=']");
+    ASSERT_TRUE(browser.waitFor("return document.body.dataset.firstPicture !== undefined;", 20))
+        << browser.text();
+    const int scale = browser.run("return document.getElementById('picture').width / 421;");
+    EXPECT_TRUE(browser.waitFor(std::string("return (function() {") + PictureHash +
+                                "})() === " + std::to_string(pictureHash(end, scale)) + ";"))
+        << "the page did not play the replay to its last picture";
+
+    // A replay the boards do not have is told, and no game starts.
+    browser.open(page("/spela/?repris=99"));
+    EXPECT_TRUE(browser.waitForText("Reprisen kunde inte hämtas: det finns ingen repris med det numret."))
+        << browser.text();
+    EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
+}
+
+// A phone's screen in CSS pixels, three device pixels to each, touched by fingers;
+// the scale its picture should take with the pad beside or below it.
+struct Phone {
+    const char* held;
+    int width;
+    int height;
+    int scale;
+};
+
+void PrintTo(const Phone& phone, std::ostream* out) {
+    *out << phone.held << " " << phone.width << " x " << phone.height;
+}
+
+class PhoneGameTest : public BrowserGameTest, public testing::WithParamInterface<Phone> {
+protected:
+    PhoneGameTest()
+        : BrowserGameTest({}, {{"mobileEmulation",
+                                {{"deviceMetrics",
+                                  {{"width", GetParam().width},
+                                   {"height", GetParam().height},
+                                   {"pixelRatio", 3},
+                                   {"touch", true}}}}}}) {}
+};
+
+TEST_P(PhoneGameTest, ThePadSteersThePenguinAndThePageFitsTheScreen) {
+    openGame();
+    // The boxes of the picture, the pad and the menu bar's titles, in CSS pixels.
+    const auto layout = browser.run(R"(
+        const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+        return { width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+                 scale: document.getElementById("picture").width / 421,
+                 picture: box(document.getElementById("picture")), pad: box(document.getElementById("pad")),
+                 titles: [...document.querySelectorAll("#menubar button.title")].map(box) };)");
+    ASSERT_EQ(layout["width"], GetParam().width) << layout.dump();
+    EXPECT_LE(layout["scrollWidth"], layout["width"]) << "the page scrolls sideways";
+    EXPECT_EQ(layout["scale"], GetParam().scale) << layout.dump();
+    const auto inside = [&](const nlohmann::json& box) {
+        return box[0] >= 0 && box[1] >= 0 && box[2] <= layout["width"] && box[3] <= layout["height"] &&
+               box[2] > box[0] && box[3] > box[1];
+    };
+    EXPECT_TRUE(inside(layout["picture"])) << layout.dump();
+    EXPECT_TRUE(inside(layout["pad"])) << "the pad is not on the screen: " << layout.dump();
+    ASSERT_EQ(layout["titles"].size(), 4u) << layout.dump();
+    for (const auto& title : layout["titles"]) EXPECT_TRUE(inside(title)) << "a menu out of reach: " << title;
+    const auto& picture = layout["picture"];
+    const auto& pad = layout["pad"];
+    EXPECT_TRUE(pad[0] >= picture[2] || pad[2] <= picture[0] || pad[1] >= picture[3] || pad[3] <= picture[1])
+        << "the pad covers the picture: " << layout.dump();
+    EXPECT_GE(pad[2].get<double>() - pad[0].get<double>(), 112) << "a pad too small for a thumb";
+
+    chooseMenu(40001);  // Spel → Starta nytt spel
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    const auto startPlace = hash(startArea);
+    // A thumb on the pad's left arm, held.
+    const int x = static_cast<int>(pad[0].get<double>() + (pad[2].get<double>() - pad[0].get<double>()) / 6);
+    const int y = static_cast<int>((pad[1].get<double>() + pad[3].get<double>()) / 2);
+    browser.perform({{{"type", "pointer"},
+                      {"id", "thumb"},
+                      {"parameters", {{"pointerType", "touch"}}},
+                      {"actions",
+                       {{{"type", "pointerMove"}, {"x", x}, {"y", y}},
+                        {{"type", "pointerDown"}, {"button", 0}},
+                        {{"type", "pause"}, {"duration", 2500}},
+                        {{"type", "pointerUp"}, {"button", 0}}}}}});
+    EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
+    EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+
+    // The rules, wider than the phone at the opening scale, fit it.
+    chooseMenu(40002);  // Spel → Spelregler
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') !== null;"));
+    const auto rules = browser.run(R"(
+        const b = document.querySelector(".dialog").getBoundingClientRect();
+        return [b.left, b.top, b.right, b.bottom];)");
+    EXPECT_TRUE(inside(rules)) << "the rules do not fit the screen: " << rules;
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, PhoneGameTest,
+                         testing::Values(Phone{"upright", 390, 844, 2}, Phone{"sideways", 844, 390, 4}),
+                         [](const testing::TestParamInfo<Phone>& phone) { return phone.param.held; });
 
 }  // namespace
 

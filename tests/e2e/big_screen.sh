@@ -31,16 +31,11 @@ expect_geometry() {
 
 # ---- Scale 4, chosen by the game: 4 x 293 = 1172 rows of 2160 are under two thirds.
 start_game "$game"
-# The menu bar above the picture: the desktop backend draws it at the picture's
-# scale (22 pixels a scale); the Windows program keeps the system's own.
+# The menu bar above the picture, at the picture's scale: the system's height at
+# scale 1 (22 pixels on the desktop) times the scale.
 menu_bar=$(($(xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: [0-9]*x//p') - 4 * FrameHeight))
-system_bar=""
-if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
-  [ "$menu_bar" -eq 88 ] || fail "the menu bar is $menu_bar pixels high, not 4 x 22"
-else
-  system_bar=$menu_bar
-fi
-bar_at() { echo "${system_bar:-$((22 * $1))}"; }
+[ "$menu_bar" -eq $((4 * menu_bar_unit)) ] || fail "the menu bar is $menu_bar pixels high, not 4 x $menu_bar_unit"
+bar_at() { echo $((menu_bar_unit * $1)); }
 expect_geometry "1684x$((1084 + menu_bar))"
 enlarged 4
 picture="1684x1084+0+$menu_bar"
@@ -108,8 +103,7 @@ expect_geometry 1400x1000
 stop "$game_pid" || true
 game_pid=""
 
-# ---- FROSTO_SCALE=1: the window of old, 421 x 271 below a 22-pixel menu bar
-# (the system's own on Windows).
+# ---- FROSTO_SCALE=1: the window of old, 421 x 271 below a menu bar of the system's height.
 bar_at_1=$(bar_at 1)
 export FROSTO_SCALE=1
 start_game "$game"

@@ -9,10 +9,10 @@ start_display
 start_game "$game"
 open_rules
 import -window "$dialog" "$work/information.png"
-# The page: black characters on white, light grey around them.
+# The page: black characters on white, a light grey margin around it.
 white=$(count_exactly "$work/information.png" white)
 grey=$(count_exactly "$work/information.png" 'rgb(192,192,192)')
-[ "$white" -gt 2000 ] && [ "$grey" -gt 20000 ] || fail "the rules are not on paper: $white white, $grey grey pixels"
+[ "$white" -gt 20000 ] && [ "$grey" -gt 1500 ] || fail "the rules are not on paper: $white white, $grey grey pixels"
 xdotool windowfocus --sync "$dialog"
 
 xdotool key Escape

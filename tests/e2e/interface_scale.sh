@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The menu bar, its drop-downs and the dialogs grow with the picture: after the
-# window is resized to scale 3, and in full screen on 1920 x 1080, the bar is 22
-# pixels a scale high with its text in proportion, a drop-down's items keep
-# their room from its edges, and the Information dialog is laid out at that scale.
+# window is resized to scale 1 and to scale 3, and in full screen on 1920 x 1080,
+# the bar is its height at scale 1 times the scale with its text in proportion,
+# a drop-down's items keep their room from its edges, and the Information dialog
+# is laid out at that scale.
 source "$(dirname "$0")/session.sh"
 game=$1
 
@@ -26,7 +27,8 @@ text_box() {
 expect_interface_at() {
   local scale=$1 what=$2 height box text_height
   height=$(bar_height)
-  [ "$height" -eq $((22 * scale)) ] || fail "$what: the menu bar is $height pixels high, not $((22 * scale))"
+  [ "$height" -eq $((menu_bar_unit * scale)) ] ||
+    fail "$what: the menu bar is $height pixels high, not $((menu_bar_unit * scale))"
   convert "$work/window.png" -crop "600x${height}+0+0" +repage "$work/bar.png"
   box=$(text_box "$work/bar.png")
   text_height=$(sed -E 's/^[0-9]+x([0-9]+).*/\1/' <<<"$box")
@@ -40,12 +42,15 @@ expect_drop_down_at() {
   xdotool mousemove --window "$game_window" $((22 * scale)) $((10 * scale)) click 1
   sleep 0.5
   popup=$(xwininfo -root -children |
-    awk '/\(has no name\): \(\)/ && !found { split($6, s, "x"); if (s[2] + 0 > 60) found = $1 } END { print found }')
+    awk '/\(has no name\):/ && !found && match($0, / [0-9]+x[0-9]+\+/) {
+           split(substr($0, RSTART + 1, RLENGTH - 2), s, "x"); if (s[2] + 0 > 60) found = $1 } END { print found }')
   [ -n "$popup" ] || fail "$what: no drop-down opened"
   import -window "$popup" "$work/popup.png"
   size=$(identify -format '%wx%h' "$work/popup.png")
   box=$(text_box "$work/popup.png")
   xdotool key Escape
+  # Windows leaves the bar's title chosen after the drop-down closes: a second Escape lets go of it.
+  [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || xdotool key Escape
   read -r width height < <(tr 'x' ' ' <<<"$size")
   read -r text_width text_height left top < <(sed -E 's/[x+]/ /g' <<<"$box")
   local right=$((width - 6 - left - text_width)) bottom=$((height - 6 - top - text_height))
@@ -54,25 +59,59 @@ expect_drop_down_at() {
   done
 }
 
+# The Information dialog at the window's scale: on Linux 277 x 153 dialog units
+# at 1.5 x 1.625 pixels each, times the scale; the Windows program's dialog units
+# are wine's, so there it is its size at scale 1 ($dialog_at_1) times the scale.
 expect_information_at() {
-  local scale=$1 what=$2 dialog geometry
+  local scale=$1 what=$2 geometry expected width height
   choose_item_at_scale 1 2
   dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) || fail "$what: no dialog"
+  sleep 0.5
   geometry=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: //p')
+  import -window "$dialog" "$work/dialog.png"
   xdotool key Return
-  # 277 x 153 dialog units at 1.5 and 1.625 pixels each, times the scale.
-  [ "$geometry" = "$((277 * 3 * scale / 2))x$((153 * 13 * scale / 8))" ] ||
-    fail "$what: the Information dialog is $geometry at scale $scale"
+  if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+    [ "$scale" -eq 1 ] && dialog_at_1=$geometry
+    read -r width height < <(tr 'x' ' ' <<<"$dialog_at_1")
+    expected="$((width * scale))x$((height * scale))"
+  else
+    expected="$((277 * 3 * scale / 2))x$((153 * 13 * scale / 8))"
+  fi
+  [ "$geometry" = "$expected" ] || fail "$what: the Information dialog is $geometry at scale $scale, not $expected"
   wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Information$' >/dev/null"
+}
+
+# The rules stand on one white page: among the lines of text (the dialog's top
+# left, its button and scroll bar left out) there is no grey, where white boxes
+# behind each line would leave the empty lines between paragraphs grey.
+expect_one_page() {
+  local what=$1 size box grey black width height
+  size=$(identify -format '%[fx:int(w*0.88)]x%[fx:int(h*0.85)]' "$work/dialog.png")
+  crop "$work/dialog.png" "${size}+0+0" "$work/text-part.png"
+  box=$(convert "$work/text-part.png" -fill white +opaque black -negate -format '%@' info:)
+  crop "$work/text-part.png" "$box" "$work/lines.png"
+  read -r width height < <(sed -E 's/^([0-9]+)x([0-9]+).*/\1 \2/' <<<"$box")
+  [ "$height" -gt 200 ] || fail "$what: the text takes only $box of the dialog"
+  grey=$(count_exactly "$work/lines.png" 'rgb(192,192,192)')
+  black=$(count_exactly "$work/lines.png" black)
+  [ "$grey" -lt $((width * height / 100)) ] || fail "$what: $grey grey pixels among the lines ($box)"
+  [ "$black" -gt 2000 ] || fail "$what: only $black black pixels of text"
 }
 
 expect_interface_at 2 "opened on 1920 x 1080"
 
-xdotool windowsize --sync "$game_window" $((421 * 3)) $(((271 + 22) * 3))
+xdotool windowsize --sync "$game_window" "$FrameWidth" $((FrameHeight + menu_bar_unit))
+sleep 0.5
+expect_interface_at 1 "resized to scale 1"
+expect_information_at 1 "resized to scale 1"
+
+focus_game
+xdotool windowsize --sync "$game_window" $((FrameWidth * 3)) $(((FrameHeight + menu_bar_unit) * 3))
 sleep 0.5
 expect_interface_at 3 "resized to scale 3"
 expect_drop_down_at 3 "resized to scale 3"
 expect_information_at 3 "resized to scale 3"
+[ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || expect_one_page "at scale 3"
 
 focus_game
 xdotool key F11

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The opening picture on the screen: the finished game (maze, dots, three lives,
 # "GAME OVER") pixel for pixel as the game draws it, in a window of the right
-# size, at scale 1 on a screen too small for more.
+# size, at scale 1 on a screen too small for more, under a lettered menu bar.
 source "$(dirname "$0")/session.sh"
 game=$1
 opening_frame=$2
@@ -25,6 +25,15 @@ fi
 shows_opening() { shot_frame "$work/frame.png" && same_picture "$work/frame.png" "$work/reference.png"; }
 wait_until 20 shows_opening ||
   fail "the screen differs from the opening picture in $(pixels_differing "$work/frame.png" "$work/reference.png") pixels"
+
+# The menu bar's captions are drawn after the first picture went out; they must
+# still come, dark text on the bar.
+bar_lettered() {
+  import -window "$game_window" -crop "${FrameWidth}x${menu_bar_height}+0+0" +repage "$work/bar.png"
+  dark=$(convert "$work/bar.png" -colorspace gray -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
+  [ "$dark" -gt 100 ]
+}
+wait_until 10 bar_lettered || fail "the menu bar shows no captions ($dark dark pixels)"
 
 # What the player must see in it: orange dots and blue walls in the maze, three
 # spare penguins in the lives box, the golden "GAME OVER" banner over the maze.

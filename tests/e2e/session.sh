@@ -9,6 +9,8 @@ set -euo pipefail
 
 readonly FrameWidth=421
 readonly FrameHeight=271
+# The menu bar's height at scale 1; it is that times the scale (wine's is its own, in wine_session.sh).
+menu_bar_unit=22
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/frosto-e2e.XXXXXX")
 xvfb_pid=""

@@ -16,6 +16,8 @@ for registry in "$WINEPREFIX"/*.reg; do
   cp --remove-destination "$FROSTO_E2E_WINE_PREFIX/$(basename "$registry")" "$registry"
 done
 game_runner=(wine)
+# The system's menu bar height (SM_CYMENU) in a new wine prefix.
+menu_bar_unit=19
 window_wait=90
 
 wine_cleanup() {

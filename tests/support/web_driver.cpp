@@ -50,7 +50,7 @@ int WebDriver::startDriver(const std::filesystem::path& log, const std::filesyst
     return 0;
 }
 
-WebDriver::WebDriver(const std::vector<std::string>& browserArguments) {
+WebDriver::WebDriver(const std::vector<std::string>& browserArguments, const nlohmann::json& options) {
     // The browser's own leftovers (caches, crash reports) stay in the test's folder.
     const auto home = folder_.path() / "home";
     std::filesystem::create_directories(home);
@@ -81,10 +81,12 @@ WebDriver::WebDriver(const std::vector<std::string>& browserArguments) {
     // Chromium will not start as root with its sandbox; the players' browsers keep theirs.
     if (geteuid() == 0) arguments.push_back("--no-sandbox");
     for (const std::string& argument : browserArguments) arguments.push_back(argument);
-    const auto answer = command(
-        "POST", "/session",
-        {{"capabilities",
-          {{"alwaysMatch", {{"browserName", "chrome"}, {"goog:chromeOptions", {{"args", arguments}}}}}}}});
+    nlohmann::json chromeOptions = options;
+    chromeOptions["args"] = arguments;
+    const auto answer =
+        command("POST", "/session",
+                {{"capabilities",
+                  {{"alwaysMatch", {{"browserName", "chrome"}, {"goog:chromeOptions", chromeOptions}}}}}});
     if (answer.contains("sessionId")) {
         session_ = answer["sessionId"];
     } else {
@@ -191,6 +193,13 @@ void WebDriver::setWindowSize(int width, int height) {
 std::string WebDriver::screenshotPng() {
     const auto picture = command("GET", "/session/" + session_ + "/screenshot");
     return picture.is_string() ? fromBase64(picture.get<std::string>()) : "";
+}
+
+bool WebDriver::runBeforeEveryPage(const std::string& script) {
+    const auto answer =
+        command("POST", "/session/" + session_ + "/goog/cdp/execute",
+                {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", script}}}});
+    return answer.contains("identifier");
 }
 
 nlohmann::json WebDriver::run(const std::string& script, const nlohmann::json& arguments) {

@@ -17,8 +17,10 @@ namespace support {
 
 class WebDriver {
 public:
-    // `browserArguments` go to Chromium after the driver's own (a window size, say).
-    explicit WebDriver(const std::vector<std::string>& browserArguments = {});
+    // `browserArguments` go to Chromium after the driver's own (a window size, say);
+    // `options` are more of the driver's options for Chromium (a phone to emulate, say).
+    explicit WebDriver(const std::vector<std::string>& browserArguments = {},
+                       const nlohmann::json& options = nlohmann::json::object());
     ~WebDriver();
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
@@ -55,6 +57,9 @@ public:
     void restore();
     // What the current tab shows, as a PNG file's bytes (empty on failure).
     std::string screenshotPng();
+    // Runs `script` in every page opened from now on, before the page's own scripts
+    // (to watch what the page asks of the browser); false when the browser refused it.
+    bool runBeforeEveryPage(const std::string& script);
 
 private:
     // Starts chromedriver and returns the port it listens on, or 0 when it did not start.

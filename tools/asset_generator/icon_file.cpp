@@ -46,9 +46,9 @@ std::vector<std::uint8_t> iconImage(const RgbaImage& image) {
 
 }  // namespace
 
-std::vector<std::uint8_t> windowsIcon(const IconArt& art) {
+std::vector<std::uint8_t> iconFile(const IconArt& art, std::span<const int> sizes) {
     std::vector<std::vector<std::uint8_t>> images;
-    for (const int size : WindowsIconSizes) {
+    for (const int size : sizes) {
         const RgbaImage image = drawIcon(art, size);
         images.push_back(size <= LargestBitmapIconSize ? iconImage(image) : encodePng(image));
     }
@@ -59,10 +59,10 @@ std::vector<std::uint8_t> windowsIcon(const IconArt& art) {
     appendLittle16(icon, static_cast<std::uint32_t>(images.size()));
     std::uint32_t offset = DirectoryBytes + EntryBytes * static_cast<std::uint32_t>(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
-        const auto side = static_cast<std::uint8_t>(WindowsIconSizes[i]);  // 256 is written as 0
-        icon.insert(icon.end(), {side, side, 0, 0});                       // no colour table, reserved
-        appendLittle16(icon, 1);                                           // planes
-        appendLittle16(icon, 32);                                          // bits per pixel
+        const auto side = static_cast<std::uint8_t>(sizes[i]);  // 256 is written as 0
+        icon.insert(icon.end(), {side, side, 0, 0});            // no colour table, reserved
+        appendLittle16(icon, 1);                                // planes
+        appendLittle16(icon, 32);                               // bits per pixel
         appendLittle32(icon, static_cast<std::uint32_t>(images[i].size()));
         appendLittle32(icon, offset);
         offset += static_cast<std::uint32_t>(images[i].size());
@@ -71,13 +71,21 @@ std::vector<std::uint8_t> windowsIcon(const IconArt& art) {
     return icon;
 }
 
-bool writeWindowsIcon(const IconArt& art, const std::filesystem::path& path, std::string& error) {
-    const std::vector<std::uint8_t> icon = windowsIcon(art);
+std::vector<std::uint8_t> windowsIcon(const IconArt& art) {
+    return iconFile(art, WindowsIconSizes);
+}
+
+bool writeIconFile(const std::vector<std::uint8_t>& icon, const std::filesystem::path& path,
+                   std::string& error) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
     out.close();
     if (!out) error = path.string() + ": cannot be written";
     return static_cast<bool>(out);
+}
+
+bool writeWindowsIcon(const IconArt& art, const std::filesystem::path& path, std::string& error) {
+    return writeIconFile(windowsIcon(art), path, error);
 }
 
 }  // namespace assets

@@ -2,6 +2,7 @@
 
 #include "graphics/resource_ids.h"
 #include "tools/asset_generator/asset_set.h"
+#include "tools/asset_generator/icon_file.h"
 #include "tools/asset_generator/png_writer.h"
 
 namespace assets {
@@ -40,7 +41,8 @@ bool writeWebPictures(const std::filesystem::path& resources, const std::filesys
            writePng(folder / "pingvin.png", enlarged(assets.pictures.at(PenguinPictures[2]), art.palette),
                     error) &&
            writePng(folder / "fjaril.png", enlarged(assets.pictures.at(ButterflyPictures[1]), art.palette),
-                    error);
+                    error) &&
+           writeIconFile(iconFile(readIconArt(resources), FaviconSizes), folder / "favicon.ico", error);
 }
 
 }  // namespace assets

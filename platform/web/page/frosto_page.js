@@ -16,7 +16,9 @@ Module.frostoPage = (function () {
   const pressed = [false, false, false, false, false, false];
   const commands = [];
   const dialogCommands = [];
-  let programBytes = new Uint8Array(0);
+  // The files the program may read, by name: the program's own bytes, and a replay
+  // from the boards when the address asks for one.
+  const files = new Map();
   let openMenu = null;
   let dialog = null;
   let audio = null;
@@ -34,13 +36,34 @@ Module.frostoPage = (function () {
     fetch(wasmUrl, { credentials: "same-origin" })
       .then((reply) => {
         if (!reply.ok) throw new Error("HTTP " + reply.status);
-        reply.clone().arrayBuffer().then((bytes) => (programBytes = new Uint8Array(bytes)));
+        reply.clone().arrayBuffer().then((bytes) => files.set("frosto.wasm", new Uint8Array(bytes)));
         return WebAssembly.instantiateStreaming(reply, imports);
       })
       .then((made) => receive(made.instance))
       .catch((problem) => showMessage("Spelet kunde inte laddas: " + problem.message));
     return {};
   };
+
+  // ?repris=ID plays that replay of the boards, as the desktop program plays a
+  // downloaded one: the program starts once the file is here, or not at all.
+  const replayAsked = new URLSearchParams(location.search).get("repris");
+  if (replayAsked !== null) {
+    const name = "repris.frrp";
+    Module.arguments = ["--replay", name];
+    Module.preRun = [() => {
+      addRunDependency(name);
+      fetch("/repris/" + encodeURIComponent(replayAsked), { credentials: "omit" })
+        .then((reply) => {
+          if (!reply.ok) throw new Error(reply.status === 404 ? "det finns ingen repris med det numret" : "HTTP " + reply.status);
+          return reply.arrayBuffer();
+        })
+        .then((bytes) => {
+          files.set(name, new Uint8Array(bytes));
+          removeRunDependency(name);
+        })
+        .catch((problem) => showMessage("Reprisen kunde inte hämtas: " + problem.message + "."));
+    }];
+  }
 
   function showMessage(text) {
     const message = document.getElementById("message");
@@ -85,6 +108,15 @@ Module.frostoPage = (function () {
     held.fill(false);
   }
 
+  // The arrow key `index` held alone, as a finger steers; -1 lets go of them all.
+  function steer(index) {
+    release();
+    if (index < 0) return;
+    held[index] = true;
+    pressed[index] = true;
+    nudge();
+  }
+
   document.addEventListener("keydown", (event) => {
     startAudio();
     if (event.altKey && event.key === "Enter") {
@@ -125,10 +157,7 @@ Module.frostoPage = (function () {
     const dy = touch.clientY - touchStart.y;
     event.preventDefault();
     if (Math.max(Math.abs(dx), Math.abs(dy)) < SwipeDistance) return;
-    const index = Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? 0 : 1) : (dy < 0 ? 2 : 3);
-    release();
-    held[index] = true;
-    pressed[index] = true;
+    steer(Math.abs(dx) > Math.abs(dy) ? (dx < 0 ? 0 : 1) : (dy < 0 ? 2 : 3));
     touchStart = { x: touch.clientX, y: touch.clientY };
   }, { passive: false });
   const touchEnded = () => {
@@ -158,10 +187,22 @@ Module.frostoPage = (function () {
     return { top: top, width: Math.floor(window.innerWidth * ratio), height: Math.floor(window.innerHeight * ratio) - top };
   }
 
+  function inCssPixels(box) {
+    const ratio = devicePixels();
+    const inCss = {};
+    for (const side in box) inCss[side] = box[side] / ratio;
+    return inCss;
+  }
+
+  // The largest whole scale that fits, and leaves a touch screen's pad its room.
   function pictureScale(width, height, asked) {
     if (asked > 0) return asked;
     const area = pictureArea();
-    return Math.max(1, Math.min(MaxScale, Math.floor(area.width / width), Math.floor(area.height / height)));
+    let scale = Math.max(1, Math.min(MaxScale, Math.floor(area.width / width), Math.floor(area.height / height)));
+    const room = inCssPixels(area);
+    while (scale > 1 && !Module.frostoPad.leavesRoom(room, inCssPixels({ width: width * scale, height: height * scale })))
+      --scale;
+    return scale;
   }
 
   // One canvas pixel on one device pixel, at a whole device pixel: a position half
@@ -174,6 +215,7 @@ Module.frostoPage = (function () {
     canvas.style.height = canvas.height / ratio + "px";
     canvas.style.left = left / ratio + "px";
     canvas.style.top = area.top / ratio + "px";
+    Module.frostoPad.place(inCssPixels(area), inCssPixels({ width: canvas.width, height: canvas.height }));
   }
 
   function showPicture(pixels, width, height, top, rows) {
@@ -282,7 +324,12 @@ Module.frostoPage = (function () {
   function openDialog(layout) {
     closeMenu();
     release();
-    const scale = pictureWidth > 0 ? Math.max(1, Math.round(canvas.width / pictureWidth / devicePixels())) : 1;
+    // The opening scale, or less on a screen too small for the dialog (a phone's):
+    // its dialog units and its caption and frame in CSS pixels.
+    const opening = pictureWidth > 0 ? Math.max(1, Math.round(canvas.width / pictureWidth / devicePixels())) : 1;
+    const fitting = Math.min((window.innerWidth - 8) / (layout.width * 1.5 + 8),
+                             (window.innerHeight - 8) / ((layout.height * 13) / 8 + 28));
+    const scale = Math.min(opening, fitting);
     const across = (units) => Math.floor((units * 3 * scale) / 2) + "px";
     const down = (units) => Math.floor((units * 13 * scale) / 8) + "px";
     const shade = document.createElement("div");
@@ -471,12 +518,14 @@ Module.frostoPage = (function () {
     closeDialog();
     menubar.hidden = true;
     canvas.hidden = true;
+    document.getElementById("pad").hidden = true;
     const end = document.getElementById("ended");
     end.hidden = false;
   }
 
   return {
     keyState: keyState,
+    steer: steer,
     pictureScale: pictureScale,
     showPicture: showPicture,
     framePresented: framePresented,
@@ -498,7 +547,8 @@ Module.frostoPage = (function () {
     openTab: openTab,
     startupError: showMessage,
     ended: ended,
-    programBytes: () => programBytes,
+    file: (name) => files.get(name),
+    fileSize: (name) => (files.has(name) ? files.get(name).length : -1),
     presentTimes: presentTimes,
   };
 })();
