@@ -74,9 +74,7 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_TRUE(registration.pages.empty());
     EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
     const std::string board = leaderboards();
-    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
-                         "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=1\">spela upp</a> · "
-                         "<a href=\"/repris/1\">ladda ner</a></td>");
+    const std::regex row = firstBoardRow("spe…e@example.se", registration.bestScore, 1);
     EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
     EXPECT_TRUE(std::regex_search(board, row)) << board;
     EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";

@@ -115,6 +115,9 @@ TEST_P(RecordedGamesTest, IsVerifiedShownOnTheBoardAndItsDownloadPlaysTheSameGam
 
     EXPECT_EQ(registerGame(game), SubmitResult::Accepted) << scoreRecord.status << " " << service->log();
     EXPECT_LE(scoreRecord.replay.size(), MaxReplayFieldLength);
+    // The replay's size on the wire (in the test's XML report, --gtest_output=xml).
+    RecordProperty("ticks", static_cast<int>(game.replay.tickCount));
+    RecordProperty("form_chars", static_cast<int>(scoreRecord.replay.size()));
     const auto storage = openStorage(database.address());
     EXPECT_TRUE(storage->suspectForms(10).empty()) << storage->suspectForms(10)[0].reason;
     const auto verified = storage->allTimeBests(10, false);
@@ -124,9 +127,8 @@ TEST_P(RecordedGamesTest, IsVerifiedShownOnTheBoardAndItsDownloadPlaysTheSameGam
     auto client = service->client();
     const auto board = client.Get("/");
     ASSERT_TRUE(board);
-    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(game.score) +
-                         "</td><td>[0-9-]+</td><td><a href=\"/repris/1\">repris</a></td>");
-    EXPECT_TRUE(std::regex_search(board->body, row)) << board->body;
+    EXPECT_TRUE(std::regex_search(board->body, firstBoardRow("spe…e@example.se", game.score, 1)))
+        << board->body;
 
     const auto download = client.Get("/repris/1");
     ASSERT_TRUE(download);

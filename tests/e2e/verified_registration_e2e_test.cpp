@@ -85,9 +85,7 @@ TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedSco
     int status = 0;
     const std::string board = get("/", status);
     EXPECT_EQ(status, 200);
-    const std::regex row("<td>1</td><td>vin…e@example.se</td><td>" + score +
-                         "</td><td>[0-9-]+</td><td><a href=\"/repris/1\">repris</a></td>");
-    EXPECT_TRUE(std::regex_search(board, row)) << board;
+    EXPECT_TRUE(std::regex_search(board, firstBoardRow("vin…e@example.se", std::stoi(score), 1))) << board;
     const auto storage = openStorage(database.address());
     const auto verified = storage->allTimeBests(10, false);
     ASSERT_EQ(verified.size(), 1u);
