@@ -74,9 +74,7 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_TRUE(registration.pages.empty());
     EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
     const std::string board = leaderboards();
-    const std::regex row = firstBoardRow("spe…e@example.se", registration.bestScore, 1);
-    EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
-    EXPECT_TRUE(std::regex_search(board, row)) << board;
+    EXPECT_NE(board.find("Dagens topplista</h2>\n<table class=\"tavla\">"), std::string::npos) << board;
     EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";
 
     // The replay downloaded from the board plays the same game again, to the same last picture.
@@ -95,6 +93,13 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_EQ(again.score, registration.bestScore);
     EXPECT_EQ(again.endChecksum, replay.endChecksum);
     EXPECT_NE(replay.endChecksum, 0u);
+    // The board tells the level the game reached, as the service's own run of it saw it.
+    ASSERT_GE(again.level, 1);
+    EXPECT_NE(board.find("<th>Poäng</th><th>bana</th><th>Datum</th><th>Repris</th>"), std::string::npos)
+        << board;
+    EXPECT_TRUE(
+        std::regex_search(board, firstBoardRow("spe…e@example.se", registration.bestScore, again.level, 1)))
+        << board;
     EXPECT_EQ(client.Get("/repris/2")->status, 404);
 }
 

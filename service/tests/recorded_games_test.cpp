@@ -31,6 +31,7 @@ struct PlayedGame {
     Replay replay;
     std::int32_t score = 0;
     std::int32_t elapsedMs = 0;  // as the game's clock has it: its ticks and its death sounds
+    std::int32_t level = 0;      // reached
 };
 
 // Plays the runs of keys from the seed, then stands until the butterflies have
@@ -45,7 +46,7 @@ PlayedGame playToTheEnd(std::uint32_t seed, const std::vector<FixtureRun>& runs)
     }
     headless::releaseAllKeys();
     while (!world.gameOver && world.replay.tickCount < MaxReplayTicks) world.tick();
-    PlayedGame game{world.replay, scoreDisplay->value(), 0};
+    PlayedGame game{world.replay, scoreDisplay->value(), 0, levelDisplay->value()};
     platform::ResourceBytes wave;
     platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(DeathSound), wave);
     std::int64_t elapsed = static_cast<std::int64_t>(game.replay.tickCount) * 20;
@@ -127,7 +128,7 @@ TEST_P(RecordedGamesTest, IsVerifiedShownOnTheBoardAndItsDownloadPlaysTheSameGam
     auto client = service->client();
     const auto board = client.Get("/");
     ASSERT_TRUE(board);
-    EXPECT_TRUE(std::regex_search(board->body, firstBoardRow("spe…e@example.se", game.score, 1)))
+    EXPECT_TRUE(std::regex_search(board->body, firstBoardRow("spe…e@example.se", game.score, game.level, 1)))
         << board->body;
 
     const auto download = client.Get("/repris/1");

@@ -85,7 +85,6 @@ TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedSco
     int status = 0;
     const std::string board = get("/", status);
     EXPECT_EQ(status, 200);
-    EXPECT_TRUE(std::regex_search(board, firstBoardRow("vin…e@example.se", std::stoi(score), 1))) << board;
     const auto storage = openStorage(database.address());
     const auto verified = storage->allTimeBests(10, false);
     ASSERT_EQ(verified.size(), 1u);
@@ -104,6 +103,9 @@ TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedSco
     EXPECT_EQ(std::to_string(again.score), score);
     EXPECT_NE(replay.endChecksum, 0u);
     EXPECT_EQ(again.endChecksum, replay.endChecksum);
+    // On the board with the level the service's own run of it reached.
+    EXPECT_TRUE(std::regex_search(board, firstBoardRow("vin…e@example.se", std::stoi(score), again.level, 1)))
+        << board;
 
     chooseQuit();
     EXPECT_EQ(game->waitForExit(30s), 0);
