@@ -20,21 +20,34 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         return;
     }
     auto& table = *values.AddSectionDictionary("TABLE");
-    if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.replayId != 0; }))
-        table.ShowSection("REPLAYS");
+    const bool replays =
+        std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.replayId != 0; });
+    if (replays) table.ShowSection("REPLAYS");
     if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return !s.verified; }))
         table.ShowSection("UNVERIFIED_NOTE");
+    // The level is known of the games whose replay the service played; the others leave it empty.
+    const bool levels =
+        std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.level > 0; });
     table.SetValue("VALUE_HEADING", valueHeading);
+    if (levels) table.ShowSection("LEVELS");
     if (dated) table.ShowSection("DATED");
     for (std::size_t i = 0; i < standings.size(); ++i) {
         auto& row = *table.AddSectionDictionary("ROW");
         row.SetIntValue("PLACE", static_cast<long>(i + 1));
         row.SetValue("MEMBER", maskedEmail(standings[i].email));
         row.SetValue("VALUE", std::to_string(standings[i].value));
+        if (levels) {
+            row.ShowSection("LEVELS");
+            if (standings[i].level > 0) row.SetIntValue("LEVEL", standings[i].level);
+        }
         if (dated) row.SetValueAndShowSection("DATE", dayText(standings[i].at / SecondsPerDay), "DATED");
         if (!standings[i].verified) row.ShowSection("UNVERIFIED");
-        if (standings[i].replayId != 0)
-            row.SetValueAndShowSection("REPLAY_ID", std::to_string(standings[i].replayId), "REPLAY");
+        // Every row has the cell, so that the lines of the table run its whole width.
+        if (replays && standings[i].replayId != 0)
+            row.AddSectionDictionary("REPLAYS")->SetValueAndShowSection(
+                "REPLAY_ID", std::to_string(standings[i].replayId), "REPLAY");
+        else if (replays)
+            row.ShowSection("REPLAYS");
     }
 }
 

@@ -78,6 +78,7 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
             return keepBack("replay: the game of another member");
         replay.verified = true;
         replay.key = verdict.key;
+        replay.level = verdict.level;
     } else if (!settings_.unverifiedScores) {
         return keepBack("unverified: the form has no replay");
     }

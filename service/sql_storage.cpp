@@ -103,6 +103,9 @@ constexpr const char* SchemaSteps[] = {
     // The pages' flood guard's buckets, as the forms', but each process adds what it counted now and then.
     R"(CREATE TABLE read_buckets (client TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,
        filled_ms BIGINT NOT NULL))",
+    // The level a verified game reached, as the service's own run of its replay saw it;
+    // empty for the scores before, and for those with no replay played.
+    R"(ALTER TABLE scores ADD COLUMN level INTEGER)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -143,12 +146,12 @@ std::string textOf(const SqlValue& value) {
     return value.value_or("");
 }
 
-// Board lines from rows of address, score, time, verified and replay.
+// Board lines from rows of address, score, time, verified, replay and level.
 std::vector<Standing> standingsOf(const std::vector<SqlRow>& rows) {
     std::vector<Standing> standings;
     for (const auto& row : rows)
-        standings.push_back(
-            {textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1, number(row[4])});
+        standings.push_back({textOf(row[0]), number(row[1]), number(row[2]), number(row[3]) == 1,
+                             number(row[4]), row[5] ? static_cast<std::int32_t>(number(row[5])) : 0});
     return standings;
 }
 
@@ -309,12 +312,14 @@ bool SqlStorage::recordScore(const RecordedScore& score, const ScoreReplay& repl
     return inTransaction([&](SqlConnection& connection) {
         const auto rows = connection.run(
             "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
-            " recorded_at, verified, replay, replay_key) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
+            " recorded_at, verified, replay, replay_key, level)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
             " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
             {text(score.memberId), text(r.score), text(r.elapsedMs), text(r.speed), r.processor,
              text(r.fingerprint), text(r.byteCount), text(score.recordedAt), text(replay.verified ? 1 : 0),
              replay.file.empty() ? SqlValue() : SqlValue(replay.file),
-             replay.key.empty() ? SqlValue() : SqlValue(replay.key)});
+             replay.key.empty() ? SqlValue() : SqlValue(replay.key),
+             replay.verified && replay.level > 0 ? SqlValue(text(replay.level)) : SqlValue()});
         if (rows.empty()) return false;
         bool raised = false;
         // Every score counts for the bests of all scores, a verified one for the verified bests too.
@@ -408,8 +413,8 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
     const std::string onlyVerified = withUnverified ? "" : " AND s.verified = 1";
     const auto rows =
         wholeDays
-            ? run("SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END"
-                  " FROM"
+            ? run("SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END,"
+                  " s.level FROM"
                   " (SELECT member_id, score,"
                   " recorded_at, score_id, ROW_NUMBER() OVER"
                   " (PARTITION BY member_id ORDER BY score DESC, recorded_at, score_id) AS place FROM " +
@@ -420,8 +425,9 @@ std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to,
                       " ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {text(from / SecondsPerDay), text(to / SecondsPerDay),
                    text(static_cast<std::int64_t>(limit))})
-            : run("SELECT email, score, recorded_at, verified, replay_id FROM (SELECT m.email, s.score, s.recorded_at,"
-                  " s.id, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id, ROW_NUMBER() OVER"
+            : run("SELECT email, score, recorded_at, verified, replay_id, level FROM (SELECT m.email, s.score,"
+                  " s.recorded_at, s.id, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id,"
+                  " s.level, ROW_NUMBER() OVER"
                   " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
                   " JOIN members m ON m.id = s.member_id WHERE s.recorded_at >= $1 AND s.recorded_at < $2"
                   " AND m.confirmed_at IS NOT NULL" +
@@ -434,8 +440,8 @@ std::vector<Standing> SqlStorage::allTimeBests(std::size_t limit, bool withUnver
     // The table is the code's own, never the sender's.
     const std::string bests = withUnverified ? "all_time_bests" : "verified_all_time_bests";
     return standingsOf(run(
-        "SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END"
-        " FROM " +
+        "SELECT m.email, b.score, b.recorded_at, s.verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END,"
+        " s.level FROM " +
             bests +
             " b JOIN members m ON m.id = b.member_id JOIN scores s ON s.id = b.score_id"
             " WHERE m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $1",

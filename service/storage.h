@@ -35,9 +35,10 @@ struct RecordedScore {
 
 // The replay that came with a recorded score.
 struct ScoreReplay {
-    bool verified = false;  // the service played it again and got the score
-    std::string file;       // the replay file in form text; empty without one
-    std::string key;        // the game's own key (ReplayVerdict::key), when verified
+    bool verified = false;   // the service played it again and got the score
+    std::string file;        // the replay file in form text; empty without one
+    std::string key;         // the game's own key (ReplayVerdict::key), when verified
+    std::int32_t level = 0;  // the level the game reached, when verified; 0 when not known
 };
 
 // A form that was understood but not put on a leaderboard, with the reason.
@@ -72,6 +73,7 @@ struct Standing {
     std::int64_t at = 0;        // when the score was recorded, or the latest recruit joined
     bool verified = true;       // a score whose replay the service played again
     std::int64_t replayId = 0;  // the score's replay (/repris/ID); 0 without one
+    std::int32_t level = 0;     // the level the game reached, when its replay showed it; 0 when not known
 };
 
 class Storage {

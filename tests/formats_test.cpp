@@ -197,20 +197,21 @@ TEST(DialogTemplate, TheInformationDialog) {
 
 TEST(DialogTemplate, TheLoginDialog) {
     const DialogTemplate dialog = parsedDialog(131);
-    EXPECT_EQ(dialog.width, 196);
+    EXPECT_EQ(dialog.width, 232);
     EXPECT_EQ(dialog.height, 109);
     EXPECT_FALSE(dialog.closeBox);
     EXPECT_EQ(dialog.title, "Anm\xe4l din high-score");
     expectControls(
         dialog, {
-                    {ControlKind::Group, NoControlId, 7, 11, 182, 29, 0, "Anv\xe4ndarnamn (e-mailadress)"},
-                    {ControlKind::Edit, 1003, 11, 21, 171, 12, Border | AutoHorizontalScroll | TabStop, ""},
-                    {ControlKind::Group, NoControlId, 7, 45, 182, 31, 0, "L\xf6senord"},
-                    {ControlKind::Edit, 1004, 11, 56, 171, 12,
+                    {ControlKind::Group, NoControlId, 7, 11, 218, 29, 0, "Anv\xe4ndarnamn (e-mailadress)"},
+                    {ControlKind::Edit, 1003, 11, 21, 210, 12, Border | AutoHorizontalScroll | TabStop, ""},
+                    {ControlKind::Group, NoControlId, 7, 45, 218, 31, 0, "L\xf6senord"},
+                    {ControlKind::Edit, 1004, 11, 56, 210, 12,
                      Border | AutoHorizontalScroll | Password | TabStop, ""},
-                    {ControlKind::Button, 1, 7, 88, 50, 14, DefaultButton | TabStop, "OK"},
-                    {ControlKind::Button, 2, 73, 88, 50, 14, TabStop, "Avbryt"},
-                    {ControlKind::Button, 3, 139, 88, 50, 14, TabStop, "Ny anv\xe4ndare"},
+                    // Wide enough for "F\xf6rs\xf6k igen" and "Ny anv\xe4ndare" with room around them.
+                    {ControlKind::Button, 1, 7, 88, 68, 14, DefaultButton | TabStop, "OK"},
+                    {ControlKind::Button, 2, 82, 88, 68, 14, TabStop, "Avbryt"},
+                    {ControlKind::Button, 3, 157, 88, 68, 14, TabStop, "Ny anv\xe4ndare"},
                 });
 }
 

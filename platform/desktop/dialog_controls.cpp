@@ -39,7 +39,7 @@ std::string withCarriageReturns(std::string_view text) {
 }
 
 constexpr int SmallestCaption = 8;
-constexpr int CaptionPadding = 6;
+constexpr int CaptionPadding = 12;  // pixels at scale 1, both sides together
 
 // The templates were laid out for a narrower font than the desktop's: a button
 // caption that would not fit is set a little smaller until it does.

@@ -1,5 +1,6 @@
 #include "platform/desktop/gamepad.h"
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -20,11 +21,17 @@ struct PadCalls {
     decltype(&SDL_GameControllerGetAttached) attached = nullptr;
     decltype(&SDL_GameControllerGetButton) button = nullptr;
     decltype(&SDL_GameControllerGetAxis) axis = nullptr;
+    decltype(&SDL_EventState) eventState = nullptr;
+    decltype(&SDL_PeepEvents) peepEvents = nullptr;
+    decltype(&SDL_FlushEvents) flushEvents = nullptr;
 };
 
 PadCalls calls;
 bool started = false;
 std::map<SDL_JoystickID, SDL_GameController*> pads;  // by SDL's instance id
+constexpr std::size_t KeyCount = 6;
+std::array<bool, KeyCount> held{};     // at the last read
+std::array<bool, KeyCount> pressed{};  // a button went down, not yet asked about
 
 // A stick pushed past a third of its way counts as the arrow it points to.
 constexpr Sint16 StickThreshold = 32767 / 3;
@@ -39,7 +46,52 @@ bool bindCalls() {
            bind(calls.deviceInstanceId, "SDL_JoystickGetDeviceInstanceID") &&
            bind(calls.open, "SDL_GameControllerOpen") && bind(calls.close, "SDL_GameControllerClose") &&
            bind(calls.attached, "SDL_GameControllerGetAttached") &&
-           bind(calls.button, "SDL_GameControllerGetButton") && bind(calls.axis, "SDL_GameControllerGetAxis");
+           bind(calls.button, "SDL_GameControllerGetButton") &&
+           bind(calls.axis, "SDL_GameControllerGetAxis") && bind(calls.eventState, "SDL_EventState") &&
+           bind(calls.peepEvents, "SDL_PeepEvents") && bind(calls.flushEvents, "SDL_FlushEvents");
+}
+
+std::size_t indexOf(platform::Key key) {
+    return static_cast<std::size_t>(key);
+}
+
+// The game's key a button stands for; false for a button that stands for none.
+bool keyOfButton(Uint8 button, platform::Key& key) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            key = platform::Key::Left;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            key = platform::Key::Right;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = platform::Key::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = platform::Key::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            key = platform::Key::F1;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// SDL queues a press for every button that went down, even when it was let go
+// again before this read: those are the only events it keeps, taken here. (It
+// makes them from the joystick's button and hat events, thrown away here.)
+void takePresses() {
+    SDL_Event events[16];
+    int count = 0;
+    while ((count = calls.peepEvents(events, 16, SDL_GETEVENT, SDL_CONTROLLERBUTTONDOWN,
+                                     SDL_CONTROLLERBUTTONDOWN)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            platform::Key key{};
+            if (keyOfButton(events[i].cbutton.button, key)) pressed[indexOf(key)] = true;
+        }
+    }
+    calls.flushEvents(SDL_JOYAXISMOTION, SDL_JOYBUTTONUP);
 }
 
 // Takes the pads plugged in since the last look and lets go of those pulled out.
@@ -97,27 +149,45 @@ bool startGamepads() {
             ("no gamepads: " + (error.empty() ? std::string("SDL lacks them") : error)).c_str());
         return false;
     }
-    // The pads are read when the game asks, so SDL queues none of their events.
+    // The pads are read when the game asks, so SDL queues none of their events
+    // but the presses of a button (and what it makes them from), taken at every read.
     calls.controllerEventState(SDL_IGNORE);
     calls.joystickEventState(SDL_IGNORE);
+    for (Uint32 type : {SDL_JOYBUTTONDOWN, SDL_JOYHATMOTION, SDL_CONTROLLERBUTTONDOWN})
+        calls.eventState(type, SDL_ENABLE);
     started = true;
     return true;
 }
 
-bool gamepadHolds(platform::Key key) {
-    if (!started) return false;
+void readGamepads() {
+    if (!started) return;
     calls.update();
+    takePresses();
     followPlugging();
-    for (const auto& [id, pad] : pads) {
-        if (holds(pad, key)) return true;
+    for (platform::Key key : {platform::Key::Left, platform::Key::Right, platform::Key::Up,
+                              platform::Key::Down, platform::Key::F1}) {
+        held[indexOf(key)] = false;
+        for (const auto& [id, pad] : pads) held[indexOf(key)] = held[indexOf(key)] || holds(pad, key);
     }
-    return false;
+}
+
+bool gamepadHolds(platform::Key key) {
+    if (!started || indexOf(key) >= KeyCount) return false;
+    const bool result = held[indexOf(key)] || pressed[indexOf(key)];
+    pressed[indexOf(key)] = false;
+    return result;
+}
+
+void forgetGamepadPresses() {
+    pressed = {};
 }
 
 void stopGamepads() {
     if (!started) return;
     for (const auto& [id, pad] : pads) calls.close(pad);
     pads.clear();
+    held = {};
+    pressed = {};
     started = false;
     sdl::stopSubsystem(SDL_INIT_GAMECONTROLLER);
 }

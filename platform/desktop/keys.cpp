@@ -1,9 +1,11 @@
 // The keys the game reads: held, or pressed since the last query, and only while
 // the game window has the keyboard focus. A gamepad's controls count as the keys
-// they stand for, under the same rule.
+// they stand for, under the same rule; the pads are read once for each burst of
+// queries (the game asks about a dozen keys at once, once a frame).
 #include <FL/Enumerations.H>
 
 #include <array>
+#include <cstdint>
 
 #include "platform/desktop/game_window.h"
 #include "platform/desktop/gamepad.h"
@@ -17,6 +19,19 @@ struct KeyLatch {
 
 constexpr std::size_t KeyCount = 6;
 std::array<KeyLatch, KeyCount> latches;
+
+// Queries this close to the last read of the pads belong to the same burst.
+constexpr std::uint32_t BurstMs = 10;
+std::uint32_t lastPadRead = 0;
+bool padsRead = false;
+
+void readPadsOncePerBurst() {
+    const std::uint32_t now = platform::milliseconds();
+    if (padsRead && now - lastPadRead < BurstMs) return;
+    desktop::readGamepads();
+    lastPadRead = now;
+    padsRead = true;
+}
 
 // The game's key for an FLTK key code, or -1.
 int gameKeyOf(int flKey) {
@@ -53,6 +68,7 @@ bool noteKey(int flKey, bool down) {
 
 void forgetKeys() {
     latches = {};
+    forgetGamepadPresses();
 }
 
 }  // namespace desktop
@@ -60,6 +76,7 @@ void forgetKeys() {
 namespace platform {
 
 bool keyState(Key key) {
+    readPadsOncePerBurst();
     // A key released while another window had the focus never reached us.
     if (!desktop::gameWindowHasFocus()) {
         desktop::forgetKeys();

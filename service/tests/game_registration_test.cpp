@@ -74,11 +74,7 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_TRUE(registration.pages.empty());
     EXPECT_EQ(bestScore.value(), 0);  // the game takes the registration as done
     const std::string board = leaderboards();
-    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
-                         "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=1\">spela upp</a> · "
-                         "<a href=\"/repris/1\">ladda ner</a></td>");
-    EXPECT_NE(board.find("Dagens topplista</h2>\n<table>"), std::string::npos) << board;
-    EXPECT_TRUE(std::regex_search(board, row)) << board;
+    EXPECT_NE(board.find("Dagens topplista</h2>\n<table class=\"tavla\">"), std::string::npos) << board;
     EXPECT_EQ(board.find(MemberEmail), std::string::npos) << "the address is never shown whole";
 
     // The replay downloaded from the board plays the same game again, to the same last picture.
@@ -97,6 +93,15 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     EXPECT_EQ(again.score, registration.bestScore);
     EXPECT_EQ(again.endChecksum, replay.endChecksum);
     EXPECT_NE(replay.endChecksum, 0u);
+    // The board tells the level the game reached, as the service's own run of it saw it.
+    ASSERT_GE(again.level, 1);
+    EXPECT_NE(board.find("<th>Poäng</th><th>bana</th><th>Datum</th><th>Repris</th>"), std::string::npos)
+        << board;
+    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
+                         "</td><td data-rubrik=\"bana\">" + std::to_string(again.level) +
+                         "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=1\">spela upp</a> · "
+                         "<a href=\"/repris/1\">ladda ner</a></td>");
+    EXPECT_TRUE(std::regex_search(board, row)) << board;
     EXPECT_EQ(client.Get("/repris/2")->status, 404);
 }
 

@@ -75,7 +75,7 @@ TEST_F(MembershipInBrowserTest, AGameOfAnUnconfirmedMemberWaitsForTheMailedLinkA
     EXPECT_NE(shown.find("Bonustävlingen\nPlats\tMedlem\tVärvade medlemmar\n1\tTip…e@Example.se\t1"),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Dagens topplista\nPlats\tMedlem\tPoäng\tDatum\tRepris\n" + onBoard),
+    EXPECT_NE(shown.find("Dagens topplista\nPlats\tMedlem\tPoäng\tBana\tDatum\tRepris\n" + onBoard),
               std::string::npos)
         << shown;
 

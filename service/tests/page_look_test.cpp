@@ -4,6 +4,7 @@
 // pictures, for a person to look at.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "service/tests/pages_fixture.h"
@@ -55,6 +56,20 @@ protected:
         startService({{"FROSTO_CONTACT_MAIL", "tavling@frosto.example"}});
         // A score on the boards, so that the front page shows them as tables.
         ASSERT_EQ(scoreReply("tipsare@example.se", "gammalt"), "0");
+        // And the widest line a board has: a long address, a verified score with its level and its replay.
+        const auto storage = openStorage(database.address());
+        const auto member =
+            storage->addMember("fredrika.lindqvist@exempel-foretaget.se",
+                               "fredrika.lindqvist@exempel-foretaget.se", hasher.hash("x"), std::nullopt, 0);
+        ASSERT_TRUE(member);
+        RecordedScore wide;
+        wide.memberId = *member;
+        wide.report.score = 104850;
+        wide.report.elapsedMs = 3600000;
+        wide.recordedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+                              .time_since_epoch()
+                              .count();
+        ASSERT_TRUE(storage->recordScore(wide, {.verified = true, .file = "x", .key = "bred", .level = 27}));
         ASSERT_TRUE(browser.ready());
         std::filesystem::create_directories(FROSTO_PAGE_SCREENSHOTS);
         axeCore = readWhole(FROSTO_AXE_CORE);

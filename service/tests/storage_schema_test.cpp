@@ -2,7 +2,12 @@
 // version gets the steps it lacks, one from a newer version is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <regex>
+
 #include "service/competition.h"
+#include "service/postgres_connection.h"
+#include "service/service_settings.h"
 #include "service/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
 
@@ -23,20 +28,92 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 
 // Takes a database back to version 6: before the service's lasting values, the table of
 // bests, the mail queue, the confirmed addresses, the shared flood guard, the replays,
-// the all-time board and the pages' shared flood guard came.
+// the all-time board, the pages' shared flood guard and the level of a verified game came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
     for (const char* undo :
-         {"DROP TABLE read_buckets", "DROP TABLE all_time_bests", "DROP TABLE verified_all_time_bests",
-          "DROP INDEX scores_by_replay_key", "DROP TABLE verified_bests",
-          "ALTER TABLE scores DROP COLUMN verified", "ALTER TABLE scores DROP COLUMN replay",
-          "ALTER TABLE scores DROP COLUMN replay_key", "ALTER TABLE suspect_forms DROP COLUMN replay",
-          "DROP TABLE lasting_values", "DROP TABLE daily_bests", "DROP TABLE boards_version",
-          "DROP TABLE mail_queue", "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
+         {"ALTER TABLE scores DROP COLUMN level", "DROP TABLE read_buckets", "DROP TABLE all_time_bests",
+          "DROP TABLE verified_all_time_bests", "DROP INDEX scores_by_replay_key",
+          "DROP TABLE verified_bests", "ALTER TABLE scores DROP COLUMN verified",
+          "ALTER TABLE scores DROP COLUMN replay", "ALTER TABLE scores DROP COLUMN replay_key",
+          "ALTER TABLE suspect_forms DROP COLUMN replay", "DROP TABLE lasting_values",
+          "DROP TABLE daily_bests", "DROP TABLE boards_version", "DROP TABLE mail_queue",
+          "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
           "ALTER TABLE members DROP COLUMN mailbox_key", "DROP TABLE form_buckets",
           "UPDATE schema_version SET version = 6"})
         connection->run(undo, {});
 }
+
+// Takes a database of either kind back to version 34, before the level a verified game reached was kept.
+void makeVersionBeforeLevels(const std::string& address) {
+    const auto connection = address.starts_with("postgresql://") ? openPostgresConnection(address)
+                                                                 : openSqliteConnection(address);
+    connection->run("ALTER TABLE scores DROP COLUMN level", {});
+    connection->run("UPDATE schema_version SET version = 34", {});
+}
+
+ScoreReplay verifiedAt(std::int32_t level, const std::string& key) {
+    return {.verified = true, .file = "", .key = key, .level = level};
+}
+
+class OlderDatabaseTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OlderDatabaseTest, ItsScoresStayOnTheBoardsWithAnEmptyLevelAndNewOnesShowTheirs) {
+    const auto database = makeDatabase(GetParam());
+    ASSERT_TRUE(database->ready());
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const std::int64_t now =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
+    {
+        const auto storage = openStorage(database->address());
+        const auto old =
+            storage->addMember("gammal@example.se", "gammal@example.se", "hash", std::nullopt, 0);
+        const auto star = storage->addMember("b@example.se", "b@example.se", "hash", std::nullopt, 0);
+        storage->recordScore(game(*old, 400, now - 60), verifiedAt(3, "gammal"));
+        storage->recordScore(game(*star, 300, now - 50));  // unverified: no level ever
+    }
+    makeVersionBeforeLevels(database->address());
+    {
+        const auto storage = openStorage(database->address());
+        const auto before = storage->allTimeBests(10);
+        ASSERT_EQ(before.size(), 2u);
+        EXPECT_EQ(before[0].value, 400);
+        EXPECT_TRUE(before[0].verified);
+        EXPECT_EQ(before[0].level, 0) << "the level of a score from before is not known";
+        EXPECT_EQ(before[1].level, 0);
+        const auto fresh = storage->addMember("ny@example.se", "ny@example.se", "hash", std::nullopt, 0);
+        storage->recordScore(game(*fresh, 200, now - 40), verifiedAt(2, "ny"));
+        // The boards of whole days and those of any span read the level alike.
+        for (const auto& board :
+             {storage->bestScores(0, (now / SecondsPerDay + 1) * SecondsPerDay, 10, false),
+              storage->bestScores(0, now + 1, 10, false), storage->allTimeBests(10, false)}) {
+            ASSERT_EQ(board.size(), 2u);
+            EXPECT_EQ(board[0].level, 0);
+            EXPECT_EQ(board[1].value, 200);
+            EXPECT_EQ(board[1].level, 2);
+        }
+    }
+    const ServiceProcess service(
+        {{"FROSTO_SERVICE_DATABASE", database->address()},
+         {"FROSTO_COMPETITION_START", dayText(today.time_since_epoch().count() - 3)}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    auto client = service.client();
+    const auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    const std::string allTime = page->body.substr(page->body.find("Alla tiders topplista"));
+    const std::string day = "</td><td>20[0-9]{2}-[01][0-9]-[0-3][0-9]</td></tr>\n";
+    EXPECT_TRUE(std::regex_search(
+        allTime,
+        std::regex(
+            "<thead><tr><th>Plats</th><th>Medlem</th><th>Poäng</th><th>bana</th><th>Datum</th></tr></thead>\n<tbody>\n"
+            "<tr><td>1</td><td>gam…l@example.se</td><td>400</td><td data-rubrik=\"bana\">" +
+            day + "<tr><td>2</td><td>b…@example.se</td><td>300\\*</td><td data-rubrik=\"bana\">" + day +
+            "<tr><td>3</td><td>n…@example.se</td><td>200</td><td data-rubrik=\"bana\">2" + day)))
+        << allTime;
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OlderDatabaseTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(StorageSchemaTest, AnOlderDatabaseIsUpgradedAndKeepsItsMembersAndScores) {
     SqliteDatabase database;

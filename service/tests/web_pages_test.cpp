@@ -80,8 +80,9 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
     const auto confirmed = confirm(visitor, "ny@example.se");
     EXPECT_NE(confirmed->body.find("Din adress är bekräftad"), std::string::npos) << confirmed->body;
     EXPECT_NE(
-        bonusBoard(visitor).find("<table>\n<tr><th>Plats</th><th>Medlem</th><th>Värvade medlemmar</th></tr>\n"
-                                 "<tr><td>1</td><td>Tip…e@Example.se</td><td>1</td></tr>"),
+        bonusBoard(visitor).find(
+            "<table class=\"tavla\">\n<thead><tr><th>Plats</th><th>Medlem</th>"
+            "<th>Värvade medlemmar</th></tr></thead>\n<tbody>\n<tr><td>1</td><td>Tip…e@Example.se</td><td>1</td></tr>"),
         std::string::npos)
         << bonusBoard(visitor);
     // The day's board: place, member, score and the day it was made.
@@ -93,7 +94,7 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
     const std::string page = visitor.get("/")->body;
     EXPECT_TRUE(std::regex_search(
         page.substr(page.find("<h2>Alla tiders topplista</h2>")),
-        std::regex("^<h2>Alla tiders topplista</h2>\n<table>\n.*\n"
+        std::regex("^<h2>Alla tiders topplista</h2>\n<table class=\"tavla\">\n.*\n<tbody>\n"
                    "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9-]{8}</td>")))
         << page;
     // A link works once.

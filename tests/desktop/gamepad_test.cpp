@@ -1,5 +1,6 @@
 // A gamepad made with SDL's virtual joysticks, plugged in and pulled out while
-// the game's pad reader runs, steers as the arrow keys do.
+// the game's pad reader runs, steers as the arrow keys do; the pads are read once
+// a round of the game's queries, and a press let go before the read still counts.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 namespace {
 
 using platform::Key;
+
+std::vector<Key> keysAskedAbout();
 
 constexpr std::array AllKeys{Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::F1};
 
@@ -56,7 +59,13 @@ private:
     SDL_Joystick* joystick_ = nullptr;
 };
 
+// One round of the game's queries: the pads read, then every key asked about.
 std::vector<Key> keysHeld() {
+    desktop::readGamepads();
+    return keysAskedAbout();
+}
+
+std::vector<Key> keysAskedAbout() {
     std::vector<Key> held;
     for (Key key : AllKeys) {
         if (desktop::gamepadHolds(key)) held.push_back(key);
@@ -66,8 +75,17 @@ std::vector<Key> keysHeld() {
 
 class GamepadTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(desktop::startGamepads()); }
+    void SetUp() override {
+        ASSERT_TRUE(desktop::startGamepads());
+        ASSERT_TRUE(desktop::sdl::bind(update_, "SDL_GameControllerUpdate"));
+    }
     void TearDown() override { desktop::stopGamepads(); }
+
+    // SDL takes in what the pads did, as it does when their device reports between two reads.
+    void sdlSeesThePads() const { update_(); }
+
+private:
+    decltype(&SDL_GameControllerUpdate) update_ = nullptr;
 };
 
 TEST_F(GamepadTest, TheDpadTheLeftStickAndStartActAsTheArrowsAndF1) {
@@ -116,6 +134,37 @@ TEST_F(GamepadTest, APadPluggedInWhileTheGameRunsSteersAndOnePulledOutHoldsNothi
     VirtualPad second;
     second.press(SDL_CONTROLLER_BUTTON_START, true);
     EXPECT_EQ(keysHeld(), std::vector<Key>{Key::F1});
+}
+
+TEST_F(GamepadTest, ThePadsAreReadOnceARoundAndAPressLetGoBeforeTheReadStillCounts) {
+    VirtualPad pad;
+    EXPECT_EQ(keysHeld(), std::vector<Key>{});
+
+    // Within a round the answers are those of its read.
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    EXPECT_EQ(keysAskedAbout(), std::vector<Key>{}) << "pressed after the round's read";
+    EXPECT_EQ(keysHeld(), std::vector<Key>{Key::Up}) << "the next round";
+    EXPECT_EQ(keysAskedAbout(), std::vector<Key>{Key::Up}) << "still held in the same round";
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    EXPECT_EQ(keysHeld(), std::vector<Key>{});
+
+    // Start pressed and let go between two reads: one round sees F1, once.
+    pad.press(SDL_CONTROLLER_BUTTON_START, true);
+    sdlSeesThePads();
+    pad.press(SDL_CONTROLLER_BUTTON_START, false);
+    sdlSeesThePads();
+    EXPECT_EQ(keysHeld(), std::vector<Key>{Key::F1}) << "a short press of start";
+    EXPECT_EQ(keysAskedAbout(), std::vector<Key>{}) << "asked again in the same round";
+    EXPECT_EQ(keysHeld(), std::vector<Key>{}) << "the round after";
+
+    // A press forgotten (the window lost the keyboard) does not come back.
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    sdlSeesThePads();
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    sdlSeesThePads();
+    desktop::readGamepads();
+    desktop::forgetGamepadPresses();
+    EXPECT_EQ(keysAskedAbout(), std::vector<Key>{});
 }
 
 }  // namespace
