@@ -18,12 +18,9 @@ connections=${CONNECTIONS:-64}
 export WRK_THREADS=${WRK_THREADS:-4}
 export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
 export FROSTO_SERVICE_RATE=1000000
-# The prepared forms carry no replay: they are recorded as unverified scores.
-export FROSTO_UNVERIFIED_SCORES=yes
 # shellcheck source=bench/service/service_helpers.sh
 source "$here/service_helpers.sh"
 begin_bench_run
-
 
 # run_one NAME DATABASE [games FORMS_A_SECOND]: forms without replays, or whole games.
 run_one() {
