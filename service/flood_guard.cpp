@@ -43,12 +43,48 @@ bool FloodGuard::allow(const std::string& client, Clock::time_point now) {
         telling = std::exchange(bucket.untold, 0);
         bucket.told = now;
     }
-    // Told without the lock, so that the other clients wait for no database.
-    const double left = share_(client, telling);
+    tell(client, telling);
+    return true;
+}
+
+void FloodGuard::tell(const std::string& client, unsigned taken) {
+    double left = 0;
+    try {
+        left = share_(client, taken);
+    } catch (...) {
+        const std::lock_guard lock(mutex_);
+        if (const auto place = buckets_.find(client); place != buckets_.end()) place->second.untold += taken;
+        throw;
+    }
     const std::lock_guard lock(mutex_);
     if (const auto place = buckets_.find(client); place != buckets_.end())
         place->second.tokens = std::min(place->second.tokens, left);
-    return true;
+}
+
+void FloodGuard::tellWaiting(bool everything, Clock::time_point now) {
+    if (!share_) return;
+    std::vector<std::pair<std::string, unsigned>> waiting;
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto& [client, bucket] : buckets_) {
+            if (bucket.untold == 0 || (!everything && now - bucket.told < 1s)) continue;
+            waiting.emplace_back(client, std::exchange(bucket.untold, 0));
+            bucket.told = now;
+        }
+    }
+    for (auto told = waiting.begin(); told != waiting.end(); ++told) {
+        try {
+            tell(told->first, told->second);
+        } catch (...) {
+            // The database is away: the rest wait as well.
+            const std::lock_guard lock(mutex_);
+            for (auto rest = std::next(told); rest != waiting.end(); ++rest) {
+                if (const auto place = buckets_.find(rest->first); place != buckets_.end())
+                    place->second.untold += rest->second;
+            }
+            throw;
+        }
+    }
 }
 
 }  // namespace service

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace service {
 
@@ -26,6 +28,11 @@ public:
 
     // Whether the client may ask once more now; counts it if so.
     bool allow(const std::string& client, Clock::time_point now = Clock::now());
+    // Tells the shared count what waits to be told of the clients last told a second or
+    // more ago, or of every client when `everything` (as the process stops), so that no
+    // count waits for the client's next request. Throws what `share` throws; what it did
+    // not take waits for the next telling.
+    void tellWaiting(bool everything = false, Clock::time_point now = Clock::now());
 
 private:
     struct Bucket {
@@ -36,6 +43,9 @@ private:
     };
 
     double refill(Bucket& bucket, Clock::time_point now) const;
+    // Tells `share` of `taken` requests of the client, without the lock (so that other
+    // clients wait for no database), and lowers the client's bucket to what is left.
+    void tell(const std::string& client, unsigned taken);
 
     unsigned perMinute_;
     Share share_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -295,6 +297,30 @@ struct ServiceServer::Parts final : HttpHandler {
         }
     }
 
+    // Once a second while serving, the pages read that wait to be told to the shared
+    // count, so that none waits for its client's next page; once serving ends, the rest.
+    void tellPagesRead() {
+        std::unique_lock lock(tellingMutex);
+        while (!servingEnded.wait_for(lock, std::chrono::seconds(1), [this] { return !serving; }))
+            tellWaiting(false);
+        lock.unlock();
+        tellWaiting(true);
+    }
+
+    void tellWaiting(bool everything) {
+        try {
+            readGuard.tellWaiting(everything);
+        } catch (const std::exception& problem) {
+            logProblem("telling the pages read", problem);
+        }
+    }
+
+    void endServing() {
+        const std::lock_guard lock(tellingMutex);
+        serving = false;
+        servingEnded.notify_all();
+    }
+
     WebResponse renderedPage(const HttpRequest& request, std::int64_t now) {
         WebResponse answer = pages.answer(webRequest(request), now);
         answer.headers.emplace_back("X-Frame-Options", "DENY");
@@ -310,6 +336,9 @@ struct ServiceServer::Parts final : HttpHandler {
     // The forms' flood guard is in the database, shared by every process; this one, for
     // what is read, at a higher rate, counts here and adds to the database's count in arrears.
     FloodGuard readGuard;
+    std::mutex tellingMutex;
+    std::condition_variable servingEnded;
+    bool serving = true;
     BoardsCache boards;
     std::FILE* accessLog;
     Storage& storage;
@@ -349,7 +378,10 @@ bool ServiceServer::serve() {
     Parts& p = *parts_;
     std::thread metrics;
     if (p.metricsEndpoint) metrics = std::thread([&p] { p.metricsEndpoint->server().serve(); });
+    std::thread telling([&p] { p.tellPagesRead(); });
     p.http.serve();
+    p.endServing();
+    telling.join();
     if (p.metricsEndpoint) {
         p.metricsEndpoint->server().stop();
         metrics.join();

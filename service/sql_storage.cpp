@@ -133,6 +133,9 @@ std::string schemaStep(const char* step, SqlDialect dialect) {
     return sql;
 }
 
+// Every process renders its boards anew when it sees the version move.
+constexpr const char* MoveBoards = "UPDATE boards_version SET version = version + 1";
+
 std::string text(std::int64_t value) {
     return std::to_string(value);
 }
@@ -185,7 +188,12 @@ private:
     std::unique_ptr<SqlConnection> connection_;
 };
 
-SqlStorage::SqlStorage(SqlConnector connect) : connect_(std::move(connect)) {
+SqlStorage::SqlStorage(SqlConnector connect)
+    : connect_(std::move(connect)), boardsVersion_(BoardsVersionAskedEvery, [this] {
+          const auto rows = run("SELECT version FROM boards_version");
+          if (rows.empty()) throw std::runtime_error("the boards' version is missing");
+          return number(rows[0][0]);
+      }) {
     Lease connection(*this);
     upgradeSchema(*connection);
 }
@@ -240,7 +248,7 @@ std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::s
          confirmed ? SqlValue(text(joinedAt)) : SqlValue()});
     if (rows.empty()) return std::nullopt;
     // A confirmed recruit changes the bonus board.
-    if (recruiterId && confirmed) run("UPDATE boards_version SET version = version + 1");
+    if (recruiterId && confirmed) moveBoards();
     return number(rows[0][0]);
 }
 
@@ -259,7 +267,7 @@ std::optional<std::int64_t> SqlStorage::useConfirmation(std::string_view tokenHa
         {text(now), text(member)});
     run("DELETE FROM confirmations WHERE member_id = $1", {text(member)});
     // The member's scores and recruit come onto the boards.
-    run("UPDATE boards_version SET version = version + 1");
+    moveBoards();
     return member;
 }
 
@@ -309,7 +317,7 @@ auto SqlStorage::inTransaction(Work work) {
 
 bool SqlStorage::recordScore(const RecordedScore& score, const ScoreReplay& replay) {
     const GameReport& r = score.report;
-    return inTransaction([&](SqlConnection& connection) {
+    const bool recorded = inTransaction([&](SqlConnection& connection) {
         const auto rows = connection.run(
             "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
             " recorded_at, verified, replay, replay_key, level)"
@@ -351,9 +359,12 @@ bool SqlStorage::recordScore(const RecordedScore& score, const ScoreReplay& repl
                            text(score.recordedAt), textOf(rows[0][0])})
                      .empty();
         }
-        if (raised) connection.run("UPDATE boards_version SET version = version + 1");
+        if (raised) connection.run(MoveBoards);
         return true;
     });
+    // Told whether it moved or not: the version is only asked again.
+    boardsVersion_.moved();
+    return recorded;
 }
 
 void SqlStorage::keepSuspectForm(const SuspectForm& form) {
@@ -461,9 +472,12 @@ std::optional<std::string> SqlStorage::scoreReplay(std::int64_t id) {
 }
 
 std::int64_t SqlStorage::boardsVersion() {
-    const auto rows = run("SELECT version FROM boards_version");
-    if (rows.empty()) throw std::runtime_error("the boards' version is missing");
-    return number(rows[0][0]);
+    return boardsVersion_.current();
+}
+
+void SqlStorage::moveBoards() {
+    run(MoveBoards);
+    boardsVersion_.moved();
 }
 
 std::vector<Standing> SqlStorage::topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) {
@@ -587,9 +601,10 @@ void SqlStorage::endMembership(std::int64_t memberId) {
             "UPDATE members SET email = '', email_key = $1, mailbox_key = $1, password_hash = '',"
             " confirmed_at = NULL WHERE id = $2",
             {nobody, text(memberId)});
-        connection.run("UPDATE boards_version SET version = version + 1");
+        connection.run(MoveBoards);
         return true;
     });
+    boardsVersion_.moved();
 }
 
 std::unique_ptr<Storage> openStorage(const std::string& database) {

@@ -3,15 +3,21 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "service/shared_version.h"
 #include "service/sql_connection.h"
 #include "service/storage.h"
 
 namespace service {
+
+// How old the boards' version may be when a page is rendered by it: a board changed
+// through another process shows after at most this long (and one question).
+constexpr std::chrono::seconds BoardsVersionAskedEvery{1};
 
 using SqlConnector = std::function<std::unique_ptr<SqlConnection>()>;
 
@@ -43,6 +49,7 @@ public:
     std::optional<std::string> scoreReplay(std::int64_t id) override;
     bool replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) override;
     std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) override;
+    // Moves made through this storage at once, those of other processes within BoardsVersionAskedEvery.
     std::int64_t boardsVersion() override;
     std::string lastingValue(std::string_view name, std::string_view initial) override;
     bool queueMail(const QueuedMail& mail, std::string_view recipientKey, std::string_view client,
@@ -59,6 +66,9 @@ private:
     class Lease;
     std::vector<SqlRow> run(const std::string& sql, const std::vector<SqlValue>& parameters = {});
     void upgradeSchema(SqlConnection& connection);
+    // Moves the boards' version outside a transaction; one inside moves it with MoveBoards
+    // and tells boardsVersion_ once it is committed.
+    void moveBoards();
     // Runs `work` on one connection in a transaction that writes (SQLite's immediate
     // one), committed when it returns, rolled back when it throws.
     template <typename Work>
@@ -69,6 +79,7 @@ private:
     std::atomic<unsigned> formsSinceCleanup_ = 0;
     std::atomic<unsigned> readsSinceCleanup_ = 0;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
+    SharedVersion boardsVersion_;
 };
 
 // The storage named by FROSTO_SERVICE_DATABASE: a postgresql:// address, or the

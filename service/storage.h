@@ -133,7 +133,8 @@ public:
     // them as recruiter, each mailbox once however many of its addresses joined.
     virtual std::vector<Standing> topRecruiters(std::int64_t from, std::int64_t to, std::size_t limit) = 0;
     // A number that changes whenever a board may have changed (a member's best of a
-    // day raised, a recruit joined), in every process on the database.
+    // day raised, a recruit joined), in every process on the database: a change made
+    // through this storage is seen at once, one made elsewhere may be seen a moment later.
     virtual std::int64_t boardsVersion() = 0;
 
     // Queues a mail; false when the recipient (its address in lower case, `recipientKey`)

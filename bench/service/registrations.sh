@@ -16,20 +16,10 @@ connections=${CONNECTIONS:-64}
 export WRK_THREADS=${WRK_THREADS:-4}
 export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
 export FROSTO_SERVICE_RATE=1000000
-work=$(mktemp -d)
-chmod 755 "$work"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [ -d "$work/pg" ]; then as_server /usr/lib/postgresql/15/bin/pg_ctl stop -D "$work/pg" -m fast >/dev/null 2>&1 || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/service/service_helpers.sh
+source "$here/service_helpers.sh"
+begin_bench_run
 
-# PostgreSQL will not run as root.
-as_server() {
-  if [ "$(id -u)" -eq 0 ]; then setpriv --reuid nobody --regid nogroup --clear-groups -- "$@"; else "$@"; fi
-}
 
 run_one() {
   local name=$1
@@ -37,14 +27,8 @@ run_one() {
   local forms=$((seconds * 2000))
   "$helper" prepare 500 "$forms" "$work/forms-$name.txt"
   export FORMS_FILE="$work/forms-$name.txt"
-  FROSTO_SERVICE_LISTEN=127.0.0.1:0 "$service" >"$work/service-$name.log" 2>&1 &
-  pids+=($!)
-  local port=""
-  for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$work/service-$name.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
+  start_bench_service "$service" "$work/service-$name.log"
+  pids+=("$service_pid")
   echo "== $name: $connections connections, $WRK_THREADS wrk threads, $FROSTO_SERVICE_THREADS service threads, ${seconds}s"
   wrk -t "$WRK_THREADS" -c "$connections" -d "${seconds}s" --timeout 30s -s "$here/forms.lua" "http://127.0.0.1:$port" |
     grep -E 'Requests/sec|replies:|latency:|Non-2xx|Socket errors'
@@ -56,15 +40,6 @@ run_one() {
 "$helper" hashrate 10
 run_one SQLite "$work/service.sqlite"
 
-mkdir -p "$work/pg" "$work/socket"
-if [ "$(id -u)" -eq 0 ]; then chown nobody:nogroup "$work/pg" "$work/socket"; fi
-as_server /usr/lib/postgresql/15/bin/initdb -D "$work/pg" -U frosto --auth=trust --no-sync -E UTF8 --locale=C >/dev/null
-port=$((20000 + RANDOM % 40000))
-as_server /usr/lib/postgresql/15/bin/postgres -D "$work/pg" -k "$work/socket" -p "$port" -c listen_addresses= \
-  -c max_connections=300 >"$work/postgres.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  /usr/lib/postgresql/15/bin/pg_isready -h "$work/socket" -p "$port" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-run_one PostgreSQL "postgresql:///postgres?host=$work/socket&port=$port&user=frosto"
+start_bench_postgres "$work"
+pids+=("$postgres_pid")
+run_one PostgreSQL "$postgres_address"

@@ -24,26 +24,16 @@ export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SER
 export FROSTO_SERVICE_CONNECTIONS=$((idle + 1000)) FROSTO_SERVICE_CONNECTIONS_PER_CLIENT=$((idle + 1000))
 export FROSTO_SERVICE_IDLE_SECONDS=3600
 ulimit -n "$(ulimit -Hn)"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/service/service_helpers.sh
+source "$here/service_helpers.sh"
+begin_bench_run
+
 
 # Starts the service on the database; sets $port and $service_pid.
 start_service() {
   export FROSTO_SERVICE_DATABASE=$1
-  FROSTO_SERVICE_LISTEN=127.0.0.1:0 "$service" >"$work/service.log" 2>&1 &
-  service_pid=$!
+  start_bench_service "$service" "$work/service.log"
   pids+=("$service_pid")
-  port=""
-  for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$work/service.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
 }
 
 stop_service() {
@@ -51,10 +41,6 @@ stop_service() {
   wait "$service_pid" 2>/dev/null || true
 }
 
-pages() {
-  wrk -t "$WRK_THREADS" -c "$1" -d "${seconds}s" --timeout 10s --latency "http://127.0.0.1:$port/" |
-    grep -E 'Requests/sec|^ +(50|99)%|Non-2xx|Socket errors' | tr -s ' ' | paste -sd ' ' -
-}
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 
@@ -64,7 +50,7 @@ echo "== registrations"
 
 echo "== boards, empty database: $connections connections, ${seconds}s"
 start_service "$work/empty.sqlite"
-echo "front page: $(pages "$connections")"
+echo "front page: $(front_pages "$connections")"
 stop_service
 
 echo "== boards, $scores scores over 28 days: $connections connections, ${seconds}s"
@@ -73,7 +59,7 @@ started=$(date +%s)
 "$helper" scores 20000 "$scores" 28
 echo "recorded in $(($(date +%s) - started)) s"
 start_service "$work/full.sqlite"
-echo "front page: $(pages "$connections")"
+echo "front page: $(front_pages "$connections")"
 
 echo "== $idle idle connections held, a normal client reading pages (8 connections, ${seconds}s)"
 before=$(rss_kib "$service_pid")
@@ -92,7 +78,7 @@ pids+=("$holder")
 until [ -e "$work/held" ]; do sleep 0.2; done
 sleep 1
 after=$(rss_kib "$service_pid")
-echo "normal client: $(pages 8)"
+echo "normal client: $(front_pages 8)"
 open=$(ls "/proc/$service_pid/fd" | wc -l)
 echo "service: $open open files; resident memory $before KiB before, $after KiB with the idle connections:" \
   "$(( (after - before) * 1024 / idle )) bytes each (the kernel's socket buffers come on top)"

@@ -1,7 +1,8 @@
 // Two service instances on one PostgreSQL behind haproxy with the example
-// configuration (service/deploy/haproxy.cfg): the pages over TLS, the game's form
-// over plain HTTP spread over both, and one instance killed mid-load: every form
-// that was answered "0" is in the database.
+// configuration (service/deploy/haproxy.cfg): the pages over TLS, a board each keeps
+// refreshed after a score and the pages' rate counted over both, the game's form over
+// plain HTTP spread over both, and one instance killed mid-load: every form that was
+// answered "0" is in the database.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
 #include "service/postgres_connection.h"
+#include "service/sql_storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -53,7 +55,8 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()},
                                                          {"FROSTO_SERVICE_PROXIES", "127.0.0.1"},
                                                          {"FROSTO_SERVICE_TLS", "yes"},
-                                                         {"FROSTO_SERVICE_RATE", "100000"}};
+                                                         {"FROSTO_SERVICE_RATE", "100000"},
+                                                         {"FROSTO_SERVICE_READ_RATE", "40"}};
     auto first = std::make_unique<ServiceProcess>(settings);
     ServiceProcess second(settings);
     ASSERT_NE(first->port(), 0) << first->log();
@@ -78,17 +81,26 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
 
     httplib::Client plain("127.0.0.1", plainPort);
     plain.set_read_timeout(20s);
-    httplib::SSLClient secure("127.0.0.1", tlsPort);
-    secure.enable_server_certificate_verification(false);
-    secure.set_read_timeout(20s);
+    // Each page on a connection of its own, as haproxy takes turns by connection; the pages
+    // served are counted.
+    int pagesRead = 0;
+    const auto firstPage = std::chrono::steady_clock::now();
+    const auto securePage = [&] {
+        httplib::SSLClient secure("127.0.0.1", tlsPort);
+        secure.enable_server_certificate_verification(false);
+        secure.set_read_timeout(20s);
+        auto page = secure.Get("/");
+        pagesRead += page && page->status == 200;
+        return page;
+    };
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < until) {
-        const auto page = secure.Get("/");
+        const auto page = securePage();
         if (page && page->status == 200) break;
         std::this_thread::sleep_for(50ms);
     }
     // The pages over TLS only, with browsers told to keep to it.
-    const auto page = secure.Get("/");
+    const auto page = securePage();
     ASSERT_TRUE(page) << readWhole(folder.path() / "haproxy.log");
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->get_header_value("Strict-Transport-Security"), "max-age=31536000");
@@ -96,6 +108,42 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     ASSERT_TRUE(redirected);
     EXPECT_EQ(redirected->status, 301);
     EXPECT_EQ(redirected->get_header_value("Location").rfind("https://", 0), 0u);
+
+    // A board each instance keeps is refreshed on both after a score through either.
+    const auto pagesServedBy = [](const ServiceProcess& instance) {
+        const std::regex served("\"GET / HTTP/1.1\" 200");
+        const std::string log = instance.log();
+        return std::distance(std::sregex_iterator(log.begin(), log.end(), served), std::sregex_iterator());
+    };
+    // Two pages, each on its own connection: one from each instance.
+    const auto boards = [&] {
+        std::vector<std::string> pages;
+        for (int i = 0; i < 2; ++i) {
+            const auto board = securePage();
+            pages.push_back(board ? board->body : "(no page)");
+        }
+        return pages;
+    };
+    const std::regex boardLine("<td>1</td><td>spe…7@example.se</td><td>995\\*</td>");
+    for (const std::string& board : boards()) EXPECT_FALSE(std::regex_search(board, boardLine));
+    const GameFields best{.email = "spelare7@example.se", .score = 995};
+    const auto posted = plain.Post(ScoreFormPath, best.body(), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->body, "0");
+    std::this_thread::sleep_for(BoardsVersionAskedEvery + 100ms);
+    const auto servedBefore = std::pair(pagesServedBy(*first), pagesServedBy(second));
+    for (const std::string& board : boards()) EXPECT_TRUE(std::regex_search(board, boardLine)) << board;
+    // One from each.
+    EXPECT_EQ(pagesServedBy(*first), servedBefore.first + 1);
+    EXPECT_EQ(pagesServedBy(second), servedBefore.second + 1);
+
+    // The pages' rate counts over both: 40 a minute in all (refilled by two thirds of a page a
+    // second), and the tenth each may have yet to tell, where each on its own would give 40.
+    for (auto read = securePage(); read && read->status == 200 && pagesRead < 200; read = securePage()) {
+    }
+    const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - firstPage;
+    EXPECT_LE(pagesRead, 40 + 2 * 4 + 40 / 60.0 * reading.count() + 1);
+    EXPECT_GT(pagesRead, 30);
 
     // The game's forms over plain HTTP from four players at once; halfway, one instance dies.
     std::atomic<int> sent{0};

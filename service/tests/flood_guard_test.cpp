@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace service {
 
 namespace {
@@ -39,6 +41,34 @@ TEST(FloodGuardTest, GuardsThatShareACountGiveAClientItsAllowanceInAllNotEach) {
     EXPECT_FALSE(first.allow("10.0.0.1", now + 1s));
     // Another client has its own.
     EXPECT_TRUE(second.allow("10.0.0.2", now));
+}
+
+TEST(FloodGuardTest, WhatWaitsIsToldWithoutTheClientsNextRequestAndKeptWhenTheDatabaseIsAway) {
+    double left = 100;
+    bool away = false;
+    const auto share = [&](const std::string&, unsigned taken) {
+        if (away) throw std::runtime_error("the database does not answer");
+        return left -= taken;
+    };
+    FloodGuard guard(100, share);
+    const auto now = FloodGuard::Clock::time_point() + 1h;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(guard.allow("10.0.0.1", now)) << i;
+    EXPECT_EQ(left, 99);  // the first is told at once, the other four wait
+    guard.tellWaiting(false, now + 500ms);
+    EXPECT_EQ(left, 99);  // told less than a second ago
+    away = true;
+    EXPECT_THROW(guard.tellWaiting(false, now + 1s), std::runtime_error);
+    away = false;
+    guard.tellWaiting(false, now + 2s);
+    EXPECT_EQ(left, 95);  // the client idles, and the four are told all the same
+    guard.tellWaiting(false, now + 3s);
+    EXPECT_EQ(left, 95);  // and once only
+    // As the process stops, everything waiting is told however recently the client was.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(guard.allow("10.0.0.2", now + 3s)) << i;
+    EXPECT_TRUE(guard.allow("10.0.0.1", now + 3s));
+    EXPECT_EQ(left, 93);
+    guard.tellWaiting(true, now + 3s);
+    EXPECT_EQ(left, 91);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // combined format, and a stop on SIGTERM that answers the requests in flight.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "online/protocol/score_protocol.h"
 #include "service/tests/service_test_support.h"
@@ -127,6 +130,58 @@ TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
     EXPECT_EQ(status, 0) << service.log();
     EXPECT_EQ(reply, "0");
     EXPECT_EQ(openStorage(database.address())->bestScores(0, INT64_MAX, 1).size(), 1u);
+}
+
+TEST(RunningServiceTest, PagesReadReachTheSharedCountWhenTheClientIdlesAndWhenTheServiceStops) {
+    SqliteDatabase database;
+    constexpr unsigned PerMinute = 600;  // a tenth, 60 pages, may wait to be told
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_READ_RATE", std::to_string(PerMinute)}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    const auto storage = openStorage(database.address());
+    // What the client has left of its allowance as every process on the database sees it.
+    const auto sharedLeft = [&] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return storage->takeReadTokens("127.0.0.1", PerMinute, 0,
+                                       std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    };
+    // The most it may have once `pages` read since `since` are told: it refills by 10 a
+    // second (and one more for the database's clock, in milliseconds).
+    const auto atMost = [](double before, int pages, std::chrono::steady_clock::time_point since) {
+        const std::chrono::duration<double> passed = std::chrono::steady_clock::now() - since;
+        return before - pages + PerMinute / 60.0 * passed.count() + 1;
+    };
+    // Sixty pages over four connections at once, well within the second before a client's
+    // own next page would tell them.
+    const auto read = [&] {
+        std::vector<std::thread> readers;
+        std::atomic<int> served = 0;
+        for (int reader = 0; reader < 4; ++reader) {
+            readers.emplace_back([&] {
+                auto client = service.client();
+                for (int i = 0; i < 15; ++i) {
+                    const auto page = client.Get("/");
+                    served += page && page->status == 200;
+                }
+            });
+        }
+        for (auto& reader : readers) reader.join();
+        EXPECT_EQ(served, 60);
+    };
+    // The first page of a client is told at once, the next 59 wait: the client then reads no more.
+    auto since = std::chrono::steady_clock::now();
+    read();
+    // Past this the pages would have been given back by the refill anyway.
+    const auto until = since + 5s;
+    while (sharedLeft() > atMost(PerMinute, 60, since) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_LE(sharedLeft(), atMost(PerMinute, 60, since));
+    // Pages read just before the service stops are told as it stops.
+    since = std::chrono::steady_clock::now();
+    const double before = sharedLeft();
+    read();
+    EXPECT_EQ(service.terminate(30s), 0) << service.log();
+    EXPECT_LE(sharedLeft(), atMost(before, 60, since));
 }
 
 }  // namespace

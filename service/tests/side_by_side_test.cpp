@@ -1,7 +1,8 @@
 // Service processes side by side on one PostgreSQL database, as behind a load
 // balancer: they start together on a new database (one makes the schema, the
 // other waits), and a game recorded through either shows on both, the boards each keeps
-// rendered refreshed.
+// rendered refreshed once it has asked the database for their version again (at most
+// BoardsVersionAskedEvery after the game).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,6 +10,7 @@
 
 #include "online/protocol/score_protocol.h"
 #include "service/member_rules.h"
+#include "service/sql_storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -16,6 +18,7 @@ namespace service {
 namespace {
 
 using namespace servicetest;
+using namespace std::chrono_literals;
 
 TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards) {
     PostgresDatabase database;
@@ -53,6 +56,8 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     EXPECT_EQ(post(*first, "anna@example.se", 300), "0");
     EXPECT_EQ(post(*second, "bo@example.se", 200), "0");
     EXPECT_EQ(post(*second, "anna@example.se", 300), "0");  // the same game again, through the other
+    const auto versionAskedAgain = [] { std::this_thread::sleep_for(BoardsVersionAskedEvery + 100ms); };
+    versionAskedAgain();
     for (const ServiceProcess* service : {first.get(), second.get()}) {
         EXPECT_TRUE(
             std::regex_search(board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
@@ -60,6 +65,7 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
                                                           "example.se</td><td>200\\*</td>")));
     }
     EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
+    versionAskedAgain();
     EXPECT_NE(board(*second).find("<td>1</td><td>b…@example.se</td><td>400*</td>"), std::string::npos);
     // The flood guard counts one client's forms over both: five a minute in all.
     EXPECT_EQ(post(*second, "bo@example.se", 405), "0");

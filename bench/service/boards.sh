@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Front pages (the boards) a second and their latency with SCORES scores recorded,
+# for one or more builds of the service on one database, ROUNDS rounds taking the
+# builds in turn, each line with the load average as it began: a change beside the
+# build before it, on a machine that others share.
+# Usage, from release builds with the benchmarks:
+#   bench/service/boards.sh build/bench [build/before ...]
+# Settings: DATABASE (sqlite or postgresql), SCORES (1000000) of MEMBERS (20000) over
+# 28 days, ROUNDS (3), SECONDS_EACH (10), CONNECTIONS (64), WRK_THREADS (4), and
+# SQLITE_FILE: an SQLite database kept between runs (filled when it is missing).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+builds=()
+for build in "$@"; do builds+=("$(realpath "$build")"); done
+helper="${builds[0]}/bench/service/frosto_service_bench_forms"
+database=${DATABASE:-sqlite}
+scores=${SCORES:-1000000}
+members=${MEMBERS:-20000}
+rounds=${ROUNDS:-3}
+seconds=${SECONDS_EACH:-10}
+connections=${CONNECTIONS:-64}
+export WRK_THREADS=${WRK_THREADS:-4}
+export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
+export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SERVICE_ACCESS_LOG=none
+# shellcheck source=bench/service/service_helpers.sh
+source "$here/service_helpers.sh"
+begin_bench_run
+
+record() {
+  local started
+  started=$(date +%s)
+  "$helper" scores "$members" "$scores" 28
+  echo "recorded $scores scores of $members members in $(($(date +%s) - started)) s"
+}
+
+if [ "$database" = postgresql ]; then
+  # Filling is no part of the figure: commits need not wait for the disk.
+  start_bench_postgres "$work" -c synchronous_commit=off
+  pids+=("$postgres_pid")
+  export FROSTO_SERVICE_DATABASE=$postgres_address
+  record
+else
+  export FROSTO_SERVICE_DATABASE=${SQLITE_FILE:-$work/boards.sqlite}
+  [ -e "$FROSTO_SERVICE_DATABASE" ] || record
+fi
+
+echo "== front page on $database, $connections connections, $FROSTO_SERVICE_THREADS service threads, ${seconds}s"
+for round in $(seq "$rounds"); do
+  for build in "${builds[@]}"; do
+    load=$(cut -d' ' -f1-3 /proc/loadavg)
+    start_bench_service "$build/service/frosto_service" "$work/service.log"
+    pids+=("$service_pid")
+    # The first page renders the boards; the figure is of the kept ones.
+    wrk -t 1 -c 1 -d 1s "http://127.0.0.1:$port/" >/dev/null
+    echo "round $round, $build (load $load): $(front_pages "$connections")"
+    kill "$service_pid"
+    wait "$service_pid" 2>/dev/null || true
+  done
+done
