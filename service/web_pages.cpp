@@ -1,6 +1,7 @@
 #include "service/web_pages.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "online/protocol/form_text.h"
@@ -297,24 +298,41 @@ WebResponse WebPages::forgottenPasswordForm(const WebRequest& request, std::int6
 WebResponse WebPages::sendPasswordReset(const WebRequest& request, std::int64_t now) {
     if (!mailer_) return message("Glömt lösenordet", NoMail, false, 503);
     const std::string email = request.field(ForgottenPasswordField);
-    const auto member = isPlainEmail(email) ? storage_.findMember(emailKey(email)) : std::nullopt;
-    if (member) {
-        const std::string token = randomHex(32);
-        storage_.addPasswordReset(member->id, tokenHash(token), now + PasswordResetSeconds);
-        // Past the caps no mail goes; the page is the same, so that it tells no one who is a member.
-        mailer_->send(
-            member->email, "Nytt lösenord till Frosto",
-            "Hej!\r\n\r\nNågon, förhoppningsvis du, har bett om ett nytt lösenord till Frosto. Välj "
-            "ett nytt lösenord på den här sidan inom en timme:\r\n\r\n" +
-                publicUrl_ + NewPasswordPath + "?token=" + token +
-                "\r\n\r\nHar du inte bett om det kan du strunta i det här brevet.\r\n",
-            request.client);
+    // Whether the queue has room says nothing of the address: it holds members' and others' alike.
+    // Full, a member's reset would be lost if the page said it was sent, so it says to come back.
+    if (isPlainEmail(email) && !resets_.trySubmit([this, email, client = request.client, now] {
+            mailPasswordReset(email, client, now);
+        })) {
+        WebResponse busy =
+            message("Glömt lösenordet", "Tjänsten har många förfrågningar just nu. Försök igen om en stund.",
+                    false, 503);
+        busy.headers.emplace_back("Retry-After", "10");
+        return busy;
     }
     // The same answer either way: the page tells no one who is a member.
     return message("Glömt lösenordet",
                    "Om adressen hör till en medlem har vi skickat ett brev dit med en länk där du väljer ett "
                    "nytt lösenord. Länken gäller i en timme.",
                    true);
+}
+
+void WebPages::mailPasswordReset(const std::string& email, const std::string& client, std::int64_t now) {
+    try {
+        const auto member = storage_.findMember(emailKey(email));
+        if (!member) return;
+        const std::string token = randomHex(32);
+        storage_.addPasswordReset(member->id, tokenHash(token), now + PasswordResetSeconds);
+        // Past the caps no mail goes; the page was the same, so that it told no one who is a member.
+        mailer_->send(
+            member->email, "Nytt lösenord till Frosto",
+            "Hej!\r\n\r\nNågon, förhoppningsvis du, har bett om ett nytt lösenord till Frosto. Välj "
+            "ett nytt lösenord på den här sidan inom en timme:\r\n\r\n" +
+                publicUrl_ + NewPasswordPath + "?token=" + token +
+                "\r\n\r\nHar du inte bett om det kan du strunta i det här brevet.\r\n",
+            client);
+    } catch (const std::exception& problem) {
+        std::fprintf(stderr, "frosto_service: a new password's link could not be made: %s\n", problem.what());
+    }
 }
 
 WebResponse WebPages::newPasswordForm(const WebRequest& request, std::int64_t) {

@@ -17,11 +17,14 @@
 #include "service/service_settings.h"
 #include "service/storage.h"
 #include "service/web_exchange.h"
+#include "service/worker_pool.h"
 
 namespace service {
 
 // How long a link to set a new password works.
 constexpr std::int64_t PasswordResetSeconds = 3600;
+// How many asked-for resets may wait for their turn; past that the page asks the visitor to come back.
+constexpr std::size_t MaxWaitingResets = 64;
 constexpr std::size_t MaxChallengedFriends = 3;
 // The style sheet and the pictures, by their names under this path.
 constexpr char FilesPath[] = "/filer/";
@@ -97,6 +100,8 @@ private:
     // The organiser's name, address and contact, for the rules and the privacy page.
     void organiserDetails(ctemplate::TemplateDictionary& values) const;
 
+    // Mails a link to set a new password, if the address is a member's.
+    void mailPasswordReset(const std::string& email, const std::string& client, std::int64_t now);
     // Mails the member a link that confirms the address.
     void sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
                           std::int64_t now);
@@ -122,6 +127,9 @@ private:
     PageTemplates templates_;
     std::string publicUrl_;
     std::string nobodysHash_;
+    // Whether an address is a member's is looked up after the answer, here, so that the
+    // answer takes as long either way. Last, so that it is the first to go: what waits is done.
+    WorkerPool resets_{1, MaxWaitingResets};
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser
