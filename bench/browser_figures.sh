@@ -70,7 +70,8 @@ echo "navigation to the first picture: $(in_page 'return document.body.dataset.f
 renderer_cpu() {
   local total=0 pid
   for pid in $(pgrep -f -- "--type=renderer" || true); do
-    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$work/profile"; then
+    # A process may end between the listing and the reading: the shell's own redirection then fails.
+    if { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q -- "$work/profile"; then
       total=$(awk -v a="$total" -v b="$(cpu_of "$pid")" 'BEGIN { print a + b }')
     fi
   done

@@ -119,6 +119,33 @@ TEST_F(ObjectListTest, PurgeRemovesEveryDeadRunAndKeepsTheLivingInOrder) {
     EXPECT_EQ(destroyed.size(), names.size());
 }
 
+TEST_F(ObjectListTest, APurgeAfterACleanOneStillDropsWhatDiedOrCameInDeadSince) {
+    using Names = std::vector<std::string>;
+    Tracked* a = make("a");
+    Tracked* b = make("b");
+    first.insertAt(a, 0);
+    first.insertAt(b, 1);
+    first.purgeDead();
+    first.purgeDead();  // nothing died in between
+    EXPECT_EQ(namesIn(first), (Names{"a", "b"}));
+    b->dead = true;
+    first.purgeDead();
+    EXPECT_EQ(namesIn(first), (Names{"a"}));
+    Tracked* late = make("late");
+    late->dead = true;  // dead before it is put in, and before the list's last purge
+    first.purgeDead();
+    first.insertAt(late, 1);
+    first.purgeDead();
+    EXPECT_EQ(namesIn(first), (Names{"a"}));
+    // A death purged from another list first is still found here.
+    second.insertAt(a, 0);
+    a->dead = true;
+    second.purgeDead();
+    first.purgeDead();
+    EXPECT_EQ(first.count(), 0);
+    EXPECT_EQ(destroyed, (Names{"b", "late", "a"}));
+}
+
 TEST_F(ObjectListTest, RegistrationPutsEachCategoryInItsListsAndPlaces) {
     World world;
     ASSERT_TRUE(world.assembled);

@@ -38,6 +38,7 @@ bool ObjectList::insertAt(GameObject* object, std::int32_t index) {
     }
     ++nodeCount;
     ++object->listCount;
+    deathsWhenClean = ~std::uint64_t{0};
     return true;
 }
 
@@ -65,7 +66,11 @@ void ObjectList::markAllDead() {
 }
 
 void ObjectList::purgeDead() {
-    // Runs every tick over every list: one walk, each dead node unlinked where it is found.
+    // Runs every tick over every list, most ticks with nothing to drop.
+    cursor = nullptr;
+    if (DeathMark::deathsSoFar() == deathsWhenClean) return;
+    deathsWhenClean = DeathMark::deathsSoFar();
+    // One walk, each dead node unlinked where it is found.
     for (ObjectNode* node = head; node != nullptr;) {
         ObjectNode* const following = node->nextNode;
         GameObject* const object = node->object;
@@ -82,7 +87,6 @@ void ObjectList::purgeDead() {
         }
         node = following;
     }
-    cursor = nullptr;
 }
 
 void ObjectList::clear() {

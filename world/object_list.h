@@ -38,12 +38,17 @@ public:
     }
 
     void markAllDead();
+    // Drops the dead objects, deleting those no other list holds; leaves the
+    // cursor at the end.
     void purgeDead();
     void clear();
 
 private:
     ObjectNode* nodeBefore(std::int32_t index) const;
 
+    // The run's death count when the list last held no dead object; ~0 after an
+    // insertion, since the object put in may be dead already.
+    std::uint64_t deathsWhenClean = ~std::uint64_t{0};
     ObjectNode* cursor = nullptr;
     ObjectNode* head = nullptr;
     std::int32_t nodeCount = 0;
