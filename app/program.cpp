@@ -130,6 +130,12 @@ void runWatchingPass(GameController& controller) {
     runFramePainted(controller);
 }
 
+// A finished game has a best that was not offered yet: the next pass raises the
+// register prompt, and the loop does not sleep on the still picture before it.
+bool promptDue(const GameController& controller) {
+    return !controller.watching() && controller.gameOverSeen && bestScore.value() > lastOfferedBest;
+}
+
 // The controller's part of one pass: dialogs, one frame, the best score, F1.
 void runControllerPass() {
     GameController& controller = *gameController;
@@ -137,7 +143,7 @@ void runControllerPass() {
         runWatchingPass(controller);
         return;
     }
-    if (controller.gameOverSeen && bestScore.value() > lastOfferedBest) {
+    if (promptDue(controller)) {
         lastOfferedBest = bestScore.value();
         // The time runs to the end of the game that made the best score; a best
         // from an abandoned game keeps the time it was made in.
@@ -195,7 +201,8 @@ int runProgram() {
         if (gameController != nullptr && !outOfSight) runControllerPass();
         // The same holds for a finished game whose picture stands still: the
         // loop sleeps until an event comes instead of drawing it again.
-        const bool still = !outOfSight && gameController != nullptr && gameController->pictureStill();
+        const bool still = !outOfSight && gameController != nullptr && gameController->pictureStill() &&
+                           !promptDue(*gameController);
         const std::uint32_t messagesFrom = platform::milliseconds();
         if (outOfSight || platform::messageWaiting()) {
             result = platform::takeMessage(exitCode);

@@ -1,9 +1,13 @@
-// What recording a replay costs a tick, and how large a long game's replay is
-// in the score form.
+// What recording a replay costs a tick, how large a long game's replay is in the
+// score form, and what reading a zip bomb of a replay file costs in memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "actors/player.h"
 #include "online/replay_file.h"
@@ -87,5 +91,58 @@ void BM_PlayTenMinuteGame(benchmark::State& state) {
     state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_PlayTenMinuteGame)->Unit(benchmark::kMillisecond);
+
+// The largest resident memory of this process so far, in KiB.
+long peakKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What the process held at its height before any replay file was read.
+const long PeakAtStart = peakKib();
+
+// A zlib stream of `megabytes` of zeros, deflated a megabyte at a time, so that
+// making the bomb does not raise the peak it is measured by.
+std::vector<std::uint8_t> zlibZeros(std::size_t megabytes) {
+    const std::vector<std::uint8_t> zeros(std::size_t{1} << 20, 0);
+    std::vector<std::uint8_t> out(std::size_t{1} << 20);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    for (std::size_t i = 0; i < megabytes; ++i) {
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = static_cast<uInt>(zeros.size());
+        while (stream.avail_in > 0) {
+            stream.next_out = out.data() + stream.total_out;
+            stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+            deflate(&stream, Z_NO_FLUSH);
+        }
+    }
+    stream.next_out = out.data() + stream.total_out;
+    stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A replay file of zeros that inflates to `megabytes`, read as `frosto --replay`
+// reads a downloaded file: refused at the bound, whatever it would inflate to.
+// The peak memory of the process, the same for every size, is the measure
+// (run it alone, --benchmark_filter=ZipBomb, so nothing else raised the peak).
+void BM_ReadZipBomb(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = zlibZeros(static_cast<std::size_t>(state.range(0)));
+    bool refused = true;
+    for (auto _ : state) {
+        Replay replay;
+        std::string error;
+        refused = !unpackReplay(file.data(), file.size(), replay, error) && refused;
+    }
+    if (!refused) state.SkipWithError("the zip bomb was read as a replay");
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+    state.counters["peak_kib_at_start"] = static_cast<double>(PeakAtStart);
+    state.counters["peak_kib_after"] = static_cast<double>(peakKib());
+}
+BENCHMARK(BM_ReadZipBomb)->Arg(10)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace

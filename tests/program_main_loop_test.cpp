@@ -162,6 +162,29 @@ TEST_F(ProgramTest, RegisterPromptComesOncePerNewBestAndAgainOnlyForAHigherOne) 
     for (const auto& dialog : headless::dialogs()) EXPECT_EQ(dialog.title, "Registrera");
 }
 
+// The end of a game with a new best is still picture enough to sleep on, but the
+// prompt comes first: a player who touches nothing after being caught still sees it.
+TEST_F(ProgramTest, TheRegisterPromptComesBeforeTheLoopSleepsOnTheFinishedGame) {
+    int waitsAtTheEnd = -1;
+    int waitsAtThePrompt = -1;
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) {
+        waitsAtThePrompt = headless::eventWaits();
+        dialog.press(2);
+    });
+    ProgramScript script;
+    script.then(3, startGame)
+        .then(10,
+              [&] {
+                  endGameWithScore(250);
+                  waitsAtTheEnd = headless::eventWaits();
+              })
+        .then(10, [] { headless::postCloseRequest(); });
+    EXPECT_EQ(run(script), 0);
+    ASSERT_EQ(dialogsOf(RegisterPromptTemplate), 1u);
+    EXPECT_EQ(waitsAtThePrompt, waitsAtTheEnd);
+    EXPECT_GT(headless::eventWaits(), waitsAtTheEnd) << "the finished game's picture is slept on afterwards";
+}
+
 TEST_F(ProgramTest, YesInTheRegisterPromptOpensTheLoginDialogInTheSamePass) {
     std::uint32_t framesBetween = 99;
     std::uint32_t promptFrame = 0;

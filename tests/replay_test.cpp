@@ -18,68 +18,12 @@
 #include "game_test_support.h"
 #include "graphics/resource_ids.h"
 #include "tests/fresh_start.h"
+#include "tests/replay_fixture.h"
 
 namespace {
 
 constexpr int StateEvery = 250;  // ticks between state hashes
 constexpr int FrameEvery = 100;  // frames between frame checksums
-
-struct KeyRun {
-    int ticks;
-    std::string keys;
-};
-
-struct FixtureGame {
-    std::string header;  // comments and input lines, kept as they stand when re-recording
-    std::uint32_t seed = 0;
-    std::vector<KeyRun> runs;
-    std::vector<std::pair<int, std::uint32_t>> states;
-    std::vector<std::pair<std::size_t, std::uint32_t>> frames;
-    std::string final;
-    std::uint32_t art = 0;
-    Replay recorded;  // what the World recorded of the game
-};
-
-std::string fixturePath(const std::string& name) {
-    return std::string(FROSTO_SOURCE_DIR) + "/tests/fixtures/replay_" + name + ".txt";
-}
-
-bool readReplay(const std::string& path, FixtureGame& replay) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word == "state") {
-            int tick = 0;
-            std::string hash;
-            words >> tick >> hash;
-            replay.states.emplace_back(tick, static_cast<std::uint32_t>(std::stoul(hash, nullptr, 16)));
-        } else if (word == "frame") {
-            std::size_t frame = 0;
-            std::string hash;
-            words >> frame >> hash;
-            replay.frames.emplace_back(frame, static_cast<std::uint32_t>(std::stoul(hash, nullptr, 16)));
-        } else if (word == "final") {
-            replay.final = line.substr(6);
-        } else if (word == "art") {
-            std::string hash;
-            words >> hash;
-            replay.art = static_cast<std::uint32_t>(std::stoul(hash, nullptr, 16));
-        } else if (word != "#" || line.rfind("# recorded", 0) != 0) {
-            replay.header += line + "\n";
-            if (word == "seed") words >> replay.seed;
-            if (word == "keys") {
-                KeyRun run;
-                words >> run.ticks >> run.keys;
-                replay.runs.push_back(run);
-            }
-        }
-    }
-    return !replay.runs.empty();
-}
 
 // FNV-1a over every picture and the palette the game draws with.
 std::uint32_t artFingerprint() {
@@ -119,7 +63,7 @@ FixtureGame play(const FixtureGame& input) {
     frameSurface->initialise();
     int tick = 0;
     std::size_t frame = 0;
-    for (const KeyRun& run : input.runs) {
+    for (const FixtureRun& run : input.runs) {
         holdKeys(run.keys);
         for (int i = 0; i < run.ticks; ++i) {
             world.tick();
@@ -161,12 +105,12 @@ class ReplayTest : public GameTest, public ::testing::WithParamInterface<const c
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ASSERT_TRUE(readReplay(fixturePath(GetParam()), input)) << fixturePath(GetParam());
+        ASSERT_TRUE(readFixture(fixturePath(GetParam()), input)) << fixturePath(GetParam());
         result = play(input);
         if (std::getenv("FROSTO_RECORD_REPLAYS") != nullptr) {
             writeReplay(fixturePath(GetParam()), input, result);
             input = FixtureGame{};
-            readReplay(fixturePath(GetParam()), input);
+            readFixture(fixturePath(GetParam()), input);
         }
     }
     FixtureGame input;

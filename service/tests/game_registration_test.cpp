@@ -97,11 +97,9 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
     ASSERT_GE(again.level, 1);
     EXPECT_NE(board.find("<th>Poäng</th><th>bana</th><th>Datum</th><th>Repris</th>"), std::string::npos)
         << board;
-    const std::regex row("<td>1</td><td>spe…e@example.se</td><td>" + std::to_string(registration.bestScore) +
-                         "</td><td data-rubrik=\"bana\">" + std::to_string(again.level) +
-                         "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=1\">spela upp</a> · "
-                         "<a href=\"/repris/1\">ladda ner</a></td>");
-    EXPECT_TRUE(std::regex_search(board, row)) << board;
+    EXPECT_TRUE(
+        std::regex_search(board, firstBoardRow("spe…e@example.se", registration.bestScore, again.level, 1)))
+        << board;
     EXPECT_EQ(client.Get("/repris/2")->status, 404);
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,6 +68,18 @@ struct GameFields {
                (replay.empty() ? "" : "&fc=" + replay);
     }
 };
+
+// The first row of a board as the page shows it: the member's address as the
+// boards shorten it, the score, the level the game reached, the day, and the links
+// to play and to download replay `replayId`.
+inline std::regex firstBoardRow(const std::string& shownEmail, std::int32_t score, std::int32_t level,
+                                int replayId) {
+    const std::string id = std::to_string(replayId);
+    return std::regex("<td>1</td><td>" + shownEmail + "</td><td>" + std::to_string(score) +
+                      "</td><td data-rubrik=\"bana\">" + std::to_string(level) +
+                      "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=" + id + "\">spela upp</a> · " +
+                      "<a href=\"/repris/" + id + "\">ladda ner</a></td>");
+}
 
 // A database for one test: its address for FROSTO_SERVICE_DATABASE.
 class TestDatabase {

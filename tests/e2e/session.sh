@@ -83,7 +83,7 @@ start_window_manager() {
     fail "the window manager did not start: $(cat "$work/wm.log")"
 }
 
-# Starts the game ($1) and waits for its window; reads the height of its menu
+# Starts the game ($1, with the arguments after it) and waits for its window; reads the height of its menu
 # bar off the window, which at scale 1 is the bar and the 421 x 271 frame.
 start_game() {
   mkdir -p "$work/bin"
@@ -96,7 +96,7 @@ STANDIN
   FROSTO_E2E_OPENED="$work/opened.txt" PATH="$work/bin:$PATH" \
     SDL_AUDIODRIVER="${audio_driver:-disk}" SDL_DISKAUDIOFILE="$work/audio.raw" \
     LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0" \
-    "${game_runner[@]}" "$1" >"$work/game.log" 2>&1 &
+    "${game_runner[@]}" "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
   # Wine's first start in a fresh prefix is slow on a busy machine.
   game_window=$(timeout "${window_wait:-30}" xdotool search --sync --onlyvisible --name '^Frosto$' | head -n1) ||

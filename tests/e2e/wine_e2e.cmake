@@ -20,6 +20,13 @@ foreach(name settings_refused opening_picture keys_and_score information_dialog 
     FIXTURES_REQUIRED wine TIMEOUT 180 LABELS "e2e;wine")
 endforeach()
 
+add_test(NAME wine_e2e_replay_watch
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_watch.sh ${FROSTO_WINDOWS_EXECUTABLE}
+                 $<TARGET_FILE:frosto_watched_replay>)
+set_tests_properties(wine_e2e_replay_watch PROPERTIES
+  ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+  FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
+
 # The registration, through wine's own WinINet to a score server on 127.0.0.1.
 if(TARGET frosto_online_e2e)
   add_executable(frosto_wine_online_e2e ${CMAKE_CURRENT_LIST_DIR}/online_registration_e2e_test.cpp)
@@ -31,6 +38,16 @@ if(TARGET frosto_online_e2e)
   set_tests_properties(wine_e2e_registration PROPERTIES
     ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
     FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
+endif()
+
+# A game played to its end under wine, its score verified by the Linux service.
+if(TARGET frosto_verified_e2e)
+  frosto_add_verified_registration_e2e(frosto_wine_verified_e2e ${FROSTO_WINDOWS_EXECUTABLE} 1)
+  add_dependencies(frosto_wine_verified_e2e frosto_windows)
+  add_test(NAME wine_e2e_verified_registration COMMAND frosto_wine_verified_e2e)
+  set_tests_properties(wine_e2e_verified_registration PROPERTIES
+    ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+    FIXTURES_REQUIRED wine TIMEOUT 420 LABELS "e2e;wine")
 endif()
 
 # The core's unit tests, cross-built with GoogleTest, under wine.

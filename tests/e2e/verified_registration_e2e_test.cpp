@@ -1,0 +1,114 @@
+// The real program under Xvfb plays a game to its end and registers the score
+// with the real service on 127.0.0.1, which plays the game's replay again under
+// its own rules before the score reaches a board. Built for the Linux program
+// and, with FROSTO_E2E_UNDER_WINE, for the Windows one: a replay recorded by the
+// Windows program checked by the Linux service, the same bytes on both.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "service/member_rules.h"
+#include "service/tests/service_test_support.h"
+#include "tests/e2e/game_on_display.h"
+#include "tests/fresh_start.h"
+#include "world/replay.h"
+#include "world/replay_player.h"
+
+namespace {
+
+using namespace e2e;
+using namespace service;
+using namespace service::servicetest;
+
+const std::string Email = "vinnare@example.se";
+const std::string Password = "hemligt9";
+
+class VerifiedRegistrationE2e : public GameOnDisplayTest {
+protected:
+    void SetUp() override {
+        GameOnDisplayTest::SetUp();
+        const PasswordHasher hasher(testHashCost());
+        ASSERT_TRUE(openStorage(database.address())
+                        ->addMember(Email, emailKey(Email), hasher.hash(Password), std::nullopt, 0));
+        // Only a score that its replay gives reaches a board, as by default.
+        service = std::make_unique<ServiceProcess>(std::map<std::string, std::string>{
+            {"FROSTO_SERVICE_DATABASE", database.address()}, {"FROSTO_UNVERIFIED_SCORES", "no"}});
+        ASSERT_NE(service->port(), 0) << service->log();
+    }
+    void TearDown() override {
+        GameOnDisplayTest::TearDown();
+        service.reset();
+    }
+
+    std::string get(const std::string& path, int& status) {
+        auto client = service->client();
+        const auto response = client.Get(path);
+        status = response ? response->status : 0;
+        return response ? response->body : "";
+    }
+
+    SqliteDatabase database;
+    std::unique_ptr<ServiceProcess> service;
+};
+
+TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedScore) {
+    startProgram({{"FROSTO_SERVICE_HOST", service->host()}});
+    xdotool({"windowfocus", "--sync", gameWindow});
+    xdotool({"key", "F1"});
+    // Along the bottom corridor for a while, eating dots; then the penguin stands
+    // until the butterflies have caught it for the last time (a minute or two).
+    xdotool({"keydown", "Left"});
+    std::this_thread::sleep_for(1500ms);
+    xdotool({"keyup", "Left"});
+    std::string prompt;
+    ASSERT_TRUE(waitUntil([&] { return !(prompt = findWindow("^Registrera$")).empty(); }, 240s))
+        << "the game did not end with the register prompt: " << readText(folder / "game.log");
+    xdotool({"windowfocus", "--sync", prompt});
+    xdotool({"key", "Return"});  // "Ja"
+
+    std::string login;
+    ASSERT_TRUE(
+        waitUntil([&] { return !(login = findWindow("^Registrera din po.*ng \\([0-9]+\\)$")).empty(); }, 10s))
+        << "no login dialog";
+    std::smatch shown;
+    const std::string title = xdotool({"getwindowname", login});
+    ASSERT_TRUE(std::regex_search(title, shown, std::regex("\\(([0-9]+)\\)")));
+    const std::string score = shown[1];
+    ASSERT_NE(score, "0");
+    xdotool({"windowfocus", "--sync", login});
+    logIn(Email, Password);
+    // "0": recorded, and the dialog closes. The service played the replay first.
+    EXPECT_TRUE(waitUntil([&] { return findWindow("^Registrera din po").empty(); }, 60s))
+        << "the dialog stayed open: " << service->log();
+
+    int status = 0;
+    const std::string board = get("/", status);
+    EXPECT_EQ(status, 200);
+    const auto storage = openStorage(database.address());
+    const auto verified = storage->allTimeBests(10, false);
+    ASSERT_EQ(verified.size(), 1u);
+    EXPECT_EQ(std::to_string(verified[0].value), score);
+    EXPECT_TRUE(storage->suspectForms(10).empty()) << storage->suspectForms(10)[0].reason;
+    // The replay downloaded from the board plays the same game here, to the same last picture.
+    const std::string file = get("/repris/1", status);
+    EXPECT_EQ(status, 200);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(unpackReplay(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), replay, error))
+        << error;
+    startFresh();
+    const ReplayOutcome again = playReplay(replay);
+    EXPECT_TRUE(again.ended);
+    EXPECT_EQ(std::to_string(again.score), score);
+    EXPECT_NE(replay.endChecksum, 0u);
+    EXPECT_EQ(again.endChecksum, replay.endChecksum);
+    // On the board with the level the service's own run of it reached.
+    EXPECT_TRUE(std::regex_search(board, firstBoardRow("vin…e@example.se", std::stoi(score), again.level, 1)))
+        << board;
+
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+}
+
+}  // namespace
