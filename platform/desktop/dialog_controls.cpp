@@ -5,11 +5,11 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_Output.H>
-#include <FL/Fl_Secret_Input.H>
 
 #include <FL/fl_draw.H>
 
 #include "platform/desktop/dialog_widgets.h"
+#include "platform/desktop/scaled_field.h"
 #include "platform/formats/text_encoding.h"
 
 namespace desktop {
@@ -56,8 +56,8 @@ void fitCaption(const ControlWidget& control) {
     control.widget->labelsize(size);
 }
 
-Fl_Boxtype frameOf(const DialogControl& control, Fl_Boxtype plain) {
-    if (control.styles & (Sunken | Border)) return FL_DOWN_BOX;
+Fl_Boxtype frameOf(const DialogControl& control, Fl_Boxtype plain, int scale) {
+    if (control.styles & (Sunken | Border)) return sunkenFrame(scale);
     return plain;
 }
 
@@ -68,7 +68,7 @@ Fl_Widget* makeEdit(const DialogControl& control, int x, int y, int w, int h, in
         role = ControlWidget::Role::Paragraphs;
         auto* field =
             new WrappedTextField(x, y, w, h, control.styles & VerticalScroll, control.styles & Paper, scale);
-        field->box(frameOf(control, FL_FLAT_BOX));
+        field->box(frameOf(control, FL_FLAT_BOX, scale));
         return field;
     }
     role = ControlWidget::Role::Field;
@@ -77,12 +77,10 @@ Fl_Widget* makeEdit(const DialogControl& control, int x, int y, int w, int h, in
         input = new Fl_Multiline_Input(x, y, w, h);
     } else if (readOnly) {
         input = new Fl_Output(x, y, w, h);
-    } else if (control.styles & Password) {
-        input = new Fl_Secret_Input(x, y, w, h);
     } else {
-        input = new Fl_Input(x, y, w, h);
+        input = makeScaledField(x, y, w, h, scale, control.styles & Password);
     }
-    input->box(frameOf(control, FL_FLAT_BOX));
+    input->box(frameOf(control, FL_FLAT_BOX, scale));
     if (!readOnly) input->color(FL_WHITE);
     return input;
 }
@@ -111,7 +109,7 @@ ControlWidget makeControl(const DialogControl& control, int fontSize, int scale)
             }
             break;
         case ControlKind::Text: {
-            auto* box = new Fl_Box(frameOf(control, FL_NO_BOX), x, y, w, h, nullptr);
+            auto* box = new Fl_Box(frameOf(control, FL_NO_BOX, scale), x, y, w, h, nullptr);
             box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
             made.widget = box;
             break;

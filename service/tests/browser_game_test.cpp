@@ -351,7 +351,7 @@ TEST_F(BrowserGameTest, AvslutaEndsOnAThankYouWithTheWayBackToTheGameAndTheBoard
     ASSERT_TRUE(browser.waitForText("Tack för att du spelade Frosto!")) << browser.text();
     // Only the end screen is shown: neither the picture nor the menu bar.
     EXPECT_EQ(browser.text(), "Tack för att du spelade Frosto!\n\nSpela igen · Topplistorna");
-    EXPECT_TRUE(browser.run("return document.getElementById('picture').offsetParent === null;") == true);
+    EXPECT_TRUE(browser.run("return !document.getElementById('picture').checkVisibility();") == true);
     const auto links = browser.run("return [...document.querySelectorAll('#ended a')].map((a) => a.href);");
     EXPECT_EQ(links, nlohmann::json({page("/spela/"), page("/")}));
     browser.click("#ended a");
@@ -463,10 +463,18 @@ TEST_P(PhoneGameTest, ThePadSteersThePenguinAndThePageFitsTheScreen) {
         const b = document.querySelector(".dialog").getBoundingClientRect();
         return [b.left, b.top, b.right, b.bottom];)");
     EXPECT_TRUE(inside(rules)) << "the rules do not fit the screen: " << rules;
+
+    // The end screen is all there is then: no pad beside it.
+    browser.click(".dialog [data-id=\"1\"]");
+    chooseMenu(40003);  // Spel → Avsluta
+    ASSERT_TRUE(browser.waitForText("Tack för att du spelade Frosto!")) << browser.text();
+    EXPECT_TRUE(browser.run("return !document.getElementById('pad').checkVisibility();") == true)
+        << "the pad stays on the end screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, PhoneGameTest,
-                         testing::Values(Phone{"upright", 390, 844, 2}, Phone{"sideways", 844, 390, 4}),
+                         testing::Values(Phone{"upright", 390, 844, 2}, Phone{"sideways", 844, 390, 4},
+                                         Phone{"tablet", 768, 1024, 5}),
                          [](const testing::TestParamInfo<Phone>& phone) { return phone.param.held; });
 
 }  // namespace
