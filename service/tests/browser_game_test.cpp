@@ -370,6 +370,11 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
         ASSERT_TRUE(member);
         ASSERT_TRUE(storage->recordScore({member->id, {35, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
                                          {true, encodeFormBytes(packReplay(steps)), "steps"}));
+        // A game from the boards of a later game, whose rules this one does not know.
+        Replay later = steps;
+        later.rulesVersion = RulesVersion + 1;
+        ASSERT_TRUE(storage->recordScore({member->id, {20, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
+                                         {true, encodeFormBytes(packReplay(later)), "later"}));
     }
     browser.open(page("/"));
     ASSERT_TRUE(browser.waitForText("Tip…e@Example.se\t35")) << browser.text();
@@ -384,6 +389,13 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
     // A replay the boards do not have is told, and no game starts.
     browser.open(page("/spela/?repris=99"));
     EXPECT_TRUE(browser.waitForText("Reprisen kunde inte hämtas: det finns ingen repris med det numret."))
+        << browser.text();
+    EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
+
+    // One the game cannot play is told in the game's words, the reason after them.
+    browser.open(page("/spela/?repris=2"));
+    EXPECT_TRUE(browser.waitForText("Reprisen kan inte spelas upp: ")) << browser.text();
+    EXPECT_NE(browser.text().find("rules version " + std::to_string(RulesVersion + 1)), std::string::npos)
         << browser.text();
     EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
 }
