@@ -50,11 +50,13 @@ else
   [ -e "$FROSTO_SERVICE_DATABASE" ] || record
 fi
 
-# The processor seconds of PostgreSQL's processes so far (0 on SQLite).
+# The processor seconds of PostgreSQL's processes so far (0 on SQLite): the server's
+# own, as its pid file names it, and those it started for each connection.
 database_cpu() {
-  local total=0 pid
+  local total=0 pid server
   if [ "$database" = postgresql ]; then
-    for pid in "$postgres_pid" $(pgrep -P "$postgres_pid"); do
+    server=$(head -n 1 "$work/pg/postmaster.pid")
+    for pid in "$server" $(pgrep -P "$server"); do
       total=$(awk -v a="$total" -v b="$(cpu_of "$pid" 2>/dev/null || echo 0)" 'BEGIN { print a + b }')
     done
   fi
