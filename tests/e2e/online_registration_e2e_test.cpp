@@ -192,6 +192,29 @@ TEST_F(OnlineRegistrationE2e, ASilentServerLetsTheAttemptEndWithinThirtySeconds)
     xdotool({"key", "Escape"});
 }
 
+// A server that answers one byte every three seconds: every wait on it is short,
+// but the attempt as a whole still ends within 30 s.
+TEST_F(OnlineRegistrationE2e, AServerThatTricklesItsAnswerLetsTheAttemptEndWithinThirtySeconds) {
+    server.setTrickle(3000);
+    startGame();
+    std::this_thread::sleep_for(1s);
+    logInFromTheMenu();
+    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
+    const auto sent = std::chrono::steady_clock::now();
+    const bool again = waitUntil(
+        [&] {
+            xdotool({"key", "Return"});
+            return server.waitForRequests(2, 1000);
+        },
+        75s);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(again) << "the attempt was still running after 75 s";
+    // The bound, room for the presses, and up to one byte's wait for the server to see the client gone.
+    EXPECT_LT(took, 40s) << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
+    server.setTrickle(0);
+    xdotool({"key", "Escape"});
+}
+
 TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {
     if (UnderWine) GTEST_SKIP() << "the Windows program hands pages to the shell, which has no such line";
     server.setReply("3");
