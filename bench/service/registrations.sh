@@ -22,7 +22,6 @@ export FROSTO_SERVICE_RATE=1000000
 source "$here/service_helpers.sh"
 begin_bench_run
 
-
 # run_one NAME DATABASE [games FORMS_A_SECOND]: forms without replays, or whole games.
 run_one() {
   local name=$1

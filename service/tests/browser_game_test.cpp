@@ -351,7 +351,7 @@ TEST_F(BrowserGameTest, AvslutaEndsOnAThankYouWithTheWayBackToTheGameAndTheBoard
     ASSERT_TRUE(browser.waitForText("Tack för att du spelade Frosto!")) << browser.text();
     // Only the end screen is shown: neither the picture nor the menu bar.
     EXPECT_EQ(browser.text(), "Tack för att du spelade Frosto!\n\nSpela igen · Topplistorna");
-    EXPECT_TRUE(browser.run("return document.getElementById('picture').offsetParent === null;") == true);
+    EXPECT_TRUE(browser.run("return !document.getElementById('picture').checkVisibility();") == true);
     const auto links = browser.run("return [...document.querySelectorAll('#ended a')].map((a) => a.href);");
     EXPECT_EQ(links, nlohmann::json({page("/spela/"), page("/")}));
     browser.click("#ended a");
@@ -370,6 +370,11 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
         ASSERT_TRUE(member);
         ASSERT_TRUE(storage->recordScore({member->id, {35, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
                                          {true, encodeFormBytes(packReplay(steps)), "steps"}));
+        // A game from the boards of a later game, whose rules this one does not know.
+        Replay later = steps;
+        later.rulesVersion = RulesVersion + 1;
+        ASSERT_TRUE(storage->recordScore({member->id, {20, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
+                                         {true, encodeFormBytes(packReplay(later)), "later"}));
     }
     browser.open(page("/"));
     ASSERT_TRUE(browser.waitForText("Tip…e@Example.se\t35")) << browser.text();
@@ -384,6 +389,13 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
     // A replay the boards do not have is told, and no game starts.
     browser.open(page("/spela/?repris=99"));
     EXPECT_TRUE(browser.waitForText("Reprisen kunde inte hämtas: det finns ingen repris med det numret."))
+        << browser.text();
+    EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
+
+    // One the game cannot play is told in the game's words, the reason after them.
+    browser.open(page("/spela/?repris=2"));
+    EXPECT_TRUE(browser.waitForText("Reprisen kan inte spelas upp: ")) << browser.text();
+    EXPECT_NE(browser.text().find("rules version " + std::to_string(RulesVersion + 1)), std::string::npos)
         << browser.text();
     EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
 }
@@ -463,10 +475,18 @@ TEST_P(PhoneGameTest, ThePadSteersThePenguinAndThePageFitsTheScreen) {
         const b = document.querySelector(".dialog").getBoundingClientRect();
         return [b.left, b.top, b.right, b.bottom];)");
     EXPECT_TRUE(inside(rules)) << "the rules do not fit the screen: " << rules;
+
+    // The end screen is all there is then: no pad beside it.
+    browser.click(".dialog [data-id=\"1\"]");
+    chooseMenu(40003);  // Spel → Avsluta
+    ASSERT_TRUE(browser.waitForText("Tack för att du spelade Frosto!")) << browser.text();
+    EXPECT_TRUE(browser.run("return !document.getElementById('pad').checkVisibility();") == true)
+        << "the pad stays on the end screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, PhoneGameTest,
-                         testing::Values(Phone{"upright", 390, 844, 2}, Phone{"sideways", 844, 390, 4}),
+                         testing::Values(Phone{"upright", 390, 844, 2}, Phone{"sideways", 844, 390, 4},
+                                         Phone{"tablet", 768, 1024, 5}),
                          [](const testing::TestParamInfo<Phone>& phone) { return phone.param.held; });
 
 }  // namespace

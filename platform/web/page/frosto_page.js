@@ -65,6 +65,12 @@ Module.frostoPage = (function () {
     }];
   }
 
+  // Why the program did not start: for a replay from the boards (one of rules this
+  // build does not know, say), the program's own reason after the page's words.
+  function startupError(line) {
+    showMessage(replayAsked !== null ? "Reprisen kan inte spelas upp: " + line : line);
+  }
+
   function showMessage(text) {
     const message = document.getElementById("message");
     message.textContent = text;
@@ -545,7 +551,7 @@ Module.frostoPage = (function () {
     setting: setting,
     copyForProgram: copyForProgram,
     openTab: openTab,
-    startupError: showMessage,
+    startupError: startupError,
     ended: ended,
     file: (name) => files.get(name),
     fileSize: (name) => (files.has(name) ? files.get(name).length : -1),
