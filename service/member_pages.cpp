@@ -48,6 +48,7 @@ WebResponse WebPages::showMemberPage(const WebRequest& request, const Member& me
         auto& row = *table->AddSectionDictionary("SCORE");
         row.SetValue("DATE", dayText(score.recordedAt / 86400));
         row.SetIntValue("POINTS", score.report.score);
+        if (score.level > 0) row.SetIntValue("LEVEL", score.level);
         row.SetValue("PLAYING_TIME", playingTime(score.report.elapsedMs));
     }
     // The page and its forms are the member's alone.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,18 +69,21 @@ bool runChecker(const std::string& program, const std::vector<std::uint8_t>& inp
     if (pipe2(ends, O_CLOEXEC) != 0) return false;
     out.read = ends[0];
     out.write = ends[1];
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec in a threaded program.
-        dup2(in.read, STDIN_FILENO);
-        dup2(out.write, STDOUT_FILENO);
-        const rlimit cpu{static_cast<rlim_t>(limit.count() / 1000 + 1),
-                         static_cast<rlim_t>(limit.count() / 1000 + 1)};
-        setrlimit(RLIMIT_CPU, &cpu);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // Spawned, not forked: a fork would mark every page of the service copy-on-write,
+    // and the password hashes running beside it would fault on each page they write.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    // A bound on its processor time behind the one on the clock; it counts the time used before it was set.
+    const rlimit cpu{static_cast<rlim_t>(limit.count() / 1000 + 1),
+                     static_cast<rlim_t>(limit.count() / 1000 + 1)};
+    prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
     close(in.read);
     in.read = -1;
     close(out.write);

@@ -281,7 +281,7 @@ std::optional<Member> SqlStorage::memberById(std::int64_t memberId) {
 
 std::vector<RecordedScore> SqlStorage::scoresOf(std::int64_t memberId, std::size_t limit) {
     const auto rows =
-        run("SELECT score, elapsed_ms, recorded_at FROM scores WHERE member_id = $1"
+        run("SELECT score, elapsed_ms, recorded_at, level FROM scores WHERE member_id = $1"
             " ORDER BY recorded_at DESC, id DESC LIMIT $2",
             {text(memberId), text(static_cast<std::int64_t>(limit))});
     std::vector<RecordedScore> scores;
@@ -291,6 +291,7 @@ std::vector<RecordedScore> SqlStorage::scoresOf(std::int64_t memberId, std::size
         score.report.score = static_cast<std::int32_t>(number(row[0]));
         score.report.elapsedMs = static_cast<std::int32_t>(number(row[1]));
         score.recordedAt = number(row[2]);
+        if (row[3]) score.level = static_cast<std::int32_t>(number(row[3]));
         scores.push_back(score);
     }
     return scores;

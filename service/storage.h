@@ -31,6 +31,9 @@ struct RecordedScore {
     std::int64_t memberId = 0;
     GameReport report;
     std::int64_t recordedAt = 0;  // seconds since 1970, UTC
+    // When read back: the level the game reached, as its replay showed it; 0 when not known.
+    // (A score is recorded with the level of its ScoreReplay.)
+    std::int32_t level = 0;
 };
 
 // The replay that came with a recorded score.

@@ -12,9 +12,9 @@
 {{/NO_SCORES}}
 {{#SCORES}}
 <table>
-<tr><th>Datum</th><th>Poäng</th><th>Speltid</th></tr>
+<tr><th>Datum</th><th>Poäng</th><th>bana</th><th>Speltid</th></tr>
 {{#SCORE}}
-<tr><td>{{DATE}}</td><td>{{POINTS}}</td><td>{{PLAYING_TIME}}</td></tr>
+<tr><td>{{DATE}}</td><td>{{POINTS}}</td><td>{{LEVEL}}</td><td>{{PLAYING_TIME}}</td></tr>
 {{/SCORE}}
 </table>
 {{/SCORES}}

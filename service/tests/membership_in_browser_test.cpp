@@ -84,7 +84,11 @@ TEST_F(MembershipInBrowserTest, AGameOfAnUnconfirmedMemberWaitsForTheMailedLinkA
     browser.type("#password", "pingvin1");
     browser.click("#skicka");
     ASSERT_TRUE(browser.waitForText("Du är inloggad som ny@example.se.")) << browser.text();
-    EXPECT_TRUE(browser.waitForText(std::to_string(game.bestScore) + "\t")) << browser.text();
+    // The member's own scores tell the level the game reached, as the boards do: the first,
+    // as a game of fewer points than the first level's dots give never leaves it.
+    ASSERT_LT(game.bestScore, 98 * 5);
+    EXPECT_TRUE(browser.waitForText("Datum\tPoäng\tBana\tSpeltid\n")) << browser.text();
+    EXPECT_TRUE(browser.waitForText("\t" + std::to_string(game.bestScore) + "\t1\t")) << browser.text();
     browser.type("#avsluta-losenord", "pingvin1");
     browser.click("#avsluta");
     ASSERT_TRUE(browser.waitForText("Ditt medlemskap är avslutat")) << browser.text();

@@ -294,7 +294,8 @@ TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembershi
 
     const auto own = visitor.post("/medlem/", {{"email", "avslutas@example.se"}, {"password", "pingvin1"}});
     EXPECT_NE(own->body.find("Du är inloggad som Avslutas@example.se."), std::string::npos) << own->body;
-    EXPECT_NE(own->body.find("<td>250</td><td>1:00</td>"), std::string::npos) << own->body;
+    EXPECT_NE(own->body.find("<td>250</td><td></td><td>1:00</td>"), std::string::npos)
+        << "an unverified score has no level" << own->body;
     EXPECT_EQ(own->get_header_value("Cache-Control"), "no-store");
     const auto changed =
         visitor.post("/medlem/losenord/", {{"password", "isflak99"}, {"password2", "isflak99"}});
