@@ -2,7 +2,9 @@
 # Front pages (the boards) a second and their latency with SCORES scores recorded,
 # for one or more builds of the service on one database, ROUNDS rounds taking the
 # builds in turn, each line with the load average as it began: a change beside the
-# build before it, on a machine that others share.
+# build before it, on a machine that others share. The processor time the service
+# (and PostgreSQL, when it is the database) took for 1000 pages moves less with the
+# machine's other work than the pages a second do.
 # Usage, from release builds with the benchmarks:
 #   bench/service/boards.sh build/bench [build/before ...]
 # Settings: DATABASE (sqlite or postgresql), SCORES (1000000) of MEMBERS (20000) over
@@ -26,6 +28,8 @@ export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SER
 export FROSTO_UNVERIFIED_SCORES=yes
 # shellcheck source=bench/service/service_helpers.sh
 source "$here/service_helpers.sh"
+# shellcheck source=bench/figure_helpers.sh
+source "$here/../figure_helpers.sh"
 begin_bench_run
 
 record() {
@@ -46,6 +50,17 @@ else
   [ -e "$FROSTO_SERVICE_DATABASE" ] || record
 fi
 
+# The processor seconds of PostgreSQL's processes so far (0 on SQLite).
+database_cpu() {
+  local total=0 pid
+  if [ "$database" = postgresql ]; then
+    for pid in "$postgres_pid" $(pgrep -P "$postgres_pid"); do
+      total=$(awk -v a="$total" -v b="$(cpu_of "$pid" 2>/dev/null || echo 0)" 'BEGIN { print a + b }')
+    done
+  fi
+  echo "$total"
+}
+
 echo "== front page on $database, $connections connections, $FROSTO_SERVICE_THREADS service threads, ${seconds}s"
 for round in $(seq "$rounds"); do
   for build in "${builds[@]}"; do
@@ -54,7 +69,15 @@ for round in $(seq "$rounds"); do
     pids+=("$service_pid")
     # The first page renders the boards; the figure is of the kept ones.
     wrk -t 1 -c 1 -d 1s "http://127.0.0.1:$port/" >/dev/null
-    echo "round $round, $build (load $load): $(front_pages "$connections")"
+    before=$(database_cpu)
+    before_service=$(cpu_of "$service_pid")
+    pages=$(front_pages "$connections")
+    service_cpu=$(awk -v a="$before_service" -v b="$(cpu_of "$service_pid")" 'BEGIN { print b - a }')
+    database_used=$(awk -v a="$before" -v b="$(database_cpu)" 'BEGIN { print b - a }')
+    per_thousand=$(sed -n 's/.*Requests\/sec: *\([0-9.]*\).*/\1/p' <<<"$pages" |
+      awk -v s="$service_cpu" -v d="$database_used" -v t="$seconds" \
+        '{ printf "service %.1f ms, database %.1f ms", s * 1e6 / ($1 * t), d * 1e6 / ($1 * t) }')
+    echo "round $round, $build (load $load): $pages; processor time for 1000 pages: $per_thousand"
     kill "$service_pid"
     wait "$service_pid" 2>/dev/null || true
   done
