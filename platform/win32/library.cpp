@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -11,8 +12,10 @@
 namespace {
 
 // WinINet waits without end for a server that takes the connection and never
-// answers. Every session the game opens is bounded as the Linux module is: 15 s
-// to connect, 30 s for sending the form and for each wait on the answer.
+// answers. Every attempt the game makes is bounded as the Linux module is: 15 s
+// to connect and 30 s in all, from the opening of its session. Before each step
+// of a request (sending, each read of the answer) its timeouts are set to what is
+// left of the 30 s, so a server that answers a byte now and then cannot stretch it.
 constexpr DWORD ConnectTimeoutMs = 15000;
 constexpr DWORD TransferTimeoutMs = 30000;
 
@@ -22,6 +25,9 @@ platform::http::InternetOpenFn systemOpen = nullptr;
 platform::http::HttpOpenRequestFn systemOpenRequest = nullptr;
 InternetSetOptionFn systemSetOption = nullptr;
 platform::http::InternetCloseHandleFn systemClose = nullptr;
+platform::http::HttpSendRequestFn systemSend = nullptr;
+platform::http::InternetReadFileFn systemRead = nullptr;
+ULONGLONG attemptEnds = 0;  // GetTickCount64 at which the attempt under way must be over
 
 // A function of the module by name, as the type it is known to have.
 template <typename Function>
@@ -52,7 +58,50 @@ void* bounded(void* handle) {
 
 void* boundedOpen(const char* agent, std::uint32_t accessType, const char* proxy, const char* proxyBypass,
                   std::uint32_t flags) {
+    attemptEnds = GetTickCount64() + TransferTimeoutMs;
     return bounded(systemOpen(agent, accessType, proxy, proxyBypass, flags));
+}
+
+// Gives the request what is left of the attempt's time; false when nothing is.
+bool withTheTimeLeft(void* request) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= attemptEnds) {
+        SetLastError(ERROR_INTERNET_TIMEOUT);
+        return false;
+    }
+    const DWORD left = static_cast<DWORD>(attemptEnds - now);
+    const struct {
+        DWORD option;
+        DWORD ms;
+    } bounds[] = {{INTERNET_OPTION_CONNECT_TIMEOUT, std::min(left, ConnectTimeoutMs)},
+                  {INTERNET_OPTION_SEND_TIMEOUT, left},
+                  {INTERNET_OPTION_RECEIVE_TIMEOUT, left}};
+    for (const auto& bound : bounds) {
+        DWORD ms = bound.ms;
+        if (systemSetOption(request, bound.option, &ms, sizeof ms) == FALSE) return false;
+    }
+    return true;
+}
+
+int boundedSend(void* request, const char* headers, std::uint32_t headersLength, const void* body,
+                std::uint32_t bodyLength) {
+    return withTheTimeLeft(request) ? systemSend(request, headers, headersLength, body, bodyLength) : FALSE;
+}
+
+// One read fills the buffer up to the end of the answer, as the library's own does,
+// but a byte at a time: the library waits on each read until its whole request is
+// there, however long a server takes to trickle it.
+int boundedRead(void* request, void* buffer, std::uint32_t bytesToRead, std::uint32_t* bytesRead) {
+    if (bytesRead == nullptr) return FALSE;
+    *bytesRead = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (*bytesRead < bytesToRead) {
+        std::uint32_t got = 0;
+        if (!withTheTimeLeft(request) || !systemRead(request, bytes + *bytesRead, 1, &got)) return FALSE;
+        if (got == 0) break;
+        *bytesRead += got;
+    }
+    return TRUE;
 }
 
 void* boundedOpenRequest(void* connection, const char* verb, const char* object, const char* version,
@@ -74,18 +123,27 @@ void* loadLibrary(const char* name) {
 void* findFunction(void* library, const char* name) {
     if (library == nullptr || name == nullptr) return nullptr;
     const auto module = static_cast<HMODULE>(library);
-    const bool open = std::strcmp(name, "InternetOpenA") == 0;
-    const bool openRequest = std::strcmp(name, "HttpOpenRequestA") == 0;
-    if (open || openRequest) {
+    // The functions that start or wait on an attempt come bounded; the others are the library's own.
+    const struct {
+        const char* name;
+        void* bounded;
+    } wrapped[] = {{"InternetOpenA", reinterpret_cast<void*>(boundedOpen)},
+                   {"HttpOpenRequestA", reinterpret_cast<void*>(boundedOpenRequest)},
+                   {"HttpSendRequestA", reinterpret_cast<void*>(boundedSend)},
+                   {"InternetReadFile", reinterpret_cast<void*>(boundedRead)}};
+    for (const auto& function : wrapped) {
+        if (std::strcmp(name, function.name) != 0) continue;
         systemOpen = procedureOf<http::InternetOpenFn>(module, "InternetOpenA");
         systemOpenRequest = procedureOf<http::HttpOpenRequestFn>(module, "HttpOpenRequestA");
+        systemSend = procedureOf<http::HttpSendRequestFn>(module, "HttpSendRequestA");
+        systemRead = procedureOf<http::InternetReadFileFn>(module, "InternetReadFile");
         systemSetOption = procedureOf<InternetSetOptionFn>(module, "InternetSetOptionA");
         systemClose = procedureOf<http::InternetCloseHandleFn>(module, "InternetCloseHandle");
-        if (systemOpen == nullptr || systemOpenRequest == nullptr || systemSetOption == nullptr ||
-            systemClose == nullptr) {
+        if (systemOpen == nullptr || systemOpenRequest == nullptr || systemSend == nullptr ||
+            systemRead == nullptr || systemSetOption == nullptr || systemClose == nullptr) {
             return nullptr;
         }
-        return open ? reinterpret_cast<void*>(boundedOpen) : reinterpret_cast<void*>(boundedOpenRequest);
+        return function.bounded;
     }
     return reinterpret_cast<void*>(GetProcAddress(module, name));
 }

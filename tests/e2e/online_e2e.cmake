@@ -27,5 +27,5 @@ if(TARGET frosto_service)
   frosto_add_verified_registration_e2e(frosto_verified_e2e $<TARGET_FILE:frosto> 0)
   add_dependencies(frosto_verified_e2e frosto)
   # A minute or two of play at the game's own pace, then the registration.
-  gtest_discover_tests(frosto_verified_e2e DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 420 LABELS e2e)
+  gtest_discover_tests(frosto_verified_e2e DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS e2e)
 endif()

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -73,6 +74,29 @@ protected:
     }
 
     void logInFromTheMenu() { GameOnDisplayTest::logInFromTheMenu(Email, Password); }
+
+    // Logs in and presses the button once a second until the form comes a second
+    // time: presses during an attempt are not heard, so that shows the first ended.
+    // How long that took from the first form's arrival, or nothing after `patience`.
+    std::optional<std::chrono::steady_clock::duration> timeUntilTheAttemptEnds(
+        std::chrono::seconds patience) {
+        startGame();
+        std::this_thread::sleep_for(1s);
+        logInFromTheMenu();
+        if (!server.waitForRequests(1, 30000)) {
+            ADD_FAILURE() << "nothing reached the score server";
+            return std::nullopt;
+        }
+        const auto sent = std::chrono::steady_clock::now();
+        const bool again = waitUntil(
+            [&] {
+                xdotool({"key", "Return"});
+                return server.waitForRequests(2, 1000);
+            },
+            patience);
+        if (!again) return std::nullopt;
+        return std::chrono::steady_clock::now() - sent;
+    }
 
     support::ScoreServer server;
 };
@@ -168,27 +192,26 @@ TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSend
     EXPECT_EQ(game->waitForExit(30s), 0);
 }
 
-// A server that takes the form and never answers: the attempt still ends within
-// 30 s, and the button sends again ("Försök igen"). Presses during the attempt
-// are not heard, so the first request after the first shows that it ended.
+// A server that takes the form and never answers, and one that answers a byte
+// every three seconds (every wait on it short): either way the attempt ends
+// within 30 s, and the button sends again ("Försök igen").
 TEST_F(OnlineRegistrationE2e, ASilentServerLetsTheAttemptEndWithinThirtySeconds) {
     server.setSilent(true);
-    startGame();
-    std::this_thread::sleep_for(1s);
-    logInFromTheMenu();
-    ASSERT_TRUE(server.waitForRequests(1, 30000)) << "nothing reached the score server";
-    const auto sent = std::chrono::steady_clock::now();
-    const bool again = waitUntil(
-        [&] {
-            xdotool({"key", "Return"});
-            return server.waitForRequests(2, 1000);
-        },
-        60s);
-    const auto took = std::chrono::steady_clock::now() - sent;
-    ASSERT_TRUE(again) << "the attempt was still running after a minute";
+    const auto took = timeUntilTheAttemptEnds(60s);
+    ASSERT_TRUE(took) << "the attempt was still running after a minute";
     // The bound, and room for the presses, one a second, to notice.
-    EXPECT_LT(took, 36s) << std::chrono::duration_cast<std::chrono::seconds>(took).count() << " s";
+    EXPECT_LT(*took, 36s) << std::chrono::duration_cast<std::chrono::seconds>(*took).count() << " s";
     server.setSilent(false);
+    xdotool({"key", "Escape"});
+}
+
+TEST_F(OnlineRegistrationE2e, AServerThatTricklesItsAnswerLetsTheAttemptEndWithinThirtySeconds) {
+    server.setTrickle(3000);
+    const auto took = timeUntilTheAttemptEnds(75s);
+    ASSERT_TRUE(took) << "the attempt was still running after 75 s";
+    // Also up to one byte's wait for the server to see the client gone.
+    EXPECT_LT(*took, 40s) << std::chrono::duration_cast<std::chrono::seconds>(*took).count() << " s";
+    server.setTrickle(0);
     xdotool({"key", "Escape"});
 }
 

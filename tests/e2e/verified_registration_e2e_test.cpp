@@ -57,12 +57,13 @@ TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedSco
     xdotool({"windowfocus", "--sync", gameWindow});
     xdotool({"key", "F1"});
     // Along the bottom corridor for a while, eating dots; then the penguin stands
-    // until the butterflies have caught it for the last time (a minute or two).
+    // until the butterflies have caught it for the last time (a minute or two, far
+    // more under wine on a busy machine).
     xdotool({"keydown", "Left"});
     std::this_thread::sleep_for(1500ms);
     xdotool({"keyup", "Left"});
     std::string prompt;
-    ASSERT_TRUE(waitUntil([&] { return !(prompt = findWindow("^Registrera$")).empty(); }, 240s))
+    ASSERT_TRUE(waitUntil([&] { return !(prompt = findWindow("^Registrera$")).empty(); }, 480s))
         << "the game did not end with the register prompt: " << readText(folder / "game.log");
     xdotool({"windowfocus", "--sync", prompt});
     xdotool({"key", "Return"});  // "Ja"

@@ -40,14 +40,15 @@ if(TARGET frosto_online_e2e)
     FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
 endif()
 
-# A game played to its end under wine, its score verified by the Linux service.
+# A game played to its end under wine, its score verified by the Linux service. A game
+# of a minute or two alone takes several under wine on a machine busy with the other tests.
 if(TARGET frosto_verified_e2e)
   frosto_add_verified_registration_e2e(frosto_wine_verified_e2e ${FROSTO_WINDOWS_EXECUTABLE} 1)
   add_dependencies(frosto_wine_verified_e2e frosto_windows)
   add_test(NAME wine_e2e_verified_registration COMMAND frosto_wine_verified_e2e)
   set_tests_properties(wine_e2e_verified_registration PROPERTIES
     ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
-    FIXTURES_REQUIRED wine TIMEOUT 420 LABELS "e2e;wine")
+    FIXTURES_REQUIRED wine TIMEOUT 600 LABELS "e2e;wine")
 endif()
 
 # The core's unit tests, cross-built with GoogleTest, under wine.

@@ -71,13 +71,14 @@ bool parseRequest(int connection, ReceivedRequest& request) {
     return true;
 }
 
-void sendAll(int connection, const std::string& text) {
+bool sendAll(int connection, const std::string& text) {
     std::size_t sent = 0;
     while (sent < text.size()) {
         const ssize_t put = send(connection, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (put <= 0) return;
+        if (put <= 0) return false;
         sent += static_cast<std::size_t>(put);
     }
+    return true;
 }
 
 }  // namespace
@@ -133,6 +134,11 @@ void ScoreServer::setSilent(bool silent) {
     silent_ = silent;
 }
 
+void ScoreServer::setTrickle(int ms) {
+    const std::lock_guard lock(mutex_);
+    trickleMs_ = ms;
+}
+
 std::vector<ReceivedRequest> ScoreServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
@@ -163,6 +169,7 @@ void ScoreServer::answer(int connection) {
     int status = 200;
     int delayMs = 0;
     bool silent = false;
+    int trickleMs = 0;
     {
         const std::lock_guard lock(mutex_);
         if (whole) requests_.push_back(request);
@@ -171,10 +178,16 @@ void ScoreServer::answer(int connection) {
         status = replyStatus_;
         delayMs = delayMs_;
         silent = silent_;
+        trickleMs = trickleMs_;
     }
     arrived_.notify_all();
     if (silent && whole) {
         heldConnections_.push_back(connection);
+        return;
+    }
+    if (whole && trickleMs > 0) {
+        trickle(connection, trickleMs);
+        close(connection);
         return;
     }
     // The delay ends early when the server is being shut down.
@@ -186,6 +199,19 @@ void ScoreServer::answer(int connection) {
                     "\r\n" + headers + "Connection: close\r\n\r\n" + body);
     }
     close(connection);
+}
+
+// A reply far longer than the time it would take: it ends when the client stops
+// reading and closes, or when the server is shut down.
+void ScoreServer::trickle(int connection, int everyMs) const {
+    constexpr int Length = 100000;
+    if (!sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 std::to_string(Length) + "\r\nConnection: close\r\n\r\n"))
+        return;
+    pollfd stop{wakeRead_, POLLIN, 0};
+    for (int sent = 0; sent < Length && poll(&stop, 1, everyMs) == 0; ++sent) {
+        if (!sendAll(connection, "0")) return;
+    }
 }
 
 }  // namespace support

@@ -37,6 +37,9 @@ public:
     void setDelay(int ms);
     // Accept connections and read the request, but never answer or close.
     void setSilent(bool silent);
+    // Answer each later request with the headers of a long reply and then one
+    // byte of it every `ms` milliseconds, until the client goes (0: answer at once).
+    void setTrickle(int ms);
 
     std::vector<ReceivedRequest> requests() const;
     // Waits up to `timeoutMs` until at least `count` requests have arrived.
@@ -45,6 +48,7 @@ public:
 private:
     void serve();
     void answer(int connection);
+    void trickle(int connection, int everyMs) const;
 
     int listener_ = -1;
     int wakeRead_ = -1;
@@ -60,6 +64,7 @@ private:
     std::string replyHeaders_;
     int delayMs_ = 0;
     bool silent_ = false;
+    int trickleMs_ = 0;
     std::vector<int> heldConnections_;
 };
 

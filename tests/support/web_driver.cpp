@@ -37,8 +37,9 @@ std::string fromBase64(const std::string& text) {
 }  // namespace
 
 int WebDriver::startDriver(const std::filesystem::path& log, const std::filesystem::path& home) {
-    driver_ = std::make_unique<ChildProcess>(std::vector<std::string>{"chromedriver", "--port=0"},
-                                             environmentWith({{"HOME", home.string()}}), log.string());
+    driver_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"chromedriver", "--port=0"},
+        environmentWith({{"HOME", home.string()}, {"TMPDIR", home.string()}}), log.string());
     const std::string announcement = "started successfully on port ";
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < until && driver_->waitForExit(0ms) < 0) {
@@ -51,7 +52,8 @@ int WebDriver::startDriver(const std::filesystem::path& log, const std::filesyst
 }
 
 WebDriver::WebDriver(const std::vector<std::string>& browserArguments, const nlohmann::json& options) {
-    // The browser's own leftovers (caches, crash reports) stay in the test's folder.
+    // The browser's own leftovers (caches, crash reports, the scoped folders it makes in the
+    // temporary folder and leaves there) stay in the test's folder.
     const auto home = folder_.path() / "home";
     std::filesystem::create_directories(home);
     // chromedriver chooses a free port and then binds it; with many tests starting at once
