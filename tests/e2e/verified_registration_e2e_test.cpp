@@ -48,6 +48,34 @@ protected:
         return response ? response->body : "";
     }
 
+    // Presses F1 until the picture is no longer the finished game the program opens on:
+    // a key that reaches a program still setting up, as wine's can be for a while on a
+    // busy machine, is lost.
+    bool startAGame() {
+        std::string opening;
+        // The opening picture, once whole: the maze on it and the menu bar's captions drawn.
+        const bool shown = waitUntil(
+            [&] {
+                opening = shotOfTheGameWindow("opening.png");
+                std::this_thread::sleep_for(300ms);
+                return wallPixels(opening) > 10000 &&
+                       pixelsDiffering(opening, shotOfTheGameWindow("opening-again.png")) == "0";
+            },
+            60s);
+        return shown && waitUntil(
+                            [&] {
+                                xdotool({"key", "F1"});
+                                return waitUntil(
+                                    [&] {
+                                        const std::string moved =
+                                            pixelsDiffering(opening, shotOfTheGameWindow("started.png"));
+                                        return !moved.empty() && moved != "0";
+                                    },
+                                    3s);
+                            },
+                            90s);
+    }
+
     SqliteDatabase database;
     std::unique_ptr<ServiceProcess> service;
 };
@@ -55,7 +83,7 @@ protected:
 TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedScore) {
     startProgram({{"FROSTO_SERVICE_HOST", service->host()}});
     xdotool({"windowfocus", "--sync", gameWindow});
-    xdotool({"key", "F1"});
+    ASSERT_TRUE(startAGame()) << "F1 started no game: " << readText(folder / "game.log");
     // Along the bottom corridor for a while, eating dots; then the penguin stands
     // until the butterflies have caught it for the last time (a minute or two, far
     // more under wine on a busy machine).
