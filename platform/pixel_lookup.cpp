@@ -135,7 +135,9 @@ const std::vector<LookupWay>& lookupWays() {
 
 RowLookup::RowLookup(const PixelTable& table, LookupWay way) : table_(table), way_(way) {
 #ifdef FROSTO_X86
-    if (way_ == LookupWay::Avx512) splitIntoBytes(table_, planes_);
+    // Made for every present: only the way that reads the planes pays for them.
+    if (way_ != LookupWay::Avx512) return;
+    splitIntoBytes(table_, planes_);
     for (int k = 0; k < 4; ++k) {
         bool zero = true;
         for (const std::uint32_t entry : table_) zero = zero && (entry >> 8 * k & 0xff) == 0;

@@ -100,7 +100,7 @@ WebRequest webRequest(const HttpRequest& request) {
 }
 
 bool isPagePath(const std::string& path) {
-    const auto routes = WebPages::routes();
+    const auto& routes = WebPages::routes();
     return std::any_of(routes.begin(), routes.end(),
                        [&](const WebRoute& route) { return route.matches(path); });
 }

@@ -119,9 +119,8 @@ const WebPages::Route WebPages::Routes[] = {
     {{FaviconPath, "GET"}, &WebPages::favicon},
 };
 
-std::vector<WebRoute> WebPages::routes() {
-    std::vector<WebRoute> routes;
-    for (const Route& route : Routes) routes.push_back(route.at);
+const std::vector<WebRoute>& WebPages::routes() {
+    // Asked for every request: made once.
     static const std::vector<std::string> files = [] {
         std::vector<std::string> paths;
         for (std::size_t i = 0; i < embeddedFileCount; ++i) {
@@ -130,7 +129,12 @@ std::vector<WebRoute> WebPages::routes() {
         }
         return paths;
     }();
-    for (const std::string& path : files) routes.push_back({path.c_str(), "GET"});
+    static const std::vector<WebRoute> routes = [] {
+        std::vector<WebRoute> all;
+        for (const Route& route : Routes) all.push_back(route.at);
+        for (const std::string& path : files) all.push_back({path.c_str(), "GET"});
+        return all;
+    }();
     return routes;
 }
 

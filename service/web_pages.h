@@ -58,7 +58,7 @@ public:
              const Competition& competition, Mailer* mailer);
 
     // Every page the service answers, for the HTTP layer to send to answer().
-    static std::vector<WebRoute> routes();
+    static const std::vector<WebRoute>& routes();
     WebResponse answer(const WebRequest& request, std::int64_t now);
     // The address links in mail lead to, when no other was configured.
     void listeningOn(const std::string& host, int port);

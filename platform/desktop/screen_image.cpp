@@ -109,12 +109,13 @@ struct ScreenImage::Store {
         }
     }
 
-    // Takes the completions that have come (without FLTK) until `picture` is
-    // read, or gives up after CompletionWaitMs and asks the server.
-    void waitUntilRead(SharedImage& picture) {
-        if (picture.unread == 0) return;
+    // Takes the completions that have come (without FLTK) until the shared
+    // picture is read, or gives up after CompletionWaitMs and asks the server.
+    void waitUntilRead() {
+        int& unread = shared.unread;
+        if (unread == 0) return;
         XFlush(fl_display);
-        for (int waited = 0; picture.unread > 0 && waited < CompletionWaitMs;) {
+        for (int waited = 0; unread > 0 && waited < CompletionWaitMs;) {
             XEvent event;
             const auto isCompletion = [](Display*, XEvent* e, XPointer type) {
                 return e->type == *reinterpret_cast<int*>(type) ? True : False;
@@ -128,9 +129,9 @@ struct ScreenImage::Store {
             if (poll(&connection, 1, 1) == 0) ++waited;
             XEventsQueued(fl_display, QueuedAfterReading);
         }
-        if (picture.unread > 0) {
+        if (unread > 0) {
             XSync(fl_display, False);
-            picture.unread = 0;
+            unread = 0;
         }
     }
 
@@ -143,9 +144,9 @@ struct ScreenImage::Store {
         shared = {};
     }
 
-    static bool makeShared(SharedImage& picture, int w, int h) {
-        XImage*& image = picture.image;
-        XShmSegmentInfo& segment = picture.segment;
+    bool makeShared(int w, int h) {
+        XImage*& image = shared.image;
+        XShmSegmentInfo& segment = shared.segment;
         image = XShmCreateImage(fl_display, fl_visual->visual, fl_visual->depth, ZPixmap, nullptr, &segment,
                                 static_cast<unsigned>(w), static_cast<unsigned>(h));
         if (image == nullptr) return false;
@@ -210,7 +211,7 @@ bool ScreenImage::resize(int width, int height) {
             Store::completionType = XShmGetEventBase(fl_display) + ShmCompletion;
         }
     }
-    if (s.direct && !Store::makeShared(s.shared, width, height)) {
+    if (s.direct && !s.makeShared(width, height)) {
         // Never again this run: the server or the system has said no.
         s.direct = false;
         s.layout = FltkLayout;
@@ -251,7 +252,7 @@ platform::PixelLayout ScreenImage::layout() const {
 
 void ScreenImage::settle() {
     Store& s = *store_;
-    if (s.haveShared()) s.waitUntilRead(s.shared);
+    if (s.haveShared()) s.waitUntilRead();
 }
 
 void ScreenImage::show(int first, int end, int x, int y) {

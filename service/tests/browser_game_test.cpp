@@ -9,6 +9,7 @@
 
 #include "app/game_controller.h"
 #include "app/program.h"
+#include "online/protocol/fnv1a.h"
 #include "online/protocol/form_text.h"
 #include "platform/headless/headless.h"
 #include "platform/wave_length.h"
@@ -112,18 +113,15 @@ headless::PresentedFrame watchedToTheEnd(const Replay& replay) {
 
 // What PictureHash gives for a canvas showing `frame` at `scale`.
 std::uint32_t pictureHash(const headless::PresentedFrame& frame, int scale) {
-    std::uint32_t hash = 2166136261u;
-    const auto mix = [&](std::uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+    Fnv1a hash;
     for (int y = 0; y < frame.height * scale; ++y) {
         for (int x = 0; x < frame.width * scale; ++x) {
             const platform::Rgb& colour = frame.colours[frame.indices[(y / scale) * frame.width + x / scale]];
-            mix(colour.red);
-            mix(colour.green);
-            mix(colour.blue);
-            mix(255);
+            const std::uint8_t rgba[] = {colour.red, colour.green, colour.blue, 255};
+            hash.add(rgba, sizeof rgba);
         }
     }
-    return hash;
+    return hash.hash();
 }
 
 class BrowserGameTest : public PagesFixture {
