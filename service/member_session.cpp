@@ -2,21 +2,11 @@
 
 #include <sodium.h>
 
-#include <charconv>
 #include <stdexcept>
 
+#include "service/whole_number.h"
+
 namespace service {
-
-namespace {
-
-std::optional<std::int64_t> numberIn(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 MemberSession::MemberSession(const std::string& keyHex, bool secureCookie) : secureCookie_(secureCookie) {
     key_.resize(crypto_auth_KEYBYTES);
@@ -62,8 +52,8 @@ std::optional<Member> MemberSession::member(const WebRequest& request, Storage& 
     const std::size_t first = value.find('.');
     const std::size_t second = value.find('.', first == std::string_view::npos ? first : first + 1);
     if (second == std::string_view::npos) return std::nullopt;
-    const auto id = numberIn(value.substr(0, first));
-    const auto endsAt = numberIn(value.substr(first + 1, second - first - 1));
+    const auto id = wholeNumber<std::int64_t>(value.substr(0, first));
+    const auto endsAt = wholeNumber<std::int64_t>(value.substr(first + 1, second - first - 1));
     if (!id || !endsAt || *endsAt <= now) return std::nullopt;
     const auto member = storage.memberById(*id);
     if (!member) return std::nullopt;

@@ -9,10 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <map>
 #include <optional>
+
+#include "service/whole_number.h"
 
 namespace service {
 
@@ -30,13 +31,6 @@ std::map<std::string, std::string> valuesOf(std::string_view words) {
             values[std::string(word.substr(0, equals))] = std::string(word.substr(equals + 1));
     }
     return values;
-}
-
-std::optional<std::int64_t> numberOf(const std::string& text) {
-    std::int64_t value = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || at != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
 }
 
 ReplayVerdict refused(std::string reason) {
@@ -134,7 +128,7 @@ ReplayVerdict judgeReplay(std::string_view line, std::int32_t score, std::int32_
     std::map<std::string, std::int64_t> n;
     for (const char* name : {"ended", "score", "level", "ticks", "spare", "paused", "checksum"}) {
         const auto found = values.find(name);
-        const auto number = found == values.end() ? std::nullopt : numberOf(found->second);
+        const auto number = found == values.end() ? std::nullopt : wholeNumber<std::int64_t>(found->second);
         if (!number) return refused("the replay could not be played");
         n[name] = *number;
     }

@@ -1,11 +1,11 @@
 #include "service/score_form_reader.h"
 
 #include <array>
-#include <charconv>
 #include <limits>
 
 #include "online/protocol/form_text.h"
 #include "online/protocol/score_protocol.h"
+#include "service/whole_number.h"
 
 namespace service {
 
@@ -63,15 +63,6 @@ bool splitFields(std::string_view body, RawFields& fields, std::optional<std::st
         }
     }
     return true;
-}
-
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text) {
-    Number value{};
-    if (text.empty() || text.front() == '+') return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace

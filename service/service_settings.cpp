@@ -1,13 +1,13 @@
 #include "service/service_settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "service/member_rules.h"
+#include "service/whole_number.h"
 
 #ifndef FROSTO_DEFAULT_SCRAMBLE_KEY
 #error "the build gives the default scramble key"
@@ -19,10 +19,8 @@ namespace {
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text, Number low, Number high) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < low || value > high) return std::nullopt;
+    const auto value = wholeNumber<Number>(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
     return value;
 }
 

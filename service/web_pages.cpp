@@ -1,6 +1,5 @@
 #include "service/web_pages.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "service/leaderboard_page.h"
 #include "service/member_rules.h"
 #include "service/page_files.h"
+#include "service/whole_number.h"
 
 namespace service {
 
@@ -192,11 +192,8 @@ WebResponse WebPages::favicon(const WebRequest&, std::int64_t) {
 // A recorded score's replay, as the file the game plays with --replay.
 WebResponse WebPages::replayFile(const WebRequest& request, std::int64_t) {
     const std::string_view id = std::string_view(request.path).substr(std::strlen(ReplayPath));
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
-    const auto replay = error == std::errc() && end == id.data() + id.size() && number > 0
-                            ? storage_.scoreReplay(number)
-                            : std::nullopt;
+    const auto number = wholeNumber<std::int64_t>(id);
+    const auto replay = number && *number > 0 ? storage_.scoreReplay(*number) : std::nullopt;
     std::vector<std::uint8_t> file;
     if (!replay || !decodeFormBytes(*replay, MaxReplayFieldLength, file))
         return message("Reprisen finns inte", "Det finns ingen repris med det numret.", false, 404);
@@ -204,7 +201,7 @@ WebResponse WebPages::replayFile(const WebRequest& request, std::int64_t) {
     response.contentType = "application/octet-stream";
     response.body.assign(file.begin(), file.end());
     response.headers.emplace_back("Content-Disposition",
-                                  "attachment; filename=\"frosto-" + std::to_string(number) + ".frrp\"");
+                                  "attachment; filename=\"frosto-" + std::to_string(*number) + ".frrp\"");
     return response;
 }
 
