@@ -60,6 +60,9 @@ struct ServiceSettings {
     unsigned replayWorkers = 4;
     std::chrono::seconds replayTimeLimit{10};
     std::string gameFiles;  // empty: no game at /spela/
+
+    // The address the pages give players to write to.
+    const std::string& contact() const { return contactMail.empty() ? mailFrom : contactMail; }
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

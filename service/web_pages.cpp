@@ -80,7 +80,7 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       mailer_(mailer),
       guard_(storage.lastingValue("form_key", FormGuard::newKey()), settings.behindTls),
       session_(storage.lastingValue("login_key", FormGuard::newKey()), settings.behindTls),
-      templates_(settings.organiser, settings.contactMail.empty() ? settings.mailFrom : settings.contactMail),
+      templates_(settings.organiser, settings.contact()),
       publicUrl_(settings.publicUrl),
       nobodysHash_(hasher.hash("nobody's password")) {}
 
@@ -426,7 +426,7 @@ WebResponse WebPages::libraryHelp(const WebRequest&, std::int64_t) {
 
 void WebPages::organiserDetails(ctemplate::TemplateDictionary& values) const {
     values.SetValue("ORGANISER", settings_.organiser);
-    values.SetValue("CONTACT", settings_.contactMail.empty() ? settings_.mailFrom : settings_.contactMail);
+    values.SetValue("CONTACT", settings_.contact());
     if (!settings_.organiserAddress.empty())
         values.SetValueAndShowSection("ORGANISER_ADDRESS", settings_.organiserAddress, "ADDRESS");
 }
