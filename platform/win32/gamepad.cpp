@@ -1,5 +1,6 @@
 #include "platform/win32/gamepad.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/win32/gamepad_keys.h"
@@ -17,6 +18,12 @@ struct Slot {
     ULONGLONG lastAskedMs = 0;
     XINPUT_STATE state{};
 };
+
+// The game asks about a dozen keys a frame: queries this close to the last look
+// at the pads belong to the same round and are answered from it.
+constexpr ULONGLONG BurstMs = 10;
+ULONGLONG lastLookMs = 0;
+bool looked = false;
 
 GetStateFn getState = nullptr;
 bool loadTried = false;
@@ -47,13 +54,13 @@ namespace win32 {
 bool gamepadHolds(platform::Key key) {
     if (!loadXInput()) return false;
     const ULONGLONG now = GetTickCount64();
-    bool held = false;
-    for (DWORD user = 0; user < slots.size(); ++user) {
-        Slot& slot = slots[user];
-        look(user, slot, now);
-        held = held || (slot.connected && padHolds(slot.state.Gamepad, key));
+    if (!looked || now - lastLookMs >= BurstMs) {
+        for (DWORD user = 0; user < slots.size(); ++user) look(user, slots[user], now);
+        lastLookMs = now;
+        looked = true;
     }
-    return held;
+    return std::any_of(slots.begin(), slots.end(),
+                       [&](const Slot& slot) { return slot.connected && padHolds(slot.state.Gamepad, key); });
 }
 
 }  // namespace win32
