@@ -27,6 +27,7 @@ shot_dialog() {
   import -window root -crop "${width}x${height}+${x}+${y}" +repage "$1"
 }
 shown() { xwininfo -id "$1" | grep -q 'Map State: IsViewable' && xprop -id "$1" WM_STATE | grep -q 'state: Normal'; }
+state_of() { echo "$(xwininfo -id "$1" | grep 'Map State') $(xprop -id "$1" WM_STATE | grep 'state:')"; }
 both_shown() { shown "$dialog" && shown "$game_window"; }
 dialog_focused() { [ "$(xdotool getwindowfocus)" = "$dialog" ]; }
 
@@ -34,7 +35,7 @@ shot_dialog "$work/dialog.png"
 for minimised in dialog game_window; do
   xdotool windowminimize "${!minimised}"
   sleep 1
-  wait_until 5 both_shown || fail "minimising the $minimised hid the game: $(xprop -id "$game_window" WM_STATE)"
+  wait_until 5 both_shown || fail "minimising the $minimised hid the game: dialog $(state_of "$dialog"), game $(state_of "$game_window")"
   wait_until 5 dialog_focused || fail "the dialog came back without the keyboard after minimising the $minimised"
   sleep 0.3
   shot_dialog "$work/again.png"
