@@ -10,42 +10,30 @@
 # temporary folder go on any exit. The desktop program's figure beside it:
 # bench/desktop_figures.sh BUILD/frosto.
 set -euo pipefail
-source "$(dirname "$0")/figure_helpers.sh"
+here=$(dirname "$0")
+# shellcheck source=bench/figure_helpers.sh
+source "$here/figure_helpers.sh"
+# shellcheck source=bench/service/service_helpers.sh
+source "$here/service/service_helpers.sh"
 build=$(realpath "${1:?usage: bench/browser_figures.sh BUILD [seconds of play]}")
 seconds=${2:-60}
 site=$build/web/site
-work=$(mktemp -d)
-children=()
-finish() {
-  for child in "${children[@]}"; do kill "$child" 2>/dev/null && wait "$child" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap finish EXIT
+begin_bench_run
 
 for file in "$site"/frosto-*.wasm "$site"/frosto-*.js; do
   printf '%s: %d bytes, %d as gzip\n' "${file##*.}" "$(stat -c %s "$file")" "$(stat -c %s "$file.gz")"
 done
 
-# Waits up to 20 s for "$2" followed by a port number in the file $1; prints the port.
-port_in() {
-  for _ in $(seq 200); do
-    local port
-    port=$(grep -o "$2[0-9]*" "$1" 2>/dev/null | head -n1 | sed "s/.*[^0-9]//") || true
-    if [ -n "$port" ]; then echo "$port"; return; fi
-    sleep 0.1
-  done
-  echo "no port in $1" >&2
-  exit 1
-}
-
-FROSTO_SERVICE_LISTEN=127.0.0.1:0 FROSTO_SERVICE_DATABASE="$work/service.sqlite" FROSTO_SERVICE_GAME_FILES="$site" \
-  "$build/service/frosto_service" >"$work/service.log" 2>&1 &
-children+=($!)
-service=$(port_in "$work/service.log" "listening on http://127.0.0.1:")
+FROSTO_SERVICE_DATABASE="$work/service.sqlite" FROSTO_SERVICE_GAME_FILES="$site" \
+  start_bench_service "$build/service/frosto_service" "$work/service.log"
+pids+=("$service_pid")
+[ -n "$port" ] || { echo "the service did not start:" >&2; cat "$work/service.log" >&2; exit 1; }
 mkdir -p "$work/home"
 HOME="$work/home" chromedriver --port=0 >"$work/driver.log" 2>&1 &
-children+=($!)
-driver=http://127.0.0.1:$(port_in "$work/driver.log" "started successfully on port ")
+pids+=($!)
+driver_port=$(port_told_in "$work/driver.log" "started successfully on port ")
+[ -n "$driver_port" ] || { echo "chromedriver did not start" >&2; exit 1; }
+driver=http://127.0.0.1:$driver_port
 
 root=$([ "$(id -u)" -eq 0 ] && echo yes || true)
 arguments=$(jq -nc --arg profile "$work/profile" --arg root "$root" '["--headless", "--disable-gpu", "--no-first-run",
@@ -55,14 +43,14 @@ session=$(curl -sf --max-time 60 -X POST "$driver/session" -d "$(jq -nc --argjso
   '{capabilities: {alwaysMatch: {browserName: "chrome", "goog:chromeOptions": {args: $args}}}}')" | jq -r .value.sessionId)
 [ -n "$session" ] && [ "$session" != null ] || { echo "Chromium did not start" >&2; exit 1; }
 end_session() { curl -sf --max-time 20 -X DELETE "$driver/session/$session" >/dev/null || true; }
-trap 'end_session; finish' EXIT
+trap 'end_session; end_bench_run' EXIT
 
 in_page() {
   curl -sf --max-time 60 -X POST "$driver/session/$session/execute/sync" \
     -d "$(jq -nc --arg script "$1" '{script: $script, args: []}')" | jq -r .value
 }
 
-curl -sf --max-time 60 -X POST "$driver/session/$session/url" -d "{\"url\": \"http://127.0.0.1:$service/spela/\"}" >/dev/null
+curl -sf --max-time 60 -X POST "$driver/session/$session/url" -d "{\"url\": \"http://127.0.0.1:$port/spela/\"}" >/dev/null
 for _ in $(seq 200); do [ "$(in_page 'return document.body.dataset.firstPicture || ""')" != "" ] && break; sleep 0.1; done
 echo "navigation to the first picture: $(in_page 'return document.body.dataset.firstPicture') ms"
 

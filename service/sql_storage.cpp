@@ -548,39 +548,35 @@ void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool gi
         {text(nextAttemptAt), giveUp ? "1" : "0", text(id)});
 }
 
-bool SqlStorage::takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) {
-    // The bucket refills at `perMinute` a minute up to `perMinute`; a form takes one token.
-    // Refused, the bucket stays as it was: the refill is counted from its last fill either way.
+std::optional<double> SqlStorage::takeTokens(TokenBuckets& buckets, std::string_view client,
+                                             unsigned perMinute, unsigned taken, std::int64_t nowMs) {
+    // A bucket refills at `perMinute` a minute up to `perMinute`, counted from its last fill.
+    // Only the table's name is written into the statement; every value is bound.
+    const std::string table = buckets.table;
+    const std::string full = "CAST($2 AS DOUBLE PRECISION)";
+    const std::string take = "CAST($3 AS DOUBLE PRECISION)";
+    const std::string refilled =
+        table + ".tokens + (excluded.filled_ms - " + table + ".filled_ms) * " + full + " / 60000";
     const auto rows = run(
-        "INSERT INTO form_buckets (client, tokens, filled_ms) VALUES ($1, CAST($2 AS DOUBLE PRECISION) - 1, $3)"
-        " ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN form_buckets.tokens + (excluded.filled_ms -"
-        " form_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 > CAST($2 AS DOUBLE PRECISION)"
-        " THEN CAST($2 AS DOUBLE PRECISION) ELSE form_buckets.tokens + (excluded.filled_ms -"
-        " form_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 END) - 1, filled_ms = excluded.filled_ms"
-        " WHERE form_buckets.tokens + (excluded.filled_ms - form_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION)"
-        " / 60000 >= 1 RETURNING client",
-        {std::string(client), text(perMinute), text(nowMs)});
+        "INSERT INTO " + table + " (client, tokens, filled_ms) VALUES ($1, " + full + " - " + take +
+            ", $4) ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN " + refilled + " > " + full +
+            " THEN " + full + " ELSE " + refilled + " END) - " + take + ", filled_ms = excluded.filled_ms" +
+            (buckets.refuseShort ? " WHERE " + refilled + " >= " + take : "") + " RETURNING tokens",
+        {std::string(client), text(perMinute), text(taken), text(nowMs)});
     // Now and then the buckets full again by now are forgotten, so that the table stays small.
-    if (++formsSinceCleanup_ % 1000 == 0)
-        run("DELETE FROM form_buckets WHERE filled_ms < $1", {text(nowMs - 60000)});
-    return !rows.empty();
+    if (++buckets.takesSinceCleanup % 1000 == 0)
+        run("DELETE FROM " + table + " WHERE filled_ms < $1", {text(nowMs - 60000)});
+    if (rows.empty()) return std::nullopt;
+    return std::stod(textOf(rows[0][0]));
+}
+
+bool SqlStorage::takeFormToken(std::string_view client, unsigned perMinute, std::int64_t nowMs) {
+    return takeTokens(formBuckets_, client, perMinute, 1, nowMs).has_value();
 }
 
 double SqlStorage::takeReadTokens(std::string_view client, unsigned perMinute, unsigned taken,
                                   std::int64_t nowMs) {
-    // Refilled as the forms' bucket, less what was taken; what was taken was served, so it
-    // is counted whatever is left, and the bucket may go below nothing.
-    const auto rows = run(
-        "INSERT INTO read_buckets (client, tokens, filled_ms) VALUES ($1, CAST($2 AS DOUBLE PRECISION) - $3, $4)"
-        " ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN read_buckets.tokens + (excluded.filled_ms -"
-        " read_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 > CAST($2 AS DOUBLE PRECISION)"
-        " THEN CAST($2 AS DOUBLE PRECISION) ELSE read_buckets.tokens + (excluded.filled_ms -"
-        " read_buckets.filled_ms) * CAST($2 AS DOUBLE PRECISION) / 60000 END) - $3, filled_ms = excluded.filled_ms"
-        " RETURNING tokens",
-        {std::string(client), text(perMinute), text(taken), text(nowMs)});
-    if (++readsSinceCleanup_ % 1000 == 0)
-        run("DELETE FROM read_buckets WHERE filled_ms < $1", {text(nowMs - 60000)});
-    return std::stod(textOf(rows.at(0)[0]));
+    return takeTokens(readBuckets_, client, perMinute, taken, nowMs).value();
 }
 
 std::int64_t SqlStorage::mailsWaiting() {

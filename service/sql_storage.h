@@ -73,11 +73,22 @@ private:
     // one), committed when it returns, rolled back when it throws.
     template <typename Work>
     auto inTransaction(Work work);
+    // A flood guard's buckets in the database, one a client, shared by every process on it.
+    struct TokenBuckets {
+        const char* table;
+        // A take larger than what is left is refused and leaves the bucket as it was.
+        bool refuseShort;
+        std::atomic<unsigned> takesSinceCleanup = 0;
+    };
+    // Takes `taken` tokens from the client's bucket: what is left then, none when refused.
+    std::optional<double> takeTokens(TokenBuckets& buckets, std::string_view client, unsigned perMinute,
+                                     unsigned taken, std::int64_t nowMs);
 
     SqlConnector connect_;
     std::mutex mutex_;
-    std::atomic<unsigned> formsSinceCleanup_ = 0;
-    std::atomic<unsigned> readsSinceCleanup_ = 0;
+    TokenBuckets formBuckets_{"form_buckets", true};
+    // What was taken was served, so it is counted whatever is left: the bucket may go below nothing.
+    TokenBuckets readBuckets_{"read_buckets", false};
     std::vector<std::unique_ptr<SqlConnection>> idle_;
     SharedVersion boardsVersion_;
 };

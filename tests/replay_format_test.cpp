@@ -68,6 +68,8 @@ TEST(ReplayFormat, ReadsTheFirstVersionsBytes) {
     EXPECT_EQ(replay.tickCount, 131u);
     EXPECT_EQ(replay.endChecksum, 0x12345678u);
     EXPECT_EQ(encodeReplay(replay), bytes);
+    // The key the service's database keeps of it (64-bit FNV-1a of these bytes).
+    EXPECT_EQ(replayKey(replay), 0x55f99cd2e81aae44u);
 }
 
 TEST(ReplayFormat, RefusesEverythingButOneWholeReplay) {

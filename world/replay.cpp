@@ -144,12 +144,10 @@ bool unpackReplay(const std::uint8_t* file, std::size_t size, Replay& replay, st
 }
 
 std::uint64_t replayKey(const Replay& replay) {
-    std::uint64_t hash = 14695981039346656037u;
-    for (const std::uint8_t byte : encodeReplay(replay)) {
-        hash ^= byte;
-        hash *= 1099511628211u;
-    }
-    return hash;
+    const std::vector<std::uint8_t> bytes = encodeReplay(replay);
+    Fnv1a64 hash;
+    hash.add(bytes.data(), bytes.size());
+    return hash.hash();
 }
 
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height) {

@@ -18,17 +18,24 @@ end_bench_run() {
   rm -rf "$work"
 }
 
+# Waits up to 20 s for the file $1 to tell "$2" and a port number; prints the port,
+# nothing when none came.
+port_told_in() {
+  local told
+  for _ in $(seq 200); do
+    told=$(grep -o "$2[0-9]*" "$1" 2>/dev/null | head -n1) || true
+    told=${told#"$2"}
+    if [ -n "$told" ]; then echo "$told"; return; fi
+    sleep 0.1
+  done
+}
+
 # Starts the service $1 (its output in $2) on FROSTO_SERVICE_DATABASE; its port is in
 # `port` (empty when it did not start) and its process id in `service_pid`.
 start_bench_service() {
   FROSTO_SERVICE_LISTEN=127.0.0.1:0 "$1" >"$2" 2>&1 &
   service_pid=$!
-  port=""
-  for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$2")
-    [ -n "$port" ] && break
-    sleep 0.1
-  done
+  port=$(port_told_in "$2" "listening on http://127.0.0.1:")
 }
 
 # PostgreSQL will not run as root.

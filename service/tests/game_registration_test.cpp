@@ -10,7 +10,6 @@
 #include "service/member_rules.h"
 #include "service/service_settings.h"
 #include "service/tests/game_player.h"
-#include "tests/fresh_start.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
 
@@ -79,16 +78,9 @@ TEST_P(GameRegistrationTest, AMembersBestScoreIsRecordedAndShownOnTheLeaderboard
 
     // The replay downloaded from the board plays the same game again, to the same last picture.
     auto client = service->client();
-    const auto download = client.Get("/repris/1");
-    ASSERT_TRUE(download);
-    EXPECT_EQ(download->status, 200);
     Replay replay;
-    std::string error;
-    ASSERT_TRUE(unpackReplay(reinterpret_cast<const std::uint8_t*>(download->body.data()),
-                             download->body.size(), replay, error))
-        << error;
-    startFresh();
-    const ReplayOutcome again = playReplay(replay);
+    ReplayOutcome again;
+    ASSERT_TRUE(downloadAndPlayAgain(client, 1, replay, again));
     EXPECT_TRUE(again.ended);
     EXPECT_EQ(again.score, registration.bestScore);
     EXPECT_EQ(again.endChecksum, replay.endChecksum);

@@ -8,10 +8,9 @@
 #include <random>
 #include <regex>
 
-#include "graphics/resource_ids.h"
 #include "online/replay_file.h"
-#include "platform/wave_length.h"
 #include "service/member_rules.h"
+#include "service/replay_verifier.h"
 #include "service/tests/game_player.h"
 #include "tests/fresh_start.h"
 #include "tests/game_test_support.h"
@@ -40,20 +39,17 @@ PlayedGame playToTheEnd(std::uint32_t seed, const std::vector<FixtureRun>& runs)
     startFresh();
     World world;
     world.useSeed(seed);
+    const std::uint32_t start = platform::milliseconds();
     for (const FixtureRun& run : runs) {
         holdKeys(run.keys);
         for (int tick = 0; tick < run.ticks && !world.gameOver; ++tick) world.tick();
     }
     headless::releaseAllKeys();
     while (!world.gameOver && world.replay.tickCount < MaxReplayTicks) world.tick();
-    PlayedGame game{world.replay, scoreDisplay->value(), 0, levelDisplay->value()};
-    platform::ResourceBytes wave;
-    platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(DeathSound), wave);
-    std::int64_t elapsed = static_cast<std::int64_t>(game.replay.tickCount) * 20;
-    for (const auto& sound : headless::sounds())
-        if (sound.id == DeathSound) elapsed += platform::waveLengthMs(wave);
-    game.elapsedMs = static_cast<std::int32_t>(elapsed);
-    return game;
+    // The clock moved while the ticks ran by the death sounds the game waited for.
+    const std::uint32_t pausedMs = platform::milliseconds() - start;
+    return {world.replay, scoreDisplay->value(),
+            static_cast<std::int32_t>(world.replay.tickCount * MsPerTick + pausedMs), levelDisplay->value()};
 }
 
 PlayedGame fixtureGame(const std::string& name) {
@@ -131,17 +127,10 @@ TEST_P(RecordedGamesTest, IsVerifiedShownOnTheBoardAndItsDownloadPlaysTheSameGam
     EXPECT_TRUE(std::regex_search(board->body, firstBoardRow("spe…e@example.se", game.score, game.level, 1)))
         << board->body;
 
-    const auto download = client.Get("/repris/1");
-    ASSERT_TRUE(download);
-    ASSERT_EQ(download->status, 200);
     Replay downloaded;
-    std::string error;
-    ASSERT_TRUE(unpackReplay(reinterpret_cast<const std::uint8_t*>(download->body.data()),
-                             download->body.size(), downloaded, error))
-        << error;
+    ReplayOutcome again;
+    ASSERT_TRUE(downloadAndPlayAgain(client, 1, downloaded, again));
     EXPECT_TRUE(downloaded == game.replay);
-    startFresh();
-    const ReplayOutcome again = playReplay(downloaded);
     EXPECT_TRUE(again.ended);
     EXPECT_EQ(again.score, game.score);
     EXPECT_EQ(again.endChecksum, game.replay.endChecksum);

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/resource_ids.h"
 #include "online/protocol/form_text.h"
 #include "online/protocol/score_protocol.h"
 #include "platform/headless/headless.h"
-#include "platform/wave_length.h"
 #include "service/member_rules.h"
 #include "service/replay_verifier.h"
 #include "service/score_desk.h"
@@ -42,16 +40,16 @@ PlayedGame playGame(std::uint32_t seed) {
     PlayedGame game;
     World world;
     world.useSeed(seed);
+    const std::uint32_t start = platform::milliseconds();
     headless::setKeyHeld(platform::Key::Left, true);
     for (int tick = 0; tick < 120; ++tick) world.tick();
     headless::releaseAllKeys();
     while (!world.gameOver && world.replay.tickCount < MaxReplayTicks) world.tick();
-    platform::ResourceBytes wave;
-    platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(DeathSound), wave);
+    // The clock moved while the ticks ran by the death sounds the game waited for.
+    const std::uint32_t pausedMs = platform::milliseconds() - start;
     game.replay = world.replay;
     game.score = scoreDisplay->value();
-    game.elapsedMs = static_cast<std::int32_t>(game.replay.tickCount * MsPerTick +
-                                               (World::StartLives + 1) * platform::waveLengthMs(wave));
+    game.elapsedMs = static_cast<std::int32_t>(game.replay.tickCount * MsPerTick + pausedMs);
     return game;
 }
 

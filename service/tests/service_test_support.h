@@ -3,6 +3,7 @@
 // service program listening on a free loopback port.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -22,8 +23,11 @@
 #include "service/password_hasher.h"
 #include "service/sql_storage.h"
 #include "service/sqlite_connection.h"
+#include "tests/fresh_start.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
+#include "world/replay.h"
+#include "world/replay_player.h"
 
 namespace service {
 
@@ -79,6 +83,23 @@ inline std::regex firstBoardRow(const std::string& shownEmail, std::int32_t scor
                       "</td><td data-rubrik=\"bana\">" + std::to_string(level) +
                       "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=" + id + "\">spela upp</a> · " +
                       "<a href=\"/repris/" + id + "\">ladda ner</a></td>");
+}
+
+// Downloads replay `replayId` from the board's link as a player does, and plays it
+// again on a fresh game: the file in `replay`, how it went in `again`.
+inline ::testing::AssertionResult downloadAndPlayAgain(httplib::Client& client, int replayId, Replay& replay,
+                                                       ReplayOutcome& again) {
+    const auto download = client.Get("/repris/" + std::to_string(replayId));
+    if (!download)
+        return ::testing::AssertionFailure() << "no answer: " << httplib::to_string(download.error());
+    if (download->status != 200) return ::testing::AssertionFailure() << "status " << download->status;
+    std::string error;
+    if (!unpackReplay(reinterpret_cast<const std::uint8_t*>(download->body.data()), download->body.size(),
+                      replay, error))
+        return ::testing::AssertionFailure() << error;
+    startFresh();
+    again = playReplay(replay);
+    return ::testing::AssertionSuccess();
 }
 
 // A database for one test: its address for FROSTO_SERVICE_DATABASE.

@@ -1,6 +1,7 @@
 #include "tools/asset_generator/icon.h"
 
 #include "tools/asset_generator/art_context.h"
+#include "tools/asset_generator/enlarged_picture.h"
 
 namespace assets {
 
@@ -16,18 +17,7 @@ RgbaImage drawIcon(const IconArt& art, int size) {
     const int left = (size - picture.width * scale) / 2;
     const int top = (size - picture.height * scale) / 2;
     RgbaImage icon(size, size);
-    for (int y = 0; y < picture.height * scale; ++y) {
-        for (int x = 0; x < picture.width * scale; ++x) {
-            const std::uint8_t index = picture.at(x / scale, y / scale);
-            if (index >= PaletteSize) continue;
-            const Colour colour = art.palette.colours[index];
-            std::uint8_t* pixel = &icon.bytes[(static_cast<std::size_t>(top + y) * size + left + x) * 4];
-            pixel[0] = colour.red;
-            pixel[1] = colour.green;
-            pixel[2] = colour.blue;
-            pixel[3] = 255;
-        }
-    }
+    paintEnlarged(icon, picture, art.palette, scale, left, top);
     return icon;
 }
 

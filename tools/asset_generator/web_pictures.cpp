@@ -2,6 +2,7 @@
 
 #include "graphics/resource_ids.h"
 #include "tools/asset_generator/asset_set.h"
+#include "tools/asset_generator/enlarged_picture.h"
 #include "tools/asset_generator/icon_file.h"
 #include "tools/asset_generator/png_writer.h"
 
@@ -14,17 +15,7 @@ constexpr int WebScale = 4;
 
 RgbaImage enlarged(const Picture& picture, const Palette& palette) {
     RgbaImage image(picture.width * WebScale, picture.height * WebScale);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t index = picture.at(x / WebScale, y / WebScale);
-            if (index >= PaletteSize) continue;
-            std::uint8_t* pixel = &image.bytes[(static_cast<std::size_t>(y) * image.width + x) * 4];
-            pixel[0] = palette.colours[index].red;
-            pixel[1] = palette.colours[index].green;
-            pixel[2] = palette.colours[index].blue;
-            pixel[3] = 255;
-        }
-    }
+    paintEnlarged(image, picture, palette, WebScale, 0, 0);
     return image;
 }
 
