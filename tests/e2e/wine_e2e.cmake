@@ -51,6 +51,14 @@ if(TARGET frosto_verified_e2e)
     FIXTURES_REQUIRED wine TIMEOUT 600 LABELS "e2e;wine")
 endif()
 
+# Every dialog's captions at every scale, in the dialogs of the Windows build.
+add_test(NAME wine_e2e_dialog_captions
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dialog_captions.sh
+                 ${FROSTO_WINDOWS_BUILD}/tests/frosto_dialog_captions_test.exe)
+set_tests_properties(wine_e2e_dialog_captions PROPERTIES
+  ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+  FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
+
 # The core's unit tests, cross-built with GoogleTest, under wine.
 add_test(NAME wine_unit_tests
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wine_unit_tests.sh ${FROSTO_WINDOWS_BUILD}/tests/frosto_tests.exe)
