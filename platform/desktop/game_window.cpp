@@ -4,7 +4,6 @@
 #include "platform/desktop/game_window.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -17,6 +16,7 @@
 
 #include "platform/desktop/frame_widget.h"
 #include "platform/desktop/gamepad.h"
+#include "platform/desktop/menu_bar.h"
 #include "platform/desktop/menu_label.h"
 #include "platform/desktop/template_resource.h"
 #include "platform/desktop/window_icon.h"
@@ -106,8 +106,7 @@ public:
           pictureHeight_(description.clientHeight) {
         copy_label(utf8FromWindows1252(description.title).c_str());
         xclass(className_.assign(description.className).c_str());
-        menuBar_ = new Fl_Menu_Bar(0, 0, w(), MenuBarHeight);
-        menuBar_->box(FL_FLAT_BOX);
+        menuBar_ = new MenuBar(0, 0, w(), MenuBarHeight);
         buildMenu(menu);
         frame = new FrameWidget(0, MenuBarHeight, w(), h() - MenuBarHeight, description.clientWidth,
                                 description.clientHeight);
@@ -180,6 +179,7 @@ private:
         const int barHeight = MenuBarHeight * scale;
         menuBar_->resize(0, 0, w(), barHeight);
         menuBar_->textsize(MenuTextSize * scale);
+        menuBar_->setScale(scale);
         for (Fl_Menu_Item& item : items_) item.labelsize_ = MenuTextSize * scale;
         frame->setLargestScale(scale);
         frame->resize(0, barHeight, w(), h() - barHeight);
@@ -220,7 +220,7 @@ private:
     const int pictureWidth_;
     const int pictureHeight_;
     std::string className_;
-    Fl_Menu_Bar* menuBar_ = nullptr;
+    MenuBar* menuBar_ = nullptr;
     bool barLettered_ = false;  // the bar's text has been drawn
     std::vector<std::string> labels_;
     std::vector<Fl_Menu_Item> items_;

@@ -60,20 +60,25 @@ constexpr std::array<Fl_Box_Draw_F*, sizeof...(Scales)> drawersOf(std::integer_s
 
 constexpr int Scaled = platform::MaxScale - 1;  // scales 2 to MaxScale have boxtypes of their own
 
-// Raised and sunken boxes of one scale are a pair, the sunken one odd, as
-// fl_down() expects; the etched lines follow them.
-Fl_Boxtype boxtypeOf(LookIndex index, int scale) {
+// Registers the drawer of `index` at `scale` as boxtype `id` (from FL_FREE_BOXTYPE),
+// its content `dx` in from the sides and `dy` from the top and bottom.
+Fl_Boxtype boxtypeOf(LookIndex index, int scale, int id, int dx, int dy) {
     static constexpr std::array<std::array<Fl_Box_Draw_F*, Scaled>, Looks> drawers = {
         drawersOf<Raised>(std::make_integer_sequence<int, Scaled>{}),
         drawersOf<Sunken>(std::make_integer_sequence<int, Scaled>{}),
         drawersOf<Etched>(std::make_integer_sequence<int, Scaled>{}),
     };
+    const auto type = static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE + id);
+    Fl::set_boxtype(type, drawers[index][static_cast<std::size_t>(scale - 2)], dx, dy, 2 * dx, 2 * dy);
+    return type;
+}
+
+// Raised and sunken boxes of one scale are a pair, the sunken one odd, as
+// fl_down() expects; the etched lines follow them, the drop-down frames last.
+Fl_Boxtype boxtypeOf(LookIndex index, int scale) {
     const int step = scale - 2;
     const int id = index == Etched ? 2 * Scaled + step : 2 * step + (index == Sunken ? 1 : 0);
-    const auto type = static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE + id);
-    const int depth = 2 * scale;
-    Fl::set_boxtype(type, drawers[index][static_cast<std::size_t>(step)], depth, depth, 2 * depth, 2 * depth);
-    return type;
+    return boxtypeOf(index, scale, id, 2 * scale, 2 * scale);
 }
 
 }  // namespace
@@ -91,6 +96,11 @@ Fl_Boxtype sunkenBox(int scale) {
 Fl_Boxtype etchedFrame(int scale) {
     scale = std::clamp(scale, 1, platform::MaxScale);
     return scale == 1 ? FL_ENGRAVED_FRAME : boxtypeOf(Etched, scale);
+}
+
+Fl_Boxtype dropDownBox(int scale) {
+    scale = std::clamp(scale, 1, platform::MaxScale);
+    return scale == 1 ? FL_FLAT_BOX : boxtypeOf(Raised, scale, 3 * Scaled + scale - 2, 2 * scale, scale - 1);
 }
 
 // Where FLTK puts its mark, grown: its dots run along the inside of the box's

@@ -18,6 +18,12 @@ Fl_Boxtype sunkenBox(int scale);
 // An etched frame line `scale` times as wide as FLTK's, the line of group boxes.
 Fl_Boxtype etchedFrame(int scale);
 
+// The box a menu bar takes while its drop-downs are open: FLTK frames them with
+// the bar's box (with FL_UP_BOX when that is flat, as at scale 1) and puts the
+// chosen title the box's dy and one pixel inside the bar. This one frames them
+// with raisedBox(scale) and leaves the title `scale` pixels inside.
+Fl_Boxtype dropDownBox(int scale);
+
 // The dotted mark of the focused control, inside the box `box` drawn at x, y, w, h:
 // dots `scale` pixels square, where FLTK's own draws one-pixel dots.
 void drawFocusMark(Fl_Boxtype box, int x, int y, int w, int h, int scale, Fl_Color background);

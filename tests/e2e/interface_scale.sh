@@ -3,8 +3,8 @@
 # window is resized to scale 1 and to scale 3, and in full screen on 1920 x 1080,
 # the bar is its height at scale 1 times the scale with its text in proportion,
 # a drop-down's items keep their room from its edges, and the Information dialog
-# is laid out at that scale; on the desktop the dialogs' frames, bevels, scroll
-# bar and focus mark grow with it too.
+# is laid out at that scale; on the desktop the drop-downs' frame and the
+# dialogs' frames, bevels, scroll bar and focus mark grow with it too.
 source "$(dirname "$0")/session.sh"
 game=$1
 
@@ -37,6 +37,51 @@ expect_interface_at() {
     fail "$what: the menu's text is $text_height pixels high at scale $scale"
 }
 
+# The grey levels (0 black to 255 white) along row $2, or with -c column $2, of picture $1, one a line.
+levels() {
+  local picture=$1 crop
+  if [ "$2" = -c ]; then
+    crop="1x$(identify -format %h "$picture")+$3+0"
+  else
+    crop="$(identify -format %w "$picture")x1+0+$2"
+  fi
+  convert "$picture" -crop "$crop" +repage -colorspace gray -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d'
+}
+
+# Of the levels read in, those of level $1 at the start skipped: how many come
+# next that are darker than $2 (with a negative $2: that are not of level -$2).
+depth_after() {
+  awk -v skip="$1" -v below="$2" '
+    !started && $1 == skip { next }
+    { started = 1 }
+    (below >= 0 && $1 < below) || (below < 0 && $1 != -below) { depth++; next }
+    { exit }
+    END { print depth + 0 }'
+}
+
+# The desktop's drop-down frame and chosen title at scale $1 (the Windows
+# program's are the system's), where FLTK draws a frame two pixels deep and the
+# title one pixel inside the bar at every scale: through the middle of the
+# drop-down the light rings above and left, the dark ones below and right, are
+# 2 x scale pixels deep, and the bar's grey stands `scale` rows above the title.
+expect_drop_down_frame_at() {
+  local scale=$1 what=$2 width height side depth left top above
+  read -r width height < <(identify -format '%w %h\n' "$work/popup.png")
+  for side in top left bottom right; do
+    case $side in
+      top) depth=$(levels "$work/popup.png" -c $((width / 2)) | awk '{ print 255 - $1 }' | depth_after -1 63) ;;
+      left) depth=$(levels "$work/popup.png" $((height / 2)) | awk '{ print 255 - $1 }' | depth_after -1 63) ;;
+      bottom) depth=$(levels "$work/popup.png" -c $((width / 2)) | tac | depth_after -1 192) ;;
+      right) depth=$(levels "$work/popup.png" $((height / 2)) | tac | depth_after -1 192) ;;
+    esac
+    [ "$depth" -ge $((2 * scale)) ] || fail "$what: the drop-down's frame is $depth pixels deep at its $side"
+  done
+  read -r left top < <(xwininfo -id "$game_window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { print x, $NF }')
+  crop "$work/screen.png" "1x$((menu_bar_unit * scale))+$((left + 12 * scale))+$top" "$work/title.png"
+  above=$(levels "$work/title.png" -c 0 | awk '$1 == 192 { run++; next } { exit } END { print run + 0 }')
+  [ "$above" -ge "$scale" ] || fail "$what: the chosen title is $above pixels from the bar's top at scale $scale"
+}
+
 # The drop-down of "Spel": the newest unnamed window on the screen's top level.
 expect_drop_down_at() {
   local scale=$1 what=$2 popup size box
@@ -47,9 +92,11 @@ expect_drop_down_at() {
            split(substr($0, RSTART + 1, RLENGTH - 2), s, "x"); if (s[2] + 0 > 60) found = $1 } END { print found }')
   [ -n "$popup" ] || fail "$what: no drop-down opened"
   import -window "$popup" "$work/popup.png"
+  [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ] || import -window root "$work/screen.png"
   size=$(identify -format '%wx%h' "$work/popup.png")
   box=$(text_box "$work/popup.png")
   xdotool key Escape
+  [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ] || expect_drop_down_frame_at "$scale" "$what"
   # Windows leaves the bar's title chosen after the drop-down closes: a second Escape lets go of it.
   [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || xdotool key Escape
   read -r width height < <(tr 'x' ' ' <<<"$size")
@@ -147,28 +194,6 @@ expect_fields_at() {
   wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Registrera din po' >/dev/null"
 }
 [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ] || expect_fields_at 3
-
-# The grey levels (0 black to 255 white) along row $2, or with -c column $2, of picture $1, one a line.
-levels() {
-  local picture=$1 crop
-  if [ "$2" = -c ]; then
-    crop="1x$(identify -format %h "$picture")+$3+0"
-  else
-    crop="$(identify -format %w "$picture")x1+0+$2"
-  fi
-  convert "$picture" -crop "$crop" +repage -colorspace gray -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d'
-}
-
-# Of the levels read in, those of level $1 at the start skipped: how many come
-# next that are darker than $2 (with a negative $2: that are not of level -$2).
-depth_after() {
-  awk -v skip="$1" -v below="$2" '
-    !started && $1 == skip { next }
-    { started = 1 }
-    (below >= 0 && $1 < below) || (below < 0 && $1 != -below) { depth++; next }
-    { exit }
-    END { print depth + 0 }'
-}
 
 # The other frame parts of the dialogs at scale 3 (the desktop's own; the
 # Windows program's are the system's): the buttons' raised bevel, the group
