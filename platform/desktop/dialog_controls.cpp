@@ -9,6 +9,7 @@
 #include <FL/fl_draw.H>
 
 #include "platform/desktop/dialog_widgets.h"
+#include "platform/desktop/scaled_boxes.h"
 #include "platform/desktop/scaled_field.h"
 #include "platform/formats/text_encoding.h"
 
@@ -57,7 +58,7 @@ void fitCaption(const ControlWidget& control) {
 }
 
 Fl_Boxtype frameOf(const DialogControl& control, Fl_Boxtype plain, int scale) {
-    if (control.styles & (Sunken | Border)) return sunkenFrame(scale);
+    if (control.styles & (Sunken | Border)) return sunkenBox(scale);
     return plain;
 }
 
@@ -66,10 +67,8 @@ Fl_Widget* makeEdit(const DialogControl& control, int x, int y, int w, int h, in
     const bool readOnly = control.styles & ReadOnly;
     if ((control.styles & MultiLine) && readOnly) {
         role = ControlWidget::Role::Paragraphs;
-        auto* field =
-            new WrappedTextField(x, y, w, h, control.styles & VerticalScroll, control.styles & Paper, scale);
-        field->box(frameOf(control, FL_FLAT_BOX, scale));
-        return field;
+        return new WrappedTextField(x, y, w, h, frameOf(control, FL_FLAT_BOX, scale),
+                                    control.styles & VerticalScroll, control.styles & Paper, scale);
     }
     role = ControlWidget::Role::Field;
     Fl_Input* input = nullptr;
@@ -99,8 +98,8 @@ ControlWidget makeControl(const DialogControl& control, int fontSize, int scale)
     switch (control.kind) {
         case ControlKind::Button:
             made.button = true;
-            made.widget = control.styles & DefaultButton ? new DefaultPushButton(x, y, w, h)
-                                                         : new Fl_Button(x, y, w, h);
+            made.widget = control.styles & DefaultButton ? new DefaultPushButton(x, y, w, h, scale)
+                                                         : new PushButton(x, y, w, h, scale);
             break;
         case ControlKind::Edit:
             made.widget = makeEdit(control, x, y, w, h, scale, made.role);
@@ -115,7 +114,7 @@ ControlWidget makeControl(const DialogControl& control, int fontSize, int scale)
             break;
         }
         case ControlKind::Group:
-            made.widget = new GroupBox(FL_NO_BOX, x, y, w, h, nullptr);
+            made.widget = new GroupBox(x, y, w, h, scale);
             break;
     }
     made.widget->labelsize(fontSize);

@@ -119,8 +119,10 @@ public:
         placeOverGameWindow();
         window_.show();
         offerOnlyMoveAndClose(window_);
+        KeptInSight keptInSight(window_, gameWindow());
         opened_ = true;
         for (bool focused = false; !ended_ && window_.shown();) {
+            if (keptInSight.broughtBack()) focused = false;
             if (!focused) focused = giveKeyboardFocus(window_);
             Fl::wait();
         }

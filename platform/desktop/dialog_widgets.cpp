@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/desktop/scaled_boxes.h"
+
 namespace desktop {
 
 namespace {
@@ -18,19 +20,39 @@ const Fl_Color FieldGrey = fl_rgb_color(192, 192, 192);
 
 }  // namespace
 
-void DefaultPushButton::draw() {
-    Fl_Button::draw();
-    fl_color(FL_BLACK);
-    // As thick as the font is large: one pixel at the window's scale 1.
-    const int thickness = std::max(1, labelsize() / 12);
-    for (int i = 0; i < thickness; ++i) fl_rect(x() + i, y() + i, w() - 2 * i, h() - 2 * i);
+PushButton::PushButton(int x, int y, int width, int height, int scale)
+    : Fl_Button(x, y, width, height), scale_(scale) {
+    box(raisedBox(scale));
 }
+
+// As FLTK's button draws itself, with the focus mark at the scale.
+void PushButton::draw() {
+    if (scale_ == 1) {
+        Fl_Button::draw();
+        return;
+    }
+    const Fl_Boxtype shown = value() ? (down_box() != FL_NO_BOX ? down_box() : fl_down(box())) : box();
+    draw_box(shown, value() ? selection_color() : color());
+    draw_label();
+    if (Fl::focus() == this) drawFocusMark(shown, x(), y(), w(), h(), scale_, color());
+}
+
+void DefaultPushButton::draw() {
+    PushButton::draw();
+    fl_color(FL_BLACK);
+    // Over the outer ring of the bevel: one pixel at scale 1.
+    for (int i = 0; i < scale(); ++i) fl_rect(x() + i, y() + i, w() - 2 * i, h() - 2 * i);
+}
+
+GroupBox::GroupBox(int x, int y, int width, int height, int scale)
+    : Fl_Box(FL_NO_BOX, x, y, width, height, nullptr), scale_(scale) {}
 
 void GroupBox::draw() {
     fl_font(labelfont(), labelsize());
     const int captionHeight = fl_height();
-    const int top = y() + captionHeight / 2;
-    draw_box(FL_ENGRAVED_FRAME, x(), top, w(), h() - captionHeight / 2, color());
+    // The line's middle stays at the caption's middle as the line grows.
+    const int top = y() + captionHeight / 2 - (scale_ - 1);
+    draw_box(etchedFrame(scale_), x(), top, w(), y() + h() - top, color());
     if (label() == nullptr || *label() == '\0') return;
     // The caption's place grows with its font: 6 and 8 pixels in at a 12-pixel font.
     const int inset = labelsize() / 2;
@@ -42,12 +64,16 @@ void GroupBox::draw() {
     fl_draw(label(), x() + inset + gap, y(), captionWidth, captionHeight, FL_ALIGN_LEFT);
 }
 
-WrappedTextField::WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper, int scale)
+WrappedTextField::WrappedTextField(int x, int y, int width, int height, Fl_Boxtype frame, bool scrollBar,
+                                   bool paper, int scale)
     : Fl_Group(x, y, width, height), paper_(paper), margin_(TextMargin * scale) {
+    box(frame);
     if (scrollBar) {
-        const int inset = Fl::box_dx(FL_DOWN_BOX);
+        // Inside the frame, its arrows and thumb raised as deep as the buttons.
+        const int inset = Fl::box_dx(frame);
         const int barWidth = ScrollBarWidth * scale;
         scrollBar_ = new Fl_Scrollbar(x + width - inset - barWidth, y + inset, barWidth, height - 2 * inset);
+        scrollBar_->slider(raisedBox(scale));
         scrollBar_->type(FL_VERTICAL);
         scrollBar_->linesize(1);
         scrollBar_->callback(scrolled, this);

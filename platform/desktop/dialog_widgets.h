@@ -12,22 +12,38 @@
 
 namespace desktop {
 
-// A push button that Enter presses: drawn with a dark outline.
-class DefaultPushButton : public Fl_Button {
+// A push button whose bevel and focus mark grow with the dialog's scale.
+class PushButton : public Fl_Button {
 public:
-    using Fl_Button::Fl_Button;
+    PushButton(int x, int y, int width, int height, int scale);
+
+protected:
+    void draw() override;
+    int scale() const { return scale_; }
+
+private:
+    int scale_;
+};
+
+// A push button that Enter presses: drawn with a dark outline.
+class DefaultPushButton : public PushButton {
+public:
+    using PushButton::PushButton;
 
 protected:
     void draw() override;
 };
 
-// A frame with its caption set into the top edge.
+// A frame with its caption set into the top edge; its line grows with the scale.
 class GroupBox : public Fl_Box {
 public:
-    using Fl_Box::Fl_Box;
+    GroupBox(int x, int y, int width, int height, int scale);
 
 protected:
     void draw() override;
+
+private:
+    int scale_;
 };
 
 // A read-only text of paragraphs (one per line of the text), wrapped at word
@@ -36,7 +52,8 @@ protected:
 // The player selects with the mouse (or Ctrl+A) and copies with Ctrl+C.
 class WrappedTextField : public Fl_Group {
 public:
-    WrappedTextField(int x, int y, int width, int height, bool scrollBar, bool paper, int scale);
+    WrappedTextField(int x, int y, int width, int height, Fl_Boxtype frame, bool scrollBar, bool paper,
+                     int scale);
 
     void text(const std::string& utf8);  // lines end with '\n'
     const std::string& text() const { return text_; }

@@ -10,6 +10,7 @@
 #include <FL/x.H>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ constexpr double SoundPreparationDelay = 0.2;
 // At scale 1; it grows with the scale, as the menu's text does.
 using platform::MenuBarHeight;
 
+// A request the X server refuses (the keyboard given to a window the window
+// manager has just unmapped, say) is told on standard error and the game goes
+// on, as with FLTK's own handler, which a display opened here goes without:
+// Xlib's would end the program.
+int reportXError(Display* display, XErrorEvent* error) {
+    char text[128] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "frosto: the X server refused request %d: %s\n", error->request_code, text);
+    return 0;
+}
+
 // FLTK would end the program on its own with a bare "Can't open display": the
 // display is opened here first, and a missing one is told for what it is.
 bool openDisplay() {
@@ -50,6 +62,7 @@ bool openDisplay() {
         platform::startupError(line.c_str());
         return false;
     }
+    XSetErrorHandler(reportXError);
     fl_open_display(display);
     return true;
 }

@@ -6,38 +6,10 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <array>
-#include <utility>
-
-#include "platform/platform.h"
 
 namespace desktop {
 
 namespace {
-
-// The two rings of FLTK's sunken frame, each `scale` pixels deep: the outer
-// shadowed above and left, lit below and right; the inner darker above and left.
-template <int Scale>
-void drawSunkenFrame(int x, int y, int w, int h, Fl_Color inside) {
-    const auto ring = [&](int inset, Fl_Color above, Fl_Color below) {
-        const int left = x + inset, top = y + inset, width = w - 2 * inset, height = h - 2 * inset;
-        fl_color(below);
-        fl_rectf(left, top + height - Scale, width, Scale);
-        fl_rectf(left + width - Scale, top, Scale, height);
-        fl_color(above);
-        fl_rectf(left, top, width - Scale, Scale);
-        fl_rectf(left, top, Scale, height - Scale);
-    };
-    ring(0, FL_DARK2, FL_LIGHT3);
-    ring(Scale, FL_DARK3, FL_LIGHT1);
-    fl_color(inside);
-    fl_rectf(x + 2 * Scale, y + 2 * Scale, w - 4 * Scale, h - 4 * Scale);
-}
-
-template <int... Scales>
-constexpr std::array<Fl_Box_Draw_F*, sizeof...(Scales)> frameDrawers(std::integer_sequence<int, Scales...>) {
-    return {&drawSunkenFrame<Scales + 1>...};
-}
 
 // FLTK draws its cursor two pixels wide; at a larger scale the field draws its
 // own, `scale` pixels wide, where FLTK's would be (FLTK's then in the field's colour).
@@ -96,16 +68,6 @@ private:
 };
 
 }  // namespace
-
-Fl_Boxtype sunkenFrame(int scale) {
-    static constexpr auto drawers = frameDrawers(std::make_integer_sequence<int, platform::MaxScale>{});
-    scale = std::clamp(scale, 1, platform::MaxScale);
-    if (scale == 1) return FL_DOWN_BOX;
-    const auto type = static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE + scale - 2);
-    Fl::set_boxtype(type, drawers[static_cast<std::size_t>(scale - 1)], 2 * scale, 2 * scale, 4 * scale,
-                    4 * scale);
-    return type;
-}
 
 Fl_Input* makeScaledField(int x, int y, int w, int h, int scale, bool secret) {
     if (secret) return new ScaledField<Fl_Secret_Input>(x, y, w, h, scale);

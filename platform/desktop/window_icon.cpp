@@ -62,9 +62,9 @@ void giveWindowIcons(Fl_Window& window) {
     const std::uint8_t* file = icon->data;
     const std::size_t count = little(file + 4, 2);
     if (count > (icon->size - DirectoryBytes) / EntryBytes) return;
-    // FLTK copies the pixels when it is given the icons; these need live only until then.
-    static std::vector<std::vector<std::uint8_t>> pixels;
-    static std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+    // FLTK copies the images it is given, pixels and all: these need live only until then.
+    std::vector<std::vector<std::uint8_t>> pixels;
+    std::vector<std::unique_ptr<Fl_RGB_Image>> images;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* entry = file + DirectoryBytes + i * EntryBytes;
         const int side = entry[0] == 0 ? 256 : entry[0];

@@ -3,7 +3,8 @@
 # window is resized to scale 1 and to scale 3, and in full screen on 1920 x 1080,
 # the bar is its height at scale 1 times the scale with its text in proportion,
 # a drop-down's items keep their room from its edges, and the Information dialog
-# is laid out at that scale.
+# is laid out at that scale; on the desktop the dialogs' frames, bevels, scroll
+# bar and focus mark grow with it too.
 source "$(dirname "$0")/session.sh"
 game=$1
 
@@ -146,6 +147,88 @@ expect_fields_at() {
   wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Registrera din po' >/dev/null"
 }
 [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ] || expect_fields_at 3
+
+# The grey levels (0 black to 255 white) along row $2, or with -c column $2, of picture $1, one a line.
+levels() {
+  local picture=$1 crop
+  if [ "$2" = -c ]; then
+    crop="1x$(identify -format %h "$picture")+$3+0"
+  else
+    crop="$(identify -format %w "$picture")x1+0+$2"
+  fi
+  convert "$picture" -crop "$crop" +repage -colorspace gray -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d'
+}
+
+# Of the levels read in, those of level $1 at the start skipped: how many come
+# next that are darker than $2 (with a negative $2: that are not of level -$2).
+depth_after() {
+  awk -v skip="$1" -v below="$2" '
+    !started && $1 == skip { next }
+    { started = 1 }
+    (below >= 0 && $1 < below) || (below < 0 && $1 != -below) { depth++; next }
+    { exit }
+    END { print depth + 0 }'
+}
+
+# The other frame parts of the dialogs at scale 3 (the desktop's own; the
+# Windows program's are the system's): the buttons' raised bevel, the group
+# boxes' etched line and the rules text's scroll bar grow with the scale, where
+# FLTK draws the bevels and the line two pixels deep and the scroll bar 16 wide.
+expect_frames_at() {
+  local scale=$1 width bevel line row right page bar_left bar_right bar_depth
+  # Up from the bottom through "Avbryt", the middle one of the three buttons:
+  # the dialog's grey, then the bevel's dark shadow below the button.
+  width=$(identify -format %w "$work/login.png")
+  bevel=$(levels "$work/login.png" -c $((width / 2)) | tac | depth_after 192 192)
+  [ "$bevel" -ge $((2 * scale)) ] || fail "the buttons' bevel is $bevel pixels deep at scale $scale"
+  # Down from the top right of the first group's caption: its etched line.
+  line=$(levels "$work/login.png" -c $((width * 85 / 100)) | depth_after 192 -192)
+  [ "$line" -ge $((2 * scale)) ] || fail "the group box's line is $line pixels thick at scale $scale"
+  # Across the middle of the rules: the white page, the field's grey margin,
+  # the scroll bar, the field's light frame (the only white is the page's).
+  row=$(identify -format '%[fx:int(h/2)]' "$work/dialog.png")
+  levels "$work/dialog.png" "$row" >"$work/row.txt"
+  page=$(awk '$1 == 255 { last = NR } END { print last + 0 }' "$work/row.txt")
+  bar_left=$(tail -n +$((page + 1)) "$work/row.txt" | awk '$1 != 192 { print NR + '"$page"'; exit }')
+  right=$(wc -l <"$work/row.txt")
+  bar_right=$((right - $(tac "$work/row.txt" | awk '$1 != 192 && $1 != 245 && $1 != 170 { print NR - 1; exit }')))
+  [ $((bar_right - bar_left + 1)) -ge $((15 * scale)) ] ||
+    fail "the scroll bar is $((bar_right - bar_left + 1)) pixels wide at scale $scale (columns $bar_left to $bar_right)"
+  # Up from the bottom through the scroll bar's middle: the field's light frame,
+  # then the shadow of the bar's down arrow.
+  bar_depth=$(levels "$work/dialog.png" -c $(((bar_left + bar_right) / 2 - 1)) | tac |
+    awk '$1 == 192 || $1 == 245 || $1 == 170 { if (!seen) next } { seen = 1 } $1 <= 138 { depth++; next } { exit } END { print depth + 0 }')
+  [ "$bar_depth" -ge $((2 * scale)) ] || fail "the scroll bar's arrow is raised $bar_depth pixels at scale $scale"
+}
+
+# The focused button's dotted mark grows too: Tab moves the focus from the rules
+# to OK, and what changes, bottom part of the Information dialog, is the mark;
+# its corner dot is as many pixels high as the scale, where FLTK's are one.
+expect_focus_mark_at() {
+  local scale=$1 size box dot
+  focus_game
+  choose_item_at_scale 1 2
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) || fail "no dialog"
+  sleep 0.5
+  import -window "$dialog" "$work/unfocused.png"
+  xdotool key Tab
+  sleep 0.5
+  import -window "$dialog" "$work/focused.png"
+  xdotool key Return
+  size=$(identify -format '%wx%[fx:int(h*0.15)]+0+%[fx:h-int(h*0.15)]' "$work/focused.png")
+  convert "$work/focused.png" "$work/unfocused.png" -crop "$size" +repage -compose difference -composite \
+    -threshold 0 "$work/mark.png"
+  box=$(convert "$work/mark.png" -format '%@' info:)
+  [ "${box%%x*}" -gt 1 ] || fail "Tab showed no focus mark on OK"
+  crop "$work/mark.png" "$box" "$work/mark-box.png"
+  dot=$(levels "$work/mark-box.png" -c 0 | awk '$1 == 255 { run++; next } { exit } END { print run + 0 }')
+  [ "$dot" -ge "$scale" ] || fail "the focus mark's dots are $dot pixels high at scale $scale ($box)"
+  wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Information$' >/dev/null"
+}
+if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+  expect_frames_at 3
+  expect_focus_mark_at 3
+fi
 
 focus_game
 xdotool key F11
