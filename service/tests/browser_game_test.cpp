@@ -45,40 +45,6 @@ constexpr const char* PictureHash = R"(
     for (const byte of pixels) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
     return hash;)";
 
-// Where the penguin stands on the canvas: the middle of its black, in frame pixels
-// (null when the maze shows none).
-constexpr const char* PenguinPlace = R"(
-    const canvas = document.getElementById("picture");
-    const scale = canvas.width / 421;
-    const maze = canvas.getContext("2d").getImageData(0, 0, 340 * scale, 271 * scale);
-    let x = 0, y = 0, count = 0;
-    for (let at = 0; at < maze.data.length; at += 4) {
-        if (maze.data[at] !== 24 || maze.data[at + 1] !== 26 || maze.data[at + 2] !== 38) continue;
-        x += (at / 4) % maze.width;
-        y += Math.floor(at / 4 / maze.width);
-        ++count;
-    }
-    return count === 0 ? null : [x / count / scale, y / count / scale];)";
-
-// A gamepad of the standard layout as the Gamepad API shows one, faked before the
-// page's own script runs: plugPad() plugs it in, as the browser tells of a new pad,
-// and padButton(index, down) and padStick(x, y) move its controls.
-constexpr const char* FakeGamepad = R"(
-    const pad = { id: "Provdosa", index: 0, connected: true, mapping: "standard", timestamp: 0,
-                  axes: [0, 0, 0, 0],
-                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
-    let plugged = false;
-    Object.defineProperty(Navigator.prototype, "getGamepads",
-                          { value: () => [plugged ? pad : null, null, null, null] });
-    window.plugPad = () => {
-        plugged = true;
-        const event = new Event("gamepadconnected");
-        event.gamepad = pad;
-        window.dispatchEvent(event);
-    };
-    window.padButton = (index, down) => { pad.buttons[index] = { pressed: down, touched: down, value: down ? 1 : 0 }; };
-    window.padStick = (x, y) => { pad.axes = [x, y, 0, 0]; };)";
-
 // The picture the program opens on, as the headless backend presents it.
 headless::PresentedFrame headlessOpening() {
     headless::PresentedFrame opening;
@@ -201,8 +167,6 @@ protected:
     // The score digits and the penguin's place at the start, in frame pixels.
     const nlohmann::json scoreArea = {380, 90, 40, 24};
     const nlohmann::json startArea = {160, 168, 30, 24};
-    // "GAME OVER" over the maze of a finished game.
-    const nlohmann::json bannerArea = {112, 58, 130, 22};
 
     support::WebDriver browser;
 };
@@ -335,49 +299,6 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
                         {{"type", "pointerUp"}, {"button", 0}}}}}});
     EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
     EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
-}
-
-TEST_F(BrowserGameTest, AGamepadPluggedInStartsAGameWithItsStartButtonAndSteersWithItsDpadAndStick) {
-    ASSERT_TRUE(browser.runBeforeEveryPage(FakeGamepad));
-    openGame();
-    const auto finished = hash(bannerArea);
-    std::this_thread::sleep_for(500ms);             // the game asks for its keys with no pad plugged in
-    browser.run("plugPad(); padButton(9, true);");  // start
-    std::this_thread::sleep_for(100ms);
-    browser.run("padButton(9, false);");
-    ASSERT_TRUE(browser.waitFor(std::string("const h = (function() {") + PictureHash + "}).apply(null, " +
-                                bannerArea.dump() + "); return h !== " + finished.dump() + ";"))
-        << "the start button did not start a game";
-
-    std::this_thread::sleep_for(500ms);
-    const nlohmann::json started = browser.run(PenguinPlace);
-    ASSERT_TRUE(started.is_array()) << "no penguin in the maze";
-    std::this_thread::sleep_for(1s);
-    const nlohmann::json idle = browser.run(PenguinPlace);
-    EXPECT_EQ(idle, started) << "the penguin moved with nothing held";
-
-    // Held until the penguin is seen to have gone a good way, or for ten seconds.
-    const auto penguinFound = [&](const std::string& condition) {
-        return browser.waitFor(std::string("const p = (function() {") + PenguinPlace +
-                               "})(); return p !== null && " + condition + ";");
-    };
-    const double idleX = idle[0];
-    browser.run("padButton(14, true);");  // the d-pad's left
-    EXPECT_TRUE(penguinFound("p[0] < " + std::to_string(idleX - 8)))
-        << "the d-pad did not take the penguin left";
-    browser.run("padButton(14, false);");
-    const nlohmann::json wentLeft = browser.run(PenguinPlace);
-    ASSERT_TRUE(wentLeft.is_array());
-    EXPECT_NEAR(double(wentLeft[1]), double(idle[1]), 1.0);
-
-    // It goes on to the left by itself until the stick, pushed right, turns it round.
-    browser.run("padStick(1, 0);");
-    EXPECT_TRUE(penguinFound("p[0] > " + std::to_string(double(wentLeft[0]) + 8)))
-        << "the stick pushed right did not turn the penguin round";
-    browser.run("padStick(0, 0);");
-    const nlohmann::json wentRight = browser.run(PenguinPlace);
-    ASSERT_TRUE(wentRight.is_array());
-    EXPECT_NEAR(double(wentRight[1]), double(idle[1]), 1.0);
 }
 
 TEST_F(BrowserGameTest, AltEnterAndTheButtonSwitchToFullScreenAndBack) {

@@ -175,7 +175,7 @@ Module.frostoPage = (function () {
   document.addEventListener("pointerdown", startAudio);
 
   function keyState(key) {
-    const state = held[key] || pressed[key] || Module.frostoGamepads.holds(key);
+    const state = held[key] || pressed[key];
     pressed[key] = false;
     return state ? 1 : 0;
   }
@@ -532,7 +532,6 @@ Module.frostoPage = (function () {
   return {
     keyState: keyState,
     steer: steer,
-    nudge: nudge,
     pictureScale: pictureScale,
     showPicture: showPicture,
     framePresented: framePresented,
