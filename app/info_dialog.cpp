@@ -15,7 +15,8 @@ namespace {
 constexpr int TextField = 1000;
 constexpr int OkButton = 1;
 
-// Only OK (or Enter) closes the page: Escape and the close box are ignored.
+// Only OK (or Enter) closes the page: Escape (command 2) is ignored. The backends
+// make the close box OK here, as the dialog has no cancel button.
 class InfoDialogProcedure final : public platform::DialogProcedure {
 public:
     void handle(platform::DialogHost& dialog, const platform::DialogEvent& event) override {

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/game_controller.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "tests/fresh_start.h"
 #include "world/replay.h"
 
@@ -98,6 +99,9 @@ TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
     cut.resize(cut.size() / 2);
     const ReplayFile cutFile("cut", cut);
     const ReplayFile text("text", std::vector<std::uint8_t>{'F', 'R', 'R', 'P', '\n'});
+    std::vector<std::uint8_t> unmarked = encodeReplay(someReplay(RulesVersion));
+    unmarked[0] = 'X';
+    const ReplayFile noMagic("magic", platform::compressBytes(unmarked));
     const ReplayFile otherRules("rules", packReplay(someReplay(RulesVersion + 1)));
     const std::string missing = std::string(FROSTO_BINARY_DIR) + "/no-such-replay.frrp";
     const struct {
@@ -108,6 +112,7 @@ TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
         {{"--replay", FROSTO_BINARY_DIR}, "cannot read the file"},
         {{"--replay", text.path()}, "not a replay"},
         {{"--replay", cutFile.path()}, "not a replay"},
+        {{"--replay", noMagic.path()}, "not a replay"},
         {{"--replay", otherRules.path()}, "rules version"},
         {{"--replay"}, "\"--replay\""},
     };
@@ -116,9 +121,11 @@ TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
         SCOPED_TRACE(refused.said);
         EXPECT_EQ(answer(refused.arguments), CommandLineAnswer::Refused);
         ASSERT_EQ(headless::startupErrors().size(), 1u);
-        EXPECT_NE(headless::startupErrors()[0].find(refused.said), std::string::npos)
-            << headless::startupErrors()[0];
-        EXPECT_EQ(headless::startupErrors()[0].find('\n'), std::string::npos);
+        const std::string& line = headless::startupErrors()[0];
+        const std::size_t said = line.find(refused.said);
+        EXPECT_NE(said, std::string::npos) << line;
+        EXPECT_EQ(line.find(refused.said, said + 1), std::string::npos) << "said twice: " << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
         EXPECT_FALSE(watchedReplay.has_value());
     }
 }

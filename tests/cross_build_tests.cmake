@@ -24,6 +24,10 @@ if(WIN32)
   target_sources(frosto_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32/wide_text_test.cpp
                  ${CMAKE_CURRENT_SOURCE_DIR}/win32/gamepad_keys_test.cpp)
   target_link_libraries(frosto_tests PRIVATE frosto_win32_text frosto_win32_gamepad_keys)
+  # Every dialog's captions at every scale, in the program's own dialogs and resources.
+  add_executable(frosto_dialog_captions_test ${CMAKE_CURRENT_SOURCE_DIR}/win32/dialog_captions_test.cpp)
+  target_link_libraries(frosto_dialog_captions_test PRIVATE frosto_win32 frosto_win32_resources gtest gtest_main)
+  target_compile_definitions(frosto_dialog_captions_test PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
 else()
   # Node runs the tests from their own folder; the memory grows as the soak test needs it.
   # The compression waits for Node's streams (ASYNCIFY).

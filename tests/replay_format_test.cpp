@@ -102,7 +102,7 @@ TEST(ReplayFormat, RefusesEverythingButOneWholeReplay) {
         std::vector<std::uint8_t> bytes;
         const char* error;
     } cases[] = {
-        {"magic", changed(0, 'X'), "not a replay: the magic is missing"},
+        {"magic", changed(0, 'X'), "the magic is missing"},
         {"format version", changed(4, 2), "the replay's format version is unknown"},
         {"key bit", changed(12, 32), "a run holds an unknown key"},
         {"longer than allowed", tooLong, "the replay is longer than allowed"},

@@ -100,7 +100,7 @@ std::vector<std::uint8_t> encodeReplay(const Replay& replay) {
 bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, std::string& error) {
     replay = Replay{};
     if (size < sizeof Magic || std::memcmp(bytes, Magic, sizeof Magic) != 0)
-        return fail(error, "not a replay: the magic is missing");
+        return fail(error, "the magic is missing");
     Reader in(bytes + sizeof Magic, size - sizeof Magic);
     std::uint8_t format = 0;
     if (!in.byte(format)) return fail(error, "the replay ends before its format version");

@@ -1,7 +1,8 @@
 // Modal dialogs by the dialog manager from the DIALOG resources, run over the
 // game window. The dialog procedure hears of the opening, of every button (Enter
-// is the default button, Escape and the close box are command 2, which it may
-// ignore) and, as Other, of every further message the dialog gets.
+// is the default button, Escape is command 2, which it may ignore; the close box
+// is command 2 where the dialog has a cancel button, else its default button) and,
+// as Other, of every further message the dialog gets.
 #include <windows.h>
 
 #include <algorithm>
@@ -108,6 +109,10 @@ public:
             send({Kind::Command, LOWORD(wParam)});
             return TRUE;
         }
+        if (message == WM_CLOSE) {
+            send({Kind::Command, closeCommand()});
+            return TRUE;
+        }
         send({Kind::Other, 0});
         if (message == WM_CTLCOLORSTATIC)
             return paperColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
@@ -117,6 +122,15 @@ public:
 private:
     void send(const platform::DialogEvent& event) {
         if (!ended_) procedure_.handle(*this, event);
+    }
+
+    // The close box (or the window manager's close) cancels where the dialog has
+    // a cancel button; elsewhere (the information dialog) it acts as the default
+    // button, so that it is never a box that does nothing.
+    int closeCommand() const {
+        if (GetDlgItem(window_, IDCANCEL) != nullptr) return IDCANCEL;
+        const LRESULT defaultButton = SendMessageW(window_, DM_GETDEFID, 0, 0);
+        return HIWORD(defaultButton) == DC_HASDEFID ? LOWORD(defaultButton) : IDOK;
     }
 
     // Waits up to ServeStepMs for a message and serves every one that has come.

@@ -70,6 +70,18 @@ constexpr const char* SoundWatch = R"(
         return start.apply(this, when);
     };)";
 
+// The Gamepad API as the page sees it, held by the test: no pad until one is
+// plugged in, which the browser tells with "gamepadconnected".
+constexpr const char* TestGamepads = R"(
+    window.pads = [];
+    navigator.getGamepads = () => window.pads;
+    window.plugInPad = () => {
+        const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+        pads.push({ id: "test pad", index: 0, connected: true, mapping: "standard", buttons: buttons, axes: [0, 0, 0, 0] });
+        window.dispatchEvent(new Event("gamepadconnected"));
+    };
+    window.setPadButton = (index, down) => (pads[0].buttons[index] = { pressed: down, value: down ? 1 : 0 });)";
+
 // The length in seconds of the first sound a new game plays, as the headless backend plays it.
 double firstSoundOfANewGame() {
     int id = 0;
@@ -299,6 +311,40 @@ TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {
                         {{"type", "pointerUp"}, {"button", 0}}}}}});
     EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
     EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+}
+
+// A pad plugged in while the game runs: start starts a game, as F1 does; the
+// d-pad, and in the next game the left stick, steer the penguin into the dots.
+TEST_F(BrowserGameTest, AGamepadPluggedInWhileTheGameRunsStartsAGameAndSteersWithTheDpadAndTheStick) {
+    ASSERT_TRUE(browser.runBeforeEveryPage(TestGamepads));
+    openGame();
+    std::this_thread::sleep_for(500ms);
+    const auto finished = hash();
+    browser.run("plugInPad();");
+    // A short press of start, let go long before the game's next frame would ask.
+    browser.run("setPadButton(9, true); setTimeout(() => setPadButton(9, false), 30);");
+    EXPECT_TRUE(browser.waitFor(std::string("const h = (function() {") + PictureHash +
+                                "})(); return h !== " + finished.dump() + ";"))
+        << "start did not start a game";
+    const struct {
+        const char* way;
+        const char* hold;
+    } ways[] = {
+        {"the d-pad", "setPadButton(14, arguments[0]);"},
+        {"the left stick", "pads[0].axes[0] = arguments[0] ? -1 : 0;"},
+    };
+    for (const auto& [way, hold] : ways) {
+        SCOPED_TRACE(way);
+        browser.run("setPadButton(9, true); setTimeout(() => setPadButton(9, false), 100);");
+        std::this_thread::sleep_for(600ms);
+        const auto startScore = hash(scoreArea);
+        const auto startPlace = hash(startArea);
+        browser.run(hold, {true});
+        std::this_thread::sleep_for(2500ms);
+        browser.run(hold, {false});
+        EXPECT_NE(hash(startArea), startPlace) << "the penguin did not move";
+        EXPECT_NE(hash(scoreArea), startScore) << "the penguin ate nothing";
+    }
 }
 
 TEST_F(BrowserGameTest, AltEnterAndTheButtonSwitchToFullScreenAndBack) {

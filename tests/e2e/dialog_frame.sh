@@ -31,8 +31,15 @@ state_of() { echo "$(xwininfo -id "$1" | grep 'Map State') $(xprop -id "$1" WM_S
 both_shown() { shown "$dialog" && shown "$game_window"; }
 dialog_focused() { [ "$(xdotool getwindowfocus)" = "$dialog" ]; }
 
+# Under wine the Windows program is never told that its dialog was minimised
+# (wine keeps a window without a minimise box, and the disabled game window
+# under a dialog, as they were, and the program hears only that it lost the
+# keyboard, as when the player turns to another program): that part is the
+# desktop program's alone.
+minimised_windows=(dialog game_window)
+[ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || minimised_windows=()
 shot_dialog "$work/dialog.png"
-for minimised in dialog game_window; do
+for minimised in "${minimised_windows[@]}"; do
   xdotool windowminimize "${!minimised}"
   sleep 1
   wait_until 5 both_shown || fail "minimising the $minimised hid the game: dialog $(state_of "$dialog"), game $(state_of "$game_window")"
@@ -42,6 +49,7 @@ for minimised in dialog game_window; do
   same_picture "$work/dialog.png" "$work/again.png" ||
     fail "the dialog looks otherwise after minimising the $minimised: $(pixels_differing "$work/dialog.png" "$work/again.png") pixels"
 done
+xdotool windowfocus --sync "$dialog"
 xdotool key Return
 wait_until 5 information_gone || fail "Enter did not take OK after minimising"
 

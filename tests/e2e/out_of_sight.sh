@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A minimised window stands the game still: fifteen seconds minimised at the
+# A window out of sight stands the game still: fifteen seconds minimised at the
 # start of a game, and the butterflies, which come out after four seconds of
-# play, are still not out when the window comes back, nor is a life lost.
+# play, are still not out when the window comes back, nor is a life lost; the
+# same for eight seconds wholly covered by another window.
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/frame_parts.sh"
 game=$1
@@ -32,4 +33,29 @@ moving() {
   ! same_picture "$work/after.png" "$work/later.png"
 }
 wait_until 5 moving || fail "the game did not go on after the window came back"
-echo "the game stood still while minimised and went on after it"
+
+# The Windows program does not yet see that it is covered, under wine least of
+# all: wine knows nothing of the X windows over its own.
+if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+  echo "the game stood still while minimised and went on after it"
+  exit 0
+fi
+focus_game
+xdotool key F1
+sleep 0.3
+shot_frame "$work/before.png"
+lives_before=$(count_penguins "$work/before.png")
+# Bigger than the screen, so that it covers the game window wherever the window manager puts it.
+xmessage -geometry 900x700+0+0 "over the game" &
+cover_pid=$!
+wait_until 10 sh -c "xdotool search --onlyvisible --name '^xmessage$' >/dev/null" || fail "the covering window did not come"
+sleep 8
+stop "$cover_pid" || true
+sleep 0.3
+shot_frame "$work/after.png"
+lives_after=$(count_penguins "$work/after.png")
+[ "$lives_after" -eq "$lives_before" ] || fail "$lives_before spare lives before the window was covered, $lives_after after"
+wings=$(count_exactly "$work/after.png" "$WingViolet")
+[ "$wings" -eq 0 ] || fail "the butterflies came out while the window was covered"
+wait_until 5 moving || fail "the game did not go on after the window was uncovered"
+echo "the game stood still while minimised and while covered, and went on after each"

@@ -11,7 +11,7 @@ add_test(NAME wine_prefix_removed
 set_tests_properties(wine_prefix_removed PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 
 foreach(name settings_refused opening_picture keys_and_score information_dialog web_page big_screen out_of_sight
-             window_icon interface_scale)
+             window_icon interface_scale dialog_frame)
   add_test(NAME wine_e2e_${name}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}.sh ${FROSTO_WINDOWS_EXECUTABLE}
                    $<TARGET_FILE:frosto_opening_frame>)
@@ -50,6 +50,14 @@ if(TARGET frosto_verified_e2e)
     ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
     FIXTURES_REQUIRED wine TIMEOUT 600 LABELS "e2e;wine")
 endif()
+
+# Every dialog's captions at every scale, in the dialogs of the Windows build.
+add_test(NAME wine_e2e_dialog_captions
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dialog_captions.sh
+                 ${FROSTO_WINDOWS_BUILD}/tests/frosto_dialog_captions_test.exe)
+set_tests_properties(wine_e2e_dialog_captions PROPERTIES
+  ENVIRONMENT FROSTO_E2E_WINE_PREFIX=${FROSTO_WINE_PREFIX}
+  FIXTURES_REQUIRED wine TIMEOUT 300 LABELS "e2e;wine")
 
 # The core's unit tests, cross-built with GoogleTest, under wine.
 add_test(NAME wine_unit_tests

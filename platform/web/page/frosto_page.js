@@ -174,8 +174,24 @@ Module.frostoPage = (function () {
   canvas.addEventListener("touchcancel", touchEnded);
   document.addEventListener("pointerdown", startAudio);
 
+  // The keys the gamepads hold (gamepads.js), kept apart from the keyboard's and
+  // the finger's. A key a pad takes is pressed too, so a short press is still
+  // seen; while a dialog is open the pads, like the keys, leave the game alone.
+  const padHeld = [false, false, false, false, false, false];
+  function padHolds(keys) {
+    let changed = false;
+    keys.forEach((down, index) => {
+      const now = down && dialog === null;
+      if (now === padHeld[index]) return;
+      changed = true;
+      padHeld[index] = now;
+      if (now) pressed[index] = true;
+    });
+    if (changed) nudge();
+  }
+
   function keyState(key) {
-    const state = held[key] || pressed[key];
+    const state = held[key] || padHeld[key] || pressed[key];
     pressed[key] = false;
     return state ? 1 : 0;
   }
@@ -532,6 +548,7 @@ Module.frostoPage = (function () {
   return {
     keyState: keyState,
     steer: steer,
+    padHolds: padHolds,
     pictureScale: pictureScale,
     showPicture: showPicture,
     framePresented: framePresented,
