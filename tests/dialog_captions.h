@@ -1,6 +1,6 @@
 // What the caption tests of both desktop backends share: every dialog at every
-// scale the game window can take, the game window they open over, the captions
-// the game gives a dialog's buttons while it is open, besides those of its
+// scale the game window can take, the game window they open over, the texts the
+// game gives a dialog's controls while it is open, besides those of its
 // template, and the room a caption keeps from the edges of its control.
 #pragma once
 
@@ -15,14 +15,17 @@
 
 namespace captions {
 
-struct LaterCaption {
+struct LaterText {
     int templateId;
     int controlId;
     const char* text;  // Windows-1252
 };
 
-// The login dialog's OK button while a score is being sent, and after the sending failed.
-inline constexpr LaterCaption LaterCaptions[] = {
+// The register prompt's question, which the game puts in its text field as it
+// opens, and the login dialog's OK button while a score is being sent and after
+// the sending failed.
+inline constexpr LaterText LaterTexts[] = {
+    {RegisterPromptTemplate, 1000, "Vill du skicka din highscore till Internet?"},
     {LoginTemplate, 1, "Skickar..."},
     {LoginTemplate, 1, "F\xF6rs\xF6k igen"},
 };
@@ -48,7 +51,7 @@ inline std::string caseName(const testing::TestParamInfo<Case>& info) {
 }
 
 // A dialog procedure that looks at the dialog's controls once they are laid
-// out, again after each of its later captions, and closes the dialog.
+// out, again after each of its later texts, and closes the dialog.
 class Inspector : public platform::DialogProcedure {
 public:
     std::vector<std::string> faults;  // what the player would see wrong, one a line

@@ -37,7 +37,7 @@ std::vector<Atom> atomsOf(Window window, const char* property) {
     unsigned long left = 0;
     unsigned char* data = nullptr;
     std::vector<Atom> atoms;
-    if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, property, False), 0, 64, False,
+    if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, property, False), 0, 1024, False,
                            XA_ATOM, &type, &format, &count, &left, &data) == Success &&
         type == XA_ATOM && format == 32 && data != nullptr) {
         const auto* list = reinterpret_cast<const Atom*>(data);

@@ -90,6 +90,11 @@ void WrappedTextField::text(const std::string& utf8) {
     redraw();
 }
 
+int WrappedTextField::lineCount() {
+    if (!wrapped_) wrap();
+    return static_cast<int>(lines_.size());
+}
+
 int WrappedTextField::visibleLines() const {
     fl_font(labelfont(), labelsize());
     return std::max(1, (h() - Fl::box_dh(box()) - 2) / fl_height());

@@ -57,6 +57,9 @@ public:
 
     void text(const std::string& utf8);  // lines end with '\n'
     const std::string& text() const { return text_; }
+    // The lines the text takes at the field's width, and how many of them it shows at once.
+    int lineCount();
+    int visibleLines() const;
 
     int handle(int event) override;
 
@@ -71,7 +74,6 @@ private:
     void drawLine(std::size_t start, std::size_t length, int left, int baseline, int top, int height) const;
     std::string selection() const;
     static void scrolled(Fl_Widget* bar, void* field);
-    int visibleLines() const;
 
     Fl_Scrollbar* scrollBar_ = nullptr;
     bool paper_;

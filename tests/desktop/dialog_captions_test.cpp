@@ -2,8 +2,8 @@
 // window can take: each button's caption fits inside its bevel with room to
 // spare, in the font FLTK draws it in, and is set in the dialog's own font at
 // that scale, as every other button of it is; a group's caption stands within
-// its frame. Also after the game changes a button's caption. Runs on an X
-// display (dialog_captions.sh brings up Xvfb).
+// its frame; a text without a scroll bar shows all its lines. Also after the
+// game changes a text. Runs on an X display (dialog_captions.sh brings up Xvfb).
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
@@ -38,7 +38,7 @@ std::vector<captions::Case> everyDialogAtEveryScale() {
 }
 
 // Opens the dialog, looks at its controls once it is on the screen, again after
-// each caption the game gives it later, and closes it.
+// each text the game gives it later, and closes it.
 class CaptionInspector final : public captions::Inspector {
 public:
     CaptionInspector(int templateId, int scale, int fontSize)
@@ -62,7 +62,7 @@ private:
             faults.push_back("no dialog window on the screen");
         } else {
             lookAt(*dialog, "as it opens");
-            for (const captions::LaterCaption& later : captions::LaterCaptions) {
+            for (const captions::LaterText& later : captions::LaterTexts) {
                 if (later.templateId != templateId_) continue;
                 host_->setItemText(later.controlId, later.text);
                 lookAt(*dialog, "with \"" + formats::utf8FromWindows1252(later.text) + "\"");
@@ -73,6 +73,15 @@ private:
 
     void lookAt(const Fl_Window& dialog, const std::string& when) {
         for (int i = 0; i < dialog.children(); ++i) {
+            if (auto* page = dynamic_cast<desktop::WrappedTextField*>(dialog.child(i))) {
+                // A text without a scroll bar shows every line it takes.
+                if (page->children() == 0 && page->lineCount() > page->visibleLines()) {
+                    faults.push_back("\"" + page->text() + "\" " + when + ": " +
+                                     std::to_string(page->lineCount()) + " lines in a field that shows " +
+                                     std::to_string(page->visibleLines()));
+                }
+                continue;
+            }
             const Fl_Widget& control = *dialog.child(i);
             if (control.label() == nullptr || *control.label() == '\0') continue;
             const std::string what = "\"" + std::string(control.label()) + "\" " + when;
@@ -107,7 +116,7 @@ private:
     platform::DialogHost* host_ = nullptr;
 };
 
-TEST_P(DialogCaptions, EveryCaptionFitsItsControlInTheDialogsFont) {
+TEST_P(DialogCaptions, EveryCaptionAndTextFitsItsControl) {
     const captions::Case& dialog = GetParam();
     ASSERT_NE(desktop::gameWindow(), nullptr);
     // The window at the size of this scale: its menu bar and picture, and the dialogs, take it.

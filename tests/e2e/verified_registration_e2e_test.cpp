@@ -11,7 +11,6 @@
 #include "service/member_rules.h"
 #include "service/tests/service_test_support.h"
 #include "tests/e2e/game_on_display.h"
-#include "tests/fresh_start.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
 
@@ -120,14 +119,10 @@ TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedSco
     EXPECT_EQ(std::to_string(verified[0].value), score);
     EXPECT_TRUE(storage->suspectForms(10).empty()) << storage->suspectForms(10)[0].reason;
     // The replay downloaded from the board plays the same game here, to the same last picture.
-    const std::string file = get("/repris/1", status);
-    EXPECT_EQ(status, 200);
+    auto client = service->client();
     Replay replay;
-    std::string error;
-    ASSERT_TRUE(unpackReplay(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), replay, error))
-        << error;
-    startFresh();
-    const ReplayOutcome again = playReplay(replay);
+    ReplayOutcome again;
+    ASSERT_TRUE(downloadAndPlayAgain(client, 1, replay, again));
     EXPECT_TRUE(again.ended);
     EXPECT_EQ(std::to_string(again.score), score);
     EXPECT_NE(replay.endChecksum, 0u);

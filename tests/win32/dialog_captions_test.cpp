@@ -2,8 +2,9 @@
 // game window at every scale the window can take: each button's caption fits
 // inside its edges with room to spare, measured in the font the control was
 // given (WM_GETFONT), the dialog's font times the scale, one for all its
-// buttons; a group's caption stands within its frame. Also after the game
-// changes a button's caption. Runs under wine on an X display (dialog_captions.sh).
+// buttons; a group's caption stands within its frame; a text without a scroll
+// bar shows all its lines. Also after the game changes a text. Runs under wine
+// on an X display (dialog_captions.sh).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ std::string utf8(const std::wstring& text) {
                         nullptr);
     out.pop_back();
     return out;
+}
+
+std::wstring textOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 std::string inQuotes(const std::wstring& text) {
@@ -87,8 +95,8 @@ HWND dialogOfThisThread() {
 }
 
 // Looks at the dialog's controls when it opens (they are laid out at the
-// window's scale by then), again after each caption the game gives it later,
-// and closes it.
+// window's scale by then), again after each text the game gives it later, and
+// closes it.
 class CaptionInspector final : public captions::Inspector {
 public:
     CaptionInspector(int templateId, int scale) : templateId_(templateId), scale_(scale) {}
@@ -98,7 +106,7 @@ public:
         inspected = true;
         if (const HWND dialog = dialogOfThisThread()) {
             lookAt(dialog, "as it opens");
-            for (const captions::LaterCaption& later : captions::LaterCaptions) {
+            for (const captions::LaterText& later : captions::LaterTexts) {
                 if (later.templateId != templateId_) continue;
                 host.setItemText(later.controlId, later.text);
                 lookAt(dialog, "with " + inQuotes(win32::wideFromWindows1252(later.text)));
@@ -117,10 +125,9 @@ private:
              control = GetWindow(control, GW_HWNDNEXT)) {
             wchar_t className[16] = L"";
             GetClassNameW(control, className, 16);
+            if (lstrcmpiW(className, L"Edit") == 0) lookAtText(control, when);
             if (lstrcmpiW(className, L"Button") != 0) continue;
-            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-            text.resize(static_cast<std::size_t>(
-                GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+            const std::wstring text = textOf(control);
             if (text.empty()) continue;
             const std::string what = inQuotes(text) + " " + when;
             const SIZE caption = captionExtent(control, text);
@@ -151,11 +158,31 @@ private:
         }
     }
 
+    // A text without a scroll bar shows every line it takes.
+    void lookAtText(HWND field, const std::string& when) {
+        const auto style = GetWindowLongPtrW(field, GWL_STYLE);
+        if (!(style & ES_MULTILINE) || (style & WS_VSCROLL)) return;
+        const auto lines = static_cast<int>(SendMessageW(field, EM_GETLINECOUNT, 0, 0));
+        RECT room{};
+        SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+        TEXTMETRICW metrics{};
+        const HDC dc = GetDC(field);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(field, dc);
+        if (lines * metrics.tmHeight > room.bottom - room.top) {
+            faults.push_back(inQuotes(textOf(field)) + " " + when + ": " + std::to_string(lines) +
+                             " lines of " + std::to_string(metrics.tmHeight) + " px in a field " +
+                             std::to_string(room.bottom - room.top) + " px high");
+        }
+    }
+
     int templateId_;
     int scale_;
 };
 
-TEST_P(DialogCaptions, EveryCaptionFitsItsControlInTheDialogsFont) {
+TEST_P(DialogCaptions, EveryCaptionAndTextFitsItsControl) {
     const captions::Case& dialog = GetParam();
     const HWND game = win32::gameWindow();
     ASSERT_NE(game, nullptr);
