@@ -155,8 +155,9 @@ void postQuit(int exitCode);
 
 // True while the player cannot see the game window: minimised, wholly covered
 // by other windows, or on a page the browser hides. The game stands still
-// meanwhile. When the window comes back into sight the backend queues a Paint,
-// so a takeMessage that waits while the window is out of sight returns then.
+// meanwhile. A takeMessage that waits while the window is out of sight returns
+// once it is seen again: the backend queues a Paint then, or wakes it now and
+// then to look again where the system tells nothing.
 // False while there is no window.
 bool windowOutOfSight();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/standard_stream.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -28,19 +29,9 @@ bool environmentVariable(const char* name, std::string& value) {
     return true;
 }
 
-namespace {
-
-// True when whoever started the game gave it somewhere to write to.
-bool hasStream(DWORD which) {
-    const HANDLE stream = GetStdHandle(which);
-    return stream != nullptr && stream != INVALID_HANDLE_VALUE && GetFileType(stream) != FILE_TYPE_UNKNOWN;
-}
-
-}  // namespace
-
 void startupError(const char* line) {
     if (line == nullptr) return;
-    if (hasStream(STD_ERROR_HANDLE)) {
+    if (win32::hasStream(STD_ERROR_HANDLE)) {
         std::fprintf(stderr, "%s\n", line);
         std::fflush(stderr);
         return;
@@ -50,7 +41,7 @@ void startupError(const char* line) {
 
 void standardOutput(const char* text) {
     if (text == nullptr) return;
-    if (hasStream(STD_OUTPUT_HANDLE)) {
+    if (win32::hasStream(STD_OUTPUT_HANDLE)) {
         std::fputs(text, stdout);
         std::fflush(stdout);
         return;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "platform/win32/game_window.h"
 
 namespace platform {
 
@@ -23,13 +22,6 @@ int takeMessage(int& exitCode) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
     return 1;
-}
-
-// Restoring a minimised window sends it a round of messages (size, activation,
-// paint), so a loop waiting in takeMessage wakes when the window is seen again.
-bool windowOutOfSight() {
-    const HWND window = win32::gameWindow();
-    return window != nullptr && IsIconic(window) != 0;
 }
 
 void waitForEvent() {

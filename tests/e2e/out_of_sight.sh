@@ -34,21 +34,27 @@ moving() {
 }
 wait_until 5 moving || fail "the game did not go on after the window came back"
 
-# The Windows program does not yet see that it is covered, under wine least of
-# all: wine knows nothing of the X windows over its own.
+# Another window, made small in a corner away from the game window, then laid
+# over it, bigger than the screen; for the Windows program one of wine's own,
+# since wine knows nothing of the X windows over its windows.
 if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
-  echo "the game stood still while minimised and went on after it"
-  exit 0
+  wine notepad >/dev/null 2>&1 &
+  cover_pid=$!
+  cover=$(timeout 60 xdotool search --sync --onlyvisible --name 'Notepad' | head -n1) || fail "no covering window"
+else
+  xmessage -geometry 100x50+0+0 "over the game" &
+  cover_pid=$!
+  cover=$(timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' | head -n1) || fail "no covering window"
 fi
-focus_game
+xdotool windowsize --sync "$cover" 100 50 windowmove --sync "$cover" 690 540
+# Raised and given the keyboard, as a click would: wine takes a window that is
+# only focused for one in the background.
+xdotool windowactivate --sync "$game_window"
 xdotool key F1
 sleep 0.3
 shot_frame "$work/before.png"
 lives_before=$(count_penguins "$work/before.png")
-# Bigger than the screen, so that it covers the game window wherever the window manager puts it.
-xmessage -geometry 900x700+0+0 "over the game" &
-cover_pid=$!
-wait_until 10 sh -c "xdotool search --onlyvisible --name '^xmessage$' >/dev/null" || fail "the covering window did not come"
+xdotool windowsize --sync "$cover" 900 700 windowmove --sync "$cover" 0 0 windowactivate --sync "$cover"
 sleep 8
 stop "$cover_pid" || true
 sleep 0.3
