@@ -35,6 +35,30 @@ bool isEditField(HWND control) {
     return lstrcmpiW(className, L"Edit") == 0;
 }
 
+// The character Ctrl+A types.
+constexpr WPARAM CtrlA = 0x01;
+
+// The page's window procedure before the one below took its place; kept in the
+// page's user data, which the edit control leaves to the program.
+WNDPROC editProcedureOf(HWND page) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(page, GWLP_USERDATA));
+}
+
+// The system's edit field has no Ctrl+A; on the page it selects the whole text,
+// to be copied with Ctrl+C. Every other message is the field's own.
+LRESULT CALLBACK pageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR && wParam == CtrlA) {
+        SendMessageW(page, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    return CallWindowProcW(editProcedureOf(page), page, message, wParam, lParam);
+}
+
+void letCtrlASelectAll(HWND page) {
+    SetWindowLongPtrW(page, GWLP_USERDATA, GetWindowLongPtrW(page, GWLP_WNDPROC));
+    SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageProcedure));
+}
+
 class Dialog final : public platform::DialogHost {
 public:
     explicit Dialog(platform::DialogProcedure& procedure) : procedure_(procedure) {}
@@ -220,7 +244,10 @@ private:
     void layOutPages() {
         for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr && page_ == nullptr;
              control = GetWindow(control, GW_HWNDNEXT)) {
-            if (isPage(control)) page_ = pageOf(control);
+            if (isPage(control)) {
+                page_ = pageOf(control);
+                letCtrlASelectAll(control);
+            }
         }
     }
 
