@@ -84,11 +84,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     if (output >= 0) close(output);
 }
 
+// Asked to stop first, as the system asks, so that it can take away what it made
+// (an X server its socket and lock file); ended for good if it has not in a while.
 ChildProcess::~ChildProcess() {
-    if (pid_ > 0 && !ended_) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ <= 0 || ended_) return;
+    kill(pid_, SIGTERM);
+    reap(pid_, std::chrono::steady_clock::now() + 3s);
 }
 
 int ChildProcess::waitForExit(std::chrono::milliseconds timeout) {

@@ -10,7 +10,8 @@
 
 namespace support {
 
-// A child process, killed and reaped when the object goes unless it has ended.
+// A child process, asked to stop (SIGTERM), killed if it will not and reaped when
+// the object goes, unless it has ended.
 class ChildProcess {
 public:
     // Starts argv[0], looked up on the PATH of this process, with exactly the
