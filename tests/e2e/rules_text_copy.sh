@@ -41,12 +41,7 @@ if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
   [[ "$primary" != *"Lycka till!"* ]] || fail "the drag selected the whole text"
 fi
 
-# The clipboard as the player would paste it; the Windows program's line ends are "\r\n".
-clipboard() {
-  local text
-  text=$(timeout 5 xclip -selection clipboard -t UTF8_STRING -o) || return 1
-  printf '%s' "${text//$'\r'/}"
-}
+clipboard() { timeout 5 xclip -selection clipboard -t UTF8_STRING -o; }
 xdotool key ctrl+c
 sleep 0.3
 copied=$(clipboard) || fail "nothing on the clipboard after the drag and Ctrl+C"
@@ -62,6 +57,8 @@ copied=$(clipboard) || fail "nothing on the clipboard after Ctrl+A and Ctrl+C"
 for words in "Frosto är en nyfiken pingvin" "”Fjärilarna”" "kurser (nivåer)"; do
   [[ "$copied" == *"$words"* ]] || fail "the copy lacks '$words': '${copied:0:120}...'"
 done
+# The Windows program's text has "\r\n" line ends; pasted here, the lines end in "\n" alone.
+[[ "$copied" != *$'\r'* ]] || fail "the copy keeps carriage returns"
 lines=$(printf '%s\n' "$copied" | wc -l)
 [ "$lines" -eq 11 ] || fail "the copy has $lines lines, not the heading's and five paragraphs' with a blank line between"
 
