@@ -20,9 +20,12 @@ endforeach()
 add_executable(frosto_tests ${FROSTO_TEST_SOURCES})
 target_link_libraries(frosto_tests PRIVATE frosto_core frosto_headless frosto_formats frosto_resources gtest gtest_main)
 if(WIN32)
-  # And the Windows backend's own conversions and gamepad keys, which only this build has.
+  # And the Windows backend's own conversions, gamepad keys and gamepad reader (on
+  # an XInput of the test's own, through the headless backend's libraries), which
+  # only this build has.
   target_sources(frosto_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/win32/wide_text_test.cpp
-                 ${CMAKE_CURRENT_SOURCE_DIR}/win32/gamepad_keys_test.cpp)
+                 ${CMAKE_CURRENT_SOURCE_DIR}/win32/gamepad_keys_test.cpp
+                 ${CMAKE_CURRENT_SOURCE_DIR}/win32/gamepad_reader_test.cpp ${PROJECT_SOURCE_DIR}/platform/win32/gamepad.cpp)
   target_link_libraries(frosto_tests PRIVATE frosto_win32_text frosto_win32_gamepad_keys)
   # Every dialog's captions at every scale, in the program's own dialogs and resources.
   add_executable(frosto_dialog_captions_test ${CMAKE_CURRENT_SOURCE_DIR}/win32/dialog_captions_test.cpp)
