@@ -20,17 +20,18 @@
 
 #include "app/game_state.h"
 #include "app/program.h"
+#include "graphics/frame_surface.h"
 #include "platform/desktop/game_window.h"
 #include "platform/desktop/sdl_library.h"
 #include "tests/desktop/virtual_pad.h"
 #include "tests/support/child_process.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int FrameWidth = 421;
-constexpr int FrameHeight = 271;
+using support::waitUntil;
 
 struct Colour {
     int red;
@@ -118,15 +119,6 @@ private:
     int barHeight_ = 0;
     std::string pixels_;
 };
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
 
 // The player: from a thread beside the game's main loop, it finds the window,
 // clicks it into focus, plugs in a pad, plays and looks. Its pad calls are SDL's

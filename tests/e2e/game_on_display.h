@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/wait_until.h"
 
 namespace e2e {
 
@@ -31,14 +32,7 @@ using namespace std::chrono_literals;
 
 constexpr bool UnderWine = FROSTO_E2E_UNDER_WINE;
 
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
+using support::waitUntil;
 
 inline std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

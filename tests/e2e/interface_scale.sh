@@ -126,7 +126,7 @@ expect_information_at() {
     expected="$((277 * 3 * scale / 2))x$((153 * 13 * scale / 8))"
   fi
   [ "$geometry" = "$expected" ] || fail "$what: the Information dialog is $geometry at scale $scale, not $expected"
-  wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Information$' >/dev/null"
+  wait_until 5 information_gone
 }
 
 # The rules stand on one white page: among the lines of text (the dialog's top
@@ -248,7 +248,7 @@ expect_focus_mark_at() {
   crop "$work/mark.png" "$box" "$work/mark-box.png"
   dot=$(levels "$work/mark-box.png" -c 0 | awk '$1 == 255 { run++; next } { exit } END { print run + 0 }')
   [ "$dot" -ge "$scale" ] || fail "the focus mark's dots are $dot pixels high at scale $scale ($box)"
-  wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Information$' >/dev/null"
+  wait_until 5 information_gone
 }
 if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
   expect_frames_at 3
