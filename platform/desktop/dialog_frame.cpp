@@ -99,9 +99,8 @@ void offerOnlyMoveAndClose(Fl_Window& window) {
 
 KeptInSight::KeptInSight(Fl_Window& dialog, Fl_Window* game)
     : dialog_(dialog),
-      game_(game != nullptr && game->shown() ? game : nullptr),
       dialogWindow_(fl_xid(&dialog)),
-      gameWindow_(game_ != nullptr ? fl_xid(game_) : 0) {
+      gameWindow_(game != nullptr && game->shown() ? fl_xid(game) : 0) {
     static bool watching = false;
     if (!watching) Fl::add_system_handler(noteEveryKept, nullptr);
     watching = true;

@@ -32,7 +32,6 @@ private:
     void showAgain();
 
     Fl_Window& dialog_;
-    Fl_Window* game_;
     unsigned long dialogWindow_;
     unsigned long gameWindow_;
     bool broughtBack_ = false;

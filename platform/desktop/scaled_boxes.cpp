@@ -85,7 +85,9 @@ Fl_Boxtype boxtypeOf(LookIndex index, int scale) {
 
 Fl_Boxtype raisedBox(int scale) {
     scale = std::clamp(scale, 1, platform::MaxScale);
-    return scale == 1 ? FL_UP_BOX : boxtypeOf(Raised, scale);
+    if (scale == 1) return FL_UP_BOX;
+    boxtypeOf(Sunken, scale);  // what fl_down() of it draws, before any field of the scale is made
+    return boxtypeOf(Raised, scale);
 }
 
 Fl_Boxtype sunkenBox(int scale) {
