@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,25 +39,88 @@ bool isEditField(HWND control) {
 // The character Ctrl+A types.
 constexpr WPARAM CtrlA = 0x01;
 
-// The page's window procedure before the one below took its place; kept in the
-// page's user data, which the edit control leaves to the program.
-WNDPROC editProcedureOf(HWND page) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(page, GWLP_USERDATA));
+// An edit field the dialog looks after itself, kept in the field's user data
+// (which the edit control leaves to the program) with the window procedure the
+// field had before fieldProcedure took its place.
+struct LookedAfterField {
+    WNDPROC edit = nullptr;
+    int scale = 1;
+};
+
+LookedAfterField& lookOf(HWND field) {
+    return *reinterpret_cast<LookedAfterField*>(GetWindowLongPtrW(field, GWLP_USERDATA));
 }
 
-// The system's edit field has no Ctrl+A; on the page it selects the whole text,
-// to be copied with Ctrl+C. Every other message is the field's own.
-LRESULT CALLBACK pageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CHAR && wParam == CtrlA) {
-        SendMessageW(page, EM_SETSEL, 0, -1);
+bool isOneLine(HWND field) {
+    return (GetWindowLongPtrW(field, GWL_STYLE) & ES_MULTILINE) == 0;
+}
+
+bool hasSunkenFrame(HWND field) {
+    return (GetWindowLongPtrW(field, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
+}
+
+// The system's sunken frame is two rings of a pixel each; at scale s each ring is
+// s pixels deep, in the same colours.
+int frameDepth(int scale) {
+    return 2 * scale;
+}
+
+void drawSunkenFrame(HWND field, int scale) {
+    const HDC dc = GetWindowDC(field);
+    if (dc == nullptr) return;
+    RECT ring{};
+    GetWindowRect(field, &ring);
+    OffsetRect(&ring, -ring.left, -ring.top);
+    for (const UINT edge : {BDR_SUNKENOUTER, BDR_SUNKENINNER}) {
+        for (int pixel = 0; pixel < scale; ++pixel) {
+            DrawEdge(dc, &ring, edge, BF_RECT);
+            InflateRect(&ring, -1, -1);
+        }
+    }
+    ReleaseDC(field, dc);
+}
+
+// The edit control makes its caret a pixel or two wide whenever it takes the
+// keyboard or a font; a one-line field at scale s gets one s pixels wide (two at
+// least) in its place, the same height and where the control put its own.
+void widenCaret(HWND field, int scale) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &thread) || thread.hwndCaret != field) return;
+    const RECT caret = thread.rcCaret;
+    if (!CreateCaret(field, nullptr, std::max(2, scale), caret.bottom - caret.top)) return;
+    SetCaretPos(caret.left, caret.top);
+    ShowCaret(field);
+}
+
+// The system's edit field has no Ctrl+A; on a page to read it selects the whole
+// text, to be copied with Ctrl+C. A one-line field above scale 1 has its frame
+// and caret grown with the scale. Every other message is the field's own.
+LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LookedAfterField& look = lookOf(field);
+    const bool grown = look.scale > 1 && isOneLine(field);
+    if (message == WM_CHAR && wParam == CtrlA && !isOneLine(field)) {
+        SendMessageW(field, EM_SETSEL, 0, -1);
         return 0;
     }
-    return CallWindowProcW(editProcedureOf(page), page, message, wParam, lParam);
-}
-
-void letCtrlASelectAll(HWND page) {
-    SetWindowLongPtrW(page, GWLP_USERDATA, GetWindowLongPtrW(page, GWLP_WNDPROC));
-    SetWindowLongPtrW(page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageProcedure));
+    if (grown && hasSunkenFrame(field)) {
+        if (message == WM_NCCALCSIZE) {
+            // The first rectangle is the window's, in either form of the message; the client is it less the frame.
+            RECT& client = *reinterpret_cast<RECT*>(lParam);
+            InflateRect(&client, -frameDepth(look.scale), -frameDepth(look.scale));
+            client.right = std::max(client.left, client.right);
+            client.bottom = std::max(client.top, client.bottom);
+            return 0;
+        }
+        if (message == WM_NCPAINT) {
+            drawSunkenFrame(field, look.scale);
+            return 0;
+        }
+    }
+    const LRESULT result = CallWindowProcW(look.edit, field, message, wParam, lParam);
+    if (grown && (message == WM_SETFOCUS || message == WM_SETFONT) && GetFocus() == field)
+        widenCaret(field, look.scale);
+    return result;
 }
 
 class Dialog final : public platform::DialogHost {
@@ -185,6 +249,8 @@ private:
             RECT place{};
             GetWindowRect(control, &place);
             MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+            // Taken over before the move, so that the field's frame is measured anew at its new size.
+            if (isEditField(control) && isOneLine(control)) lookAfter(control, scale);
             MoveWindow(control, scale * place.left, scale * place.top, scale * (place.right - place.left),
                        scale * (place.bottom - place.top), FALSE);
             if (font_ != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -246,9 +312,16 @@ private:
              control = GetWindow(control, GW_HWNDNEXT)) {
             if (isPage(control)) {
                 page_ = pageOf(control);
-                letCtrlASelectAll(control);
+                lookAfter(control, win32::interfaceScale());
             }
         }
+    }
+
+    void lookAfter(HWND field, int scale) {
+        fields_.push_back(std::make_unique<LookedAfterField>(
+            LookedAfterField{reinterpret_cast<WNDPROC>(GetWindowLongPtrW(field, GWLP_WNDPROC)), scale}));
+        SetWindowLongPtrW(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fields_.back().get()));
+        SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fieldProcedure));
     }
 
     static HBRUSH pageOf(HWND control) {
@@ -282,6 +355,7 @@ private:
     HWND window_ = nullptr;
     HFONT font_ = nullptr;   // the dialog font at the game window's scale, above 1
     HBRUSH page_ = nullptr;  // the page of the text to read, made when first drawn
+    std::vector<std::unique_ptr<LookedAfterField>> fields_;  // the fields fieldProcedure serves
     bool ended_ = false;
 };
 

@@ -161,39 +161,51 @@ expect_drop_down_at 3 "resized to scale 3"
 expect_information_at 3 "resized to scale 3"
 [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || expect_one_page "at scale 3"
 
-# The login dialog's fields at scale 3 (the desktop's own fields; the Windows
-# program's are the system's): their sunken frame and the text cursor in the
-# focused one grow with the scale, where FLTK draws both two pixels thick.
+# The login dialog's fields at scale 3: their sunken frame and the text cursor
+# in the focused one grow with the scale, where FLTK and the system draw both a
+# pixel or two thick.
 expect_fields_at() {
-  local scale=$1 login column frame_rows first_white row cursor
+  local scale=$1 login column frame_rows first_white row cursor=0 shot
   focus_game
   choose_item_at_scale 3 1
   login=$(timeout 10 xdotool search --sync --onlyvisible --name '^Registrera din po' | head -n1) ||
     fail "no login dialog"
   sleep 0.5
   import -window "$login" "$work/login.png"
-  xdotool key Escape
   # Down a column right of the first group's caption: the rows of the first
-  # field's upper frame, between the grey above it and its white inside.
+  # field's upper frame, between the dialog's face above it (its colour at the
+  # top) and its white inside (the first white more than 4 x scale rows high;
+  # a group's line may have a white ring).
   column=$(identify -format '%[fx:int(w*0.85)]' "$work/login.png")
   read -r frame_rows first_white < <(convert "$work/login.png" -crop "1x400+${column}+0" +repage txt:- |
-    awk -F'[ ,:]+' 'NR > 1 { white = ($0 ~ /#FFFFFF/) }
-         NR > 1 && white && !found { found = $2; print run, $2 }
-         NR > 1 && !white { run = ($0 ~ /#C0C0C0/) ? 0 : run + 1 }')
+    awk -v inside=$((4 * scale)) 'NR > 1 { match($0, /#[0-9A-F]+/); colour[NR - 2] = substr($0, RSTART, RLENGTH) }
+      END {
+        for (y = 0; y < NR - 1; y++) {
+          if (colour[y] != "#FFFFFF") { white = 0; run = (colour[y] == colour[0]) ? 0 : run + 1; continue }
+          if (!white) { top = y; frame = run }
+          if (++white > inside) { print frame, top; exit }
+        }
+      }')
   [ "${frame_rows:-0}" -ge $((2 * scale)) ] ||
     fail "the field's frame is ${frame_rows:-no} rows deep at scale $scale"
-  # Across the middle of the field from its left: the frame, a little white, then the cursor.
+  # Across the middle of the field from its left: the frame, a little white,
+  # then the cursor, black; the Windows program's blinks, so a few looks.
   row=$((first_white + 10 * scale))
-  cursor=$(convert "$work/login.png" -crop "200x1+0+${row}" +repage txt:- |
-    awk 'NR > 1 && !done { dark = ($0 ~ /#000000/) }
-         NR > 1 && !done && $0 ~ /#FFFFFF/ { seen_white = 1 }
-         NR > 1 && !done && seen_white && dark { width++ }
-         NR > 1 && !done && seen_white && !dark && width { done = 1 }
-         END { print width + 0 }')
+  for shot in 1 2 3 4 5 6 7 8; do
+    [ "$shot" -eq 1 ] || { sleep 0.2; import -window "$login" "$work/login.png"; }
+    cursor=$(convert "$work/login.png" -crop "200x1+0+${row}" +repage txt:- |
+      awk 'NR > 1 && !done { dark = ($0 ~ /#000000/) }
+           NR > 1 && !done && $0 ~ /#FFFFFF/ { seen_white = 1 }
+           NR > 1 && !done && seen_white && dark { width++ }
+           NR > 1 && !done && seen_white && !dark && width { done = 1 }
+           END { print width + 0 }')
+    [ "$cursor" -lt "$scale" ] || break
+  done
+  xdotool key Escape
   [ "${cursor:-0}" -ge "$scale" ] || fail "the text cursor is ${cursor:-no} pixels wide at scale $scale"
   wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Registrera din po' >/dev/null"
 }
-[ -n "${FROSTO_E2E_WINE_PREFIX:-}" ] || expect_fields_at 3
+expect_fields_at 3
 
 # The other frame parts of the dialogs at scale 3 (the desktop's own; the
 # Windows program's are the system's): the buttons' raised bevel, the group
