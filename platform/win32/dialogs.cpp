@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,12 @@
 #include "platform/text_copy.h"
 #include "platform/win32/game_window.h"
 #include "platform/win32/interface_scale.h"
+#include "platform/win32/scaled_controls.h"
 #include "platform/win32/wide_text.h"
 #include "platform/work_aside.h"
 
 namespace {
 
-// A read-only edit field that scrolls is a page to read: its text on one white
-// page in a light grey margin (the resource script writes such a field only for
-// a template control marked "paper").
-constexpr LONG_PTR PageStyles = ES_READONLY | ES_MULTILINE | WS_VSCROLL;
 // The grey margin around the page and the white before and after its lines, in pixels at scale 1.
 constexpr int PageMargin = 3;
 constexpr int PagePadding = 2;
@@ -34,93 +30,6 @@ bool isEditField(HWND control) {
     wchar_t className[16] = L"";
     GetClassNameW(control, className, 16);
     return lstrcmpiW(className, L"Edit") == 0;
-}
-
-// The character Ctrl+A types.
-constexpr WPARAM CtrlA = 0x01;
-
-// An edit field the dialog looks after itself, kept in the field's user data
-// (which the edit control leaves to the program) with the window procedure the
-// field had before fieldProcedure took its place.
-struct LookedAfterField {
-    WNDPROC edit = nullptr;
-    int scale = 1;
-};
-
-LookedAfterField& lookOf(HWND field) {
-    return *reinterpret_cast<LookedAfterField*>(GetWindowLongPtrW(field, GWLP_USERDATA));
-}
-
-bool isOneLine(HWND field) {
-    return (GetWindowLongPtrW(field, GWL_STYLE) & ES_MULTILINE) == 0;
-}
-
-bool hasSunkenFrame(HWND field) {
-    return (GetWindowLongPtrW(field, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
-}
-
-// The system's sunken frame is two rings of a pixel each; at scale s each ring is
-// s pixels deep, in the same colours.
-int frameDepth(int scale) {
-    return 2 * scale;
-}
-
-void drawSunkenFrame(HWND field, int scale) {
-    const HDC dc = GetWindowDC(field);
-    if (dc == nullptr) return;
-    RECT ring{};
-    GetWindowRect(field, &ring);
-    OffsetRect(&ring, -ring.left, -ring.top);
-    for (const UINT edge : {BDR_SUNKENOUTER, BDR_SUNKENINNER}) {
-        for (int pixel = 0; pixel < scale; ++pixel) {
-            DrawEdge(dc, &ring, edge, BF_RECT);
-            InflateRect(&ring, -1, -1);
-        }
-    }
-    ReleaseDC(field, dc);
-}
-
-// The edit control makes its caret a pixel or two wide whenever it takes the
-// keyboard or a font; a one-line field at scale s gets one s pixels wide (two at
-// least) in its place, the same height and where the control put its own.
-void widenCaret(HWND field, int scale) {
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    if (!GetGUIThreadInfo(GetCurrentThreadId(), &thread) || thread.hwndCaret != field) return;
-    const RECT caret = thread.rcCaret;
-    if (!CreateCaret(field, nullptr, std::max(2, scale), caret.bottom - caret.top)) return;
-    SetCaretPos(caret.left, caret.top);
-    ShowCaret(field);
-}
-
-// The system's edit field has no Ctrl+A; on a page to read it selects the whole
-// text, to be copied with Ctrl+C. A one-line field above scale 1 has its frame
-// and caret grown with the scale. Every other message is the field's own.
-LRESULT CALLBACK fieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
-    const LookedAfterField& look = lookOf(field);
-    const bool grown = look.scale > 1 && isOneLine(field);
-    if (message == WM_CHAR && wParam == CtrlA && !isOneLine(field)) {
-        SendMessageW(field, EM_SETSEL, 0, -1);
-        return 0;
-    }
-    if (grown && hasSunkenFrame(field)) {
-        if (message == WM_NCCALCSIZE) {
-            // The first rectangle is the window's, in either form of the message; the client is it less the frame.
-            RECT& client = *reinterpret_cast<RECT*>(lParam);
-            InflateRect(&client, -frameDepth(look.scale), -frameDepth(look.scale));
-            client.right = std::max(client.left, client.right);
-            client.bottom = std::max(client.top, client.bottom);
-            return 0;
-        }
-        if (message == WM_NCPAINT) {
-            drawSunkenFrame(field, look.scale);
-            return 0;
-        }
-    }
-    const LRESULT result = CallWindowProcW(look.edit, field, message, wParam, lParam);
-    if (grown && (message == WM_SETFOCUS || message == WM_SETFONT) && GetFocus() == field)
-        widenCaret(field, look.scale);
-    return result;
 }
 
 class Dialog final : public platform::DialogHost {
@@ -241,20 +150,22 @@ private:
     // times as large as the template makes them, in the dialog font s times as large.
     void takeTheGameWindowsScale() {
         const int scale = win32::interfaceScale();
-        if (scale <= 1) return;
-        font_ =
-            win32::scaledDialogFont(reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0)), scale);
+        if (scale > 1)
+            font_ = win32::scaledDialogFont(reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0)),
+                                            scale);
         for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr;
              control = GetWindow(control, GW_HWNDNEXT)) {
+            // Taken over before the move, so that a field's frame is measured anew at its new size.
+            win32::lookAfter(control, scale);
+            if (scale <= 1) continue;
             RECT place{};
             GetWindowRect(control, &place);
             MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
-            // Taken over before the move, so that the field's frame is measured anew at its new size.
-            if (isEditField(control) && isOneLine(control)) lookAfter(control, scale);
             MoveWindow(control, scale * place.left, scale * place.top, scale * (place.right - place.left),
                        scale * (place.bottom - place.top), FALSE);
             if (font_ != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         }
+        if (scale <= 1) return;
         RECT client{};
         GetClientRect(window_, &client);
         RECT outer{0, 0, scale * client.right, scale * client.bottom};
@@ -297,31 +208,17 @@ private:
     // of paper: the field is filled with a picture of the two, the text laid out
     // on the white; its characters are black on white.
     INT_PTR paperColours(HWND control, HDC dc) const {
-        if (page_ == nullptr || !isPage(control)) return FALSE;
+        if (page_ == nullptr || !win32::isPage(control)) return FALSE;
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, RGB(255, 255, 255));
         return reinterpret_cast<INT_PTR>(page_);
     }
 
-    static bool isPage(HWND control) {
-        return isEditField(control) && (GetWindowLongPtrW(control, GWL_STYLE) & PageStyles) == PageStyles;
-    }
-
     void layOutPages() {
         for (HWND control = GetWindow(window_, GW_CHILD); control != nullptr && page_ == nullptr;
              control = GetWindow(control, GW_HWNDNEXT)) {
-            if (isPage(control)) {
-                page_ = pageOf(control);
-                lookAfter(control, win32::interfaceScale());
-            }
+            if (win32::isPage(control)) page_ = pageOf(control);
         }
-    }
-
-    void lookAfter(HWND field, int scale) {
-        fields_.push_back(std::make_unique<LookedAfterField>(
-            LookedAfterField{reinterpret_cast<WNDPROC>(GetWindowLongPtrW(field, GWLP_WNDPROC)), scale}));
-        SetWindowLongPtrW(field, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(fields_.back().get()));
-        SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fieldProcedure));
     }
 
     static HBRUSH pageOf(HWND control) {
@@ -355,7 +252,6 @@ private:
     HWND window_ = nullptr;
     HFONT font_ = nullptr;   // the dialog font at the game window's scale, above 1
     HBRUSH page_ = nullptr;  // the page of the text to read, made when first drawn
-    std::vector<std::unique_ptr<LookedAfterField>> fields_;  // the fields fieldProcedure serves
     bool ended_ = false;
 };
 

@@ -3,8 +3,9 @@
 # window is resized to scale 1 and to scale 3, and in full screen on 1920 x 1080,
 # the bar is its height at scale 1 times the scale with its text in proportion,
 # a drop-down's items keep their room from its edges, and the Information dialog
-# is laid out at that scale; on the desktop the drop-downs' frame and the
-# dialogs' frames, bevels, scroll bar and focus mark grow with it too.
+# is laid out at that scale: its fields' frames, buttons' bevels, group lines
+# and focus mark grow with it too, and on the desktop the drop-downs' frame and
+# the rules text's scroll bar.
 source "$(dirname "$0")/session.sh"
 game=$1
 
@@ -112,9 +113,7 @@ expect_drop_down_at() {
 # are wine's, so there it is its size at scale 1 ($dialog_at_1) times the scale.
 expect_information_at() {
   local scale=$1 what=$2 geometry expected width height
-  choose_item_at_scale 1 2
-  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) || fail "$what: no dialog"
-  sleep 0.5
+  open_rules choose_item_at_scale
   geometry=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: //p')
   import -window "$dialog" "$work/dialog.png"
   xdotool key Return
@@ -207,20 +206,27 @@ expect_fields_at() {
 }
 expect_fields_at 3
 
-# The other frame parts of the dialogs at scale 3 (the desktop's own; the
-# Windows program's are the system's): the buttons' raised bevel, the group
-# boxes' etched line and the rules text's scroll bar grow with the scale, where
-# FLTK draws the bevels and the line two pixels deep and the scroll bar 16 wide.
+# The other frame parts of the dialogs at scale 3: the buttons' raised bevel
+# and the group boxes' etched line grow with the scale, and on the desktop the
+# rules text's scroll bar too (the Windows program's is the system's), where
+# FLTK and the system draw the bevels and the line two pixels deep and FLTK the
+# scroll bar 16 wide.
 expect_frames_at() {
-  local scale=$1 width bevel line row right page bar_left bar_right bar_depth
+  local scale=$1 width face bevel line row right page bar_left bar_right bar_depth
   # Up from the bottom through "Avbryt", the middle one of the three buttons:
-  # the dialog's grey, then the bevel's dark shadow below the button.
+  # the dialog's face (its colour at the bottom), then the bevel's dark shadow
+  # below the button.
   width=$(identify -format %w "$work/login.png")
-  bevel=$(levels "$work/login.png" -c $((width / 2)) | tac | depth_after 192 192)
+  levels "$work/login.png" -c $((width / 2)) >"$work/column.txt"
+  face=$(tail -n 1 "$work/column.txt")
+  bevel=$(tac "$work/column.txt" | depth_after "$face" "$face")
   [ "$bevel" -ge $((2 * scale)) ] || fail "the buttons' bevel is $bevel pixels deep at scale $scale"
   # Down from the top right of the first group's caption: its etched line.
-  line=$(levels "$work/login.png" -c $((width * 85 / 100)) | depth_after 192 -192)
+  levels "$work/login.png" -c $((width * 85 / 100)) >"$work/column.txt"
+  face=$(head -n 1 "$work/column.txt")
+  line=$(depth_after "$face" -"$face" <"$work/column.txt")
   [ "$line" -ge $((2 * scale)) ] || fail "the group box's line is $line pixels thick at scale $scale"
+  [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ] || return 0
   # Across the middle of the rules: the white page, the field's grey margin,
   # the scroll bar, the field's light frame (the only white is the page's).
   row=$(identify -format '%[fx:int(h/2)]' "$work/dialog.png")
@@ -240,13 +246,12 @@ expect_frames_at() {
 
 # The focused button's dotted mark grows too: Tab moves the focus from the rules
 # to OK, and what changes, bottom part of the Information dialog, is the mark;
-# its corner dot is as many pixels high as the scale, where FLTK's are one.
+# its corner dot is as many pixels high as the scale, where FLTK's and the
+# system's are one.
 expect_focus_mark_at() {
   local scale=$1 size box dot
   focus_game
-  choose_item_at_scale 1 2
-  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) || fail "no dialog"
-  sleep 0.5
+  open_rules choose_item_at_scale
   import -window "$dialog" "$work/unfocused.png"
   xdotool key Tab
   sleep 0.5
@@ -262,10 +267,8 @@ expect_focus_mark_at() {
   [ "$dot" -ge "$scale" ] || fail "the focus mark's dots are $dot pixels high at scale $scale ($box)"
   wait_until 5 information_gone
 }
-if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
-  expect_frames_at 3
-  expect_focus_mark_at 3
-fi
+expect_frames_at 3
+expect_focus_mark_at 3
 
 focus_game
 xdotool key F11

@@ -166,9 +166,10 @@ choose_item_at_scale() {
 }
 if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then choose_item() { choose_item_by_keys "$@"; }; fi
 
-# "Spel" > "Spelregler": waits for the Information dialog and sets $dialog to its window.
+# "Spel" > "Spelregler", chosen by $1 (choose_item unless told, e.g.
+# choose_item_at_scale): waits for the Information dialog and sets $dialog to its window.
 open_rules() {
-  choose_item 1 2
+  "${1:-choose_item}" 1 2
   dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information$' | head -n1) ||
     fail "no Information window"
   sleep 0.5
