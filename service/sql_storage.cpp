@@ -548,24 +548,31 @@ void SqlStorage::mailFailed(std::int64_t id, std::int64_t nextAttemptAt, bool gi
         {text(nextAttemptAt), giveUp ? "1" : "0", text(id)});
 }
 
-std::optional<double> SqlStorage::takeTokens(TokenBuckets& buckets, std::string_view client,
-                                             unsigned perMinute, unsigned taken, std::int64_t nowMs) {
-    // A bucket refills at `perMinute` a minute up to `perMinute`, counted from its last fill.
-    // Only the table's name is written into the statement; every value is bound.
-    const std::string table = buckets.table;
+namespace {
+
+// Takes $3 tokens from the bucket of client $1 at time $4 (in ms): a bucket refills at $2
+// a minute up to $2, counted from its last fill.
+std::string takeStatement(const std::string& table, bool refuseShort) {
     const std::string full = "CAST($2 AS DOUBLE PRECISION)";
     const std::string take = "CAST($3 AS DOUBLE PRECISION)";
     const std::string refilled =
         table + ".tokens + (excluded.filled_ms - " + table + ".filled_ms) * " + full + " / 60000";
-    const auto rows = run(
-        "INSERT INTO " + table + " (client, tokens, filled_ms) VALUES ($1, " + full + " - " + take +
-            ", $4) ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN " + refilled + " > " + full +
-            " THEN " + full + " ELSE " + refilled + " END) - " + take + ", filled_ms = excluded.filled_ms" +
-            (buckets.refuseShort ? " WHERE " + refilled + " >= " + take : "") + " RETURNING tokens",
-        {std::string(client), text(perMinute), text(taken), text(nowMs)});
+    return "INSERT INTO " + table + " (client, tokens, filled_ms) VALUES ($1, " + full + " - " + take +
+           ", $4) ON CONFLICT (client) DO UPDATE SET tokens = (CASE WHEN " + refilled + " > " + full +
+           " THEN " + full + " ELSE " + refilled + " END) - " + take + ", filled_ms = excluded.filled_ms" +
+           (refuseShort ? " WHERE " + refilled + " >= " + take : "") + " RETURNING tokens";
+}
+
+}  // namespace
+
+SqlStorage::TokenBuckets::TokenBuckets(const std::string& table, bool refuseShort)
+    : take(takeStatement(table, refuseShort)), cleanup("DELETE FROM " + table + " WHERE filled_ms < $1") {}
+
+std::optional<double> SqlStorage::takeTokens(TokenBuckets& buckets, std::string_view client,
+                                             unsigned perMinute, unsigned taken, std::int64_t nowMs) {
+    const auto rows = run(buckets.take, {std::string(client), text(perMinute), text(taken), text(nowMs)});
     // Now and then the buckets full again by now are forgotten, so that the table stays small.
-    if (++buckets.takesSinceCleanup % 1000 == 0)
-        run("DELETE FROM " + table + " WHERE filled_ms < $1", {text(nowMs - 60000)});
+    if (++buckets.takesSinceCleanup % 1000 == 0) run(buckets.cleanup, {text(nowMs - 60000)});
     if (rows.empty()) return std::nullopt;
     return std::stod(textOf(rows[0][0]));
 }

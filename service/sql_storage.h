@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "service/shared_version.h"
@@ -75,9 +76,11 @@ private:
     auto inTransaction(Work work);
     // A flood guard's buckets in the database, one a client, shared by every process on it.
     struct TokenBuckets {
-        const char* table;
-        // A take larger than what is left is refused and leaves the bucket as it was.
-        bool refuseShort;
+        // With `refuseShort`, a take larger than what is left is refused and leaves the bucket as it was.
+        TokenBuckets(const std::string& table, bool refuseShort);
+        // Both statements write in only the table's name; every value is bound.
+        const std::string take;
+        const std::string cleanup;
         std::atomic<unsigned> takesSinceCleanup = 0;
     };
     // Takes `taken` tokens from the client's bucket: what is left then, none when refused.

@@ -26,36 +26,21 @@ using namespace servicetest;
 constexpr const char* MemberEmail = "spelare@example.se";
 constexpr const char* MemberPassword = "hemligt";
 
-struct PlayedGame {
-    Replay replay;
-    std::int32_t score = 0;
-    std::int32_t elapsedMs = 0;  // as the game's clock has it: its ticks and its death sounds
-    std::int32_t level = 0;      // reached
-};
-
 // Plays the runs of keys from the seed, then stands until the butterflies have
 // taken the last life.
-PlayedGame playToTheEnd(std::uint32_t seed, const std::vector<FixtureRun>& runs) {
-    startFresh();
-    World world;
-    world.useSeed(seed);
-    const std::uint32_t start = platform::milliseconds();
-    for (const FixtureRun& run : runs) {
-        holdKeys(run.keys);
-        for (int tick = 0; tick < run.ticks && !world.gameOver; ++tick) world.tick();
-    }
-    headless::releaseAllKeys();
-    while (!world.gameOver && world.replay.tickCount < MaxReplayTicks) world.tick();
-    // The clock moved while the ticks ran by the death sounds the game waited for.
-    const std::uint32_t pausedMs = platform::milliseconds() - start;
-    return {world.replay, scoreDisplay->value(),
-            static_cast<std::int32_t>(world.replay.tickCount * MsPerTick + pausedMs), levelDisplay->value()};
+PlayedGame playRuns(std::uint32_t seed, const std::vector<FixtureRun>& runs) {
+    return playToTheEnd(seed, [&](World& world) {
+        for (const FixtureRun& run : runs) {
+            holdKeys(run.keys);
+            for (int tick = 0; tick < run.ticks && !world.gameOver; ++tick) world.tick();
+        }
+    });
 }
 
 PlayedGame fixtureGame(const std::string& name) {
     FixtureGame fixture;
     if (!readFixture(fixturePath(name), fixture)) return {};
-    return playToTheEnd(fixture.seed, fixture.runs);
+    return playRuns(fixture.seed, fixture.runs);
 }
 
 // A restless player: another direction every few ticks, for as long as the game lasts.
@@ -69,7 +54,7 @@ PlayedGame restlessGame() {
         if (runs.empty() || runs.back().keys != keys)
             runs.push_back({3 + static_cast<int>(draw() % 38), keys});
     }
-    return playToTheEnd(RestlessSeed, runs);
+    return playRuns(RestlessSeed, runs);
 }
 
 class RecordedGamesTest : public GamePlayerTest, public ::testing::WithParamInterface<const char*> {

@@ -27,30 +27,13 @@ using namespace servicetest;
 
 constexpr std::int64_t Now = 20000 * SecondsPerDay + 3600;
 
-struct PlayedGame {
-    Replay replay;
-    std::int32_t score = 0;
-    std::int32_t elapsedMs = 0;  // as the game's clock would have it: its ticks and its death sounds
-};
-
 // A game played on the game's own rules: the penguin eats its way left, then
 // stands until the butterflies have caught it four times.
 PlayedGame playGame(std::uint32_t seed) {
-    startFresh();
-    PlayedGame game;
-    World world;
-    world.useSeed(seed);
-    const std::uint32_t start = platform::milliseconds();
-    headless::setKeyHeld(platform::Key::Left, true);
-    for (int tick = 0; tick < 120; ++tick) world.tick();
-    headless::releaseAllKeys();
-    while (!world.gameOver && world.replay.tickCount < MaxReplayTicks) world.tick();
-    // The clock moved while the ticks ran by the death sounds the game waited for.
-    const std::uint32_t pausedMs = platform::milliseconds() - start;
-    game.replay = world.replay;
-    game.score = scoreDisplay->value();
-    game.elapsedMs = static_cast<std::int32_t>(game.replay.tickCount * MsPerTick + pausedMs);
-    return game;
+    return playToTheEnd(seed, [](World& world) {
+        headless::setKeyHeld(platform::Key::Left, true);
+        for (int tick = 0; tick < 120; ++tick) world.tick();
+    });
 }
 
 std::string formText(const Replay& replay) {

@@ -20,14 +20,19 @@
 #include <vector>
 
 #include "online/protocol/field_scrambler.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "service/password_hasher.h"
+#include "service/replay_verifier.h"
 #include "service/sql_storage.h"
 #include "service/sqlite_connection.h"
 #include "tests/fresh_start.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
+#include "world/counter_display.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
+#include "world/world.h"
 
 namespace service {
 
@@ -100,6 +105,31 @@ inline ::testing::AssertionResult downloadAndPlayAgain(httplib::Client& client, 
     startFresh();
     again = playReplay(replay);
     return ::testing::AssertionSuccess();
+}
+
+// A game played on the game's own rules to its end, as a player would send it.
+struct PlayedGame {
+    Replay replay;
+    std::int32_t score = 0;
+    std::int32_t elapsedMs = 0;  // as the game's clock has it: its ticks and its death sounds
+    std::int32_t level = 0;      // reached
+};
+
+// Plays a fresh game from `seed`: `play` moves the penguin through the game's first
+// ticks, then it stands until the butterflies have taken the last life.
+template <typename Play>
+PlayedGame playToTheEnd(std::uint32_t seed, Play play) {
+    startFresh();
+    World world;
+    world.useSeed(seed);
+    const std::uint32_t start = platform::milliseconds();
+    play(world);
+    headless::releaseAllKeys();
+    while (!world.gameOver && world.replay.tickCount < MaxReplayTicks) world.tick();
+    // The clock moved while the ticks ran by the death sounds the game waited for.
+    const std::uint32_t pausedMs = platform::milliseconds() - start;
+    return {world.replay, scoreDisplay->value(),
+            static_cast<std::int32_t>(world.replay.tickCount * MsPerTick + pausedMs), levelDisplay->value()};
 }
 
 // A database for one test: its address for FROSTO_SERVICE_DATABASE.
