@@ -4,6 +4,11 @@
 // takeMessage; but the system says nothing when a window is uncovered (with the
 // desktop composited, not even a paint), so while the game window is covered a
 // timer of the thread's own wakes the loop now and then to look again.
+// Looking through the windows above is dear and the loop asks on every pass, so
+// while the window is in sight a look stands for LookAgainMs: a covering is seen
+// up to that long late, as an uncovering is. A covered window's loop passes only
+// for the timer or a message, and looks each time, so that the timer's jitter
+// never skips a look.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -13,6 +18,9 @@ namespace {
 
 constexpr UINT LookAgainMs = 250;
 UINT_PTR lookAgainTimer = 0;
+bool looked = false;
+ULONGLONG lastLookMs = 0;
+bool covered = false;
 
 // The desktop compositor's word on a window, where there is one.
 using WindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
@@ -74,7 +82,11 @@ bool windowOutOfSight() {
     const HWND window = win32::gameWindow();
     if (window == nullptr) return false;
     if (IsIconic(window)) return true;
-    const bool covered = whollyCovered(window);
+    const ULONGLONG now = GetTickCount64();
+    if (looked && !covered && now - lastLookMs < LookAgainMs) return false;
+    looked = true;
+    lastLookMs = now;
+    covered = whollyCovered(window);
     if (covered && lookAgainTimer == 0) lookAgainTimer = SetTimer(nullptr, 0, LookAgainMs, nullptr);
     if (!covered && lookAgainTimer != 0) {
         KillTimer(nullptr, lookAgainTimer);
