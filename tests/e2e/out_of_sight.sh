@@ -14,25 +14,34 @@ focus_game
 xdotool key F1
 sleep 0.5
 
-shot_frame "$work/before.png"
-lives_before=$(count_penguins "$work/before.png")
+# The game as it stands before the window goes out of sight.
+note_before() {
+  shot_frame "$work/before.png"
+  lives_before=$(count_penguins "$work/before.png")
+}
 
-xdotool windowminimize --sync "$game_window"
-sleep 15
-xdotool windowactivate --sync "$game_window"
-sleep 0.3
-shot_frame "$work/after.png"
-lives_after=$(count_penguins "$work/after.png")
-[ "$lives_after" -eq "$lives_before" ] || fail "$lives_before spare lives before minimising, $lives_after after"
-wings=$(count_exactly "$work/after.png" "$WingViolet")
-[ "$wings" -eq 0 ] || fail "the butterflies came out while the window was minimised"
-
-# And the game goes on once it is seen again.
+# Back in sight after $1 ("minimised", "covered"): no spare life lost, the
+# butterflies still in, and the game going on.
+expect_stood_still_while() {
+  sleep 0.3
+  shot_frame "$work/after.png"
+  local lives_after wings
+  lives_after=$(count_penguins "$work/after.png")
+  [ "$lives_after" -eq "$lives_before" ] || fail "$lives_before spare lives before the window was $1, $lives_after after"
+  wings=$(count_exactly "$work/after.png" "$WingViolet")
+  [ "$wings" -eq 0 ] || fail "the butterflies came out while the window was $1"
+  wait_until 5 moving || fail "the game did not go on after the window was $1"
+}
 moving() {
   shot_frame "$work/later.png"
   ! same_picture "$work/after.png" "$work/later.png"
 }
-wait_until 5 moving || fail "the game did not go on after the window came back"
+
+note_before
+xdotool windowminimize --sync "$game_window"
+sleep 15
+xdotool windowactivate --sync "$game_window"
+expect_stood_still_while minimised
 
 # Another window, made small in a corner away from the game window, then laid
 # over it, bigger than the screen; for the Windows program one of wine's own,
@@ -52,16 +61,9 @@ xdotool windowsize --sync "$cover" 100 50 windowmove --sync "$cover" 690 540
 xdotool windowactivate --sync "$game_window"
 xdotool key F1
 sleep 0.3
-shot_frame "$work/before.png"
-lives_before=$(count_penguins "$work/before.png")
+note_before
 xdotool windowsize --sync "$cover" 900 700 windowmove --sync "$cover" 0 0 windowactivate --sync "$cover"
 sleep 8
 stop "$cover_pid" || true
-sleep 0.3
-shot_frame "$work/after.png"
-lives_after=$(count_penguins "$work/after.png")
-[ "$lives_after" -eq "$lives_before" ] || fail "$lives_before spare lives before the window was covered, $lives_after after"
-wings=$(count_exactly "$work/after.png" "$WingViolet")
-[ "$wings" -eq 0 ] || fail "the butterflies came out while the window was covered"
-wait_until 5 moving || fail "the game did not go on after the window was uncovered"
+expect_stood_still_while covered
 echo "the game stood still while minimised and while covered, and went on after each"
