@@ -21,13 +21,9 @@ members=${MEMBERS:-20000}
 rounds=${ROUNDS:-3}
 seconds=${SECONDS_EACH:-10}
 connections=${CONNECTIONS:-64}
-export WRK_THREADS=${WRK_THREADS:-4}
-export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
-export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SERVICE_ACCESS_LOG=none
-# The scores recorded for the boards carry no replay: the boards show them as unverified ones.
-export FROSTO_UNVERIFIED_SCORES=yes
 # shellcheck source=bench/service/service_helpers.sh
 source "$here/service_helpers.sh"
+serve_pages_unguarded
 # shellcheck source=bench/figure_helpers.sh
 source "$here/../figure_helpers.sh"
 begin_bench_run

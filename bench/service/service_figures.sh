@@ -18,16 +18,12 @@ seconds=${SECONDS_EACH:-10}
 scores=${SCORES:-1000000}
 idle=${IDLE:-10000}
 connections=${CONNECTIONS:-64}
-export WRK_THREADS=${WRK_THREADS:-4}
-export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
-export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SERVICE_ACCESS_LOG=none
-# The scores recorded for the boards carry no replay: the boards show them as unverified ones.
-export FROSTO_UNVERIFIED_SCORES=yes
 export FROSTO_SERVICE_CONNECTIONS=$((idle + 1000)) FROSTO_SERVICE_CONNECTIONS_PER_CLIENT=$((idle + 1000))
 export FROSTO_SERVICE_IDLE_SECONDS=3600
 ulimit -n "$(ulimit -Hn)"
 # shellcheck source=bench/service/service_helpers.sh
 source "$here/service_helpers.sh"
+serve_pages_unguarded
 begin_bench_run
 
 

@@ -3,6 +3,16 @@
 # loopback, and a PostgreSQL of the run's own in a folder of the run, on a socket only
 # (the caller's cleanup stops it with stop_bench_postgres).
 
+# The service as the page benches run it: a thread a core, no flood guard in the
+# way, no access log; wrk with WRK_THREADS threads (4). The scores recorded for the
+# boards carry no replay: the boards show them as unverified ones.
+serve_pages_unguarded() {
+  export WRK_THREADS=${WRK_THREADS:-4}
+  export FROSTO_SERVICE_THREADS=${FROSTO_SERVICE_THREADS:-$(nproc)}
+  export FROSTO_SERVICE_RATE=1000000 FROSTO_SERVICE_READ_RATE=100000000 FROSTO_SERVICE_ACCESS_LOG=none
+  export FROSTO_UNVERIFIED_SCORES=yes
+}
+
 # A folder of the run's own in `work`, removed as the script ends, with every process
 # listed in `pids` stopped and the run's PostgreSQL, if it has one.
 begin_bench_run() {
