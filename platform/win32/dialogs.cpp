@@ -54,12 +54,8 @@ public:
 
     std::size_t getItemText(int controlId, char* buffer, std::size_t capacity) override {
         std::string text;
-        if (HWND control = GetDlgItem(window_, controlId)) {
-            std::vector<wchar_t> wide(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-            const int length = GetWindowTextW(control, wide.data(), static_cast<int>(wide.size()));
-            text =
-                win32::windows1252FromWide({wide.data(), static_cast<std::size_t>(length > 0 ? length : 0)});
-        }
+        if (HWND control = GetDlgItem(window_, controlId))
+            text = win32::windows1252FromWide(win32::textOf(control));
         return platform::copyText(text, buffer, capacity);
     }
 

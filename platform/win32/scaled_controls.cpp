@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <vector>
 
 namespace {
 
 constexpr LONG_PTR PageStyles = ES_READONLY | ES_MULTILINE | WS_VSCROLL;
 // The character Ctrl+A types.
 constexpr WPARAM CtrlA = 0x01;
+
+// A button's look beside its state's low bits (BST_PUSHED, BST_FOCUS, BST_HOT).
+constexpr LRESULT LookDefault = 1 << 16;
+constexpr LRESULT LookEnabled = 1 << 17;
+constexpr LRESULT LookFocusHidden = 1 << 18;
 
 struct LookedAfterControl {
     WNDPROC own = nullptr;  // the control's window procedure, before ours took its place
@@ -136,26 +140,25 @@ bool isDefault(HWND button) {
 LRESULT lookNow(HWND button, const LookedAfterControl& look) {
     const LRESULT state = CallWindowProcW(look.own, button, BM_GETSTATE, 0, 0) & 0xFFFF;
     const LRESULT hidden = CallWindowProcW(look.own, button, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;
-    return state | (isDefault(button) ? 1 << 16 : 0) | (IsWindowEnabled(button) ? 1 << 17 : 0) |
-           (hidden != 0 ? 1 << 18 : 0);
+    return state | (isDefault(button) ? LookDefault : 0) | (IsWindowEnabled(button) ? LookEnabled : 0) |
+           (hidden != 0 ? LookFocusHidden : 0);
 }
 
 // The control's text in its font; greyed, it is embossed as the system's is, its
 // light copy `scale` pixels down and right of the dark.
 void drawLabel(HWND control, HDC dc, RECT place, UINT format, int scale) {
-    std::vector<wchar_t> text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
+    const std::wstring text = win32::textOf(control);
     SetBkMode(dc, TRANSPARENT);
     if (!IsWindowEnabled(control)) {
         RECT light = place;
         OffsetRect(&light, scale, scale);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextW(dc, text.data(), -1, &light, format);
+        DrawTextW(dc, text.c_str(), -1, &light, format);
         SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else {
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     }
-    DrawTextW(dc, text.data(), -1, &place, format);
+    DrawTextW(dc, text.c_str(), -1, &place, format);
 }
 
 // The system's focus mark is a ring of dots a pixel each, a pixel apart.
@@ -195,7 +198,7 @@ void drawPushButton(HWND button, HDC dc, int scale, LRESULT look) {
     RECT label = place;
     if (pressed) OffsetRect(&label, scale, scale);
     drawLabel(button, dc, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE, scale);
-    if ((look & BST_FOCUS) != 0 && (look & (1 << 18)) == 0) {
+    if ((look & BST_FOCUS) != 0 && (look & LookFocusHidden) == 0) {
         InflateRect(&place, -scale, -scale);
         drawFocusMark(dc, place, scale);
     }
@@ -217,11 +220,10 @@ void drawGroupBox(HWND group, HDC dc, int scale) {
     RECT line = place;
     line.top = std::max<LONG>(place.top, place.top + metrics.tmHeight / 2 - scale);
     drawRings(dc, line, {BDR_SUNKENOUTER, BDR_RAISEDINNER}, scale);
-    std::vector<wchar_t> text(static_cast<std::size_t>(GetWindowTextLengthW(group)) + 1, L'\0');
-    const int length = GetWindowTextW(group, text.data(), static_cast<int>(text.size()));
-    if (length <= 0) return;
+    const std::wstring text = win32::textOf(group);
+    if (text.empty()) return;
     SIZE extent{};
-    GetTextExtentPoint32W(dc, text.data(), length, &extent);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     RECT caption{place.left + metrics.tmHeight / 2, place.top, 0, place.top + metrics.tmHeight};
     caption.right = std::min(place.right - metrics.tmHeight / 2, caption.left + extent.cx);
     RECT clear = caption;
@@ -260,6 +262,13 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 namespace win32 {
+
+std::wstring textOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    const int length = GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return text;
+}
 
 bool isPage(HWND control) {
     return hasClass(control, L"Edit") && (styleOf(control) & PageStyles) == PageStyles;

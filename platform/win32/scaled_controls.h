@@ -6,7 +6,12 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace win32 {
+
+// A control's text as the system holds it.
+std::wstring textOf(HWND control);
 
 // A read-only edit field that scrolls is a page to read: its text on one white
 // page in a light grey margin (the resource script writes such a field only for
