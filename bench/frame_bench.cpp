@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "actors/player.h"
 #include "platform/headless/headless.h"
+#include "world/actors/player.h"
 #include "world/counter_display.h"
 #include "world/object_list.h"
 #include "world/random_generator.h"

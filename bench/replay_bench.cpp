@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/player.h"
 #include "online/replay_file.h"
 #include "platform/headless/headless.h"
+#include "world/actors/player.h"
 #include "world/random_generator.h"
 #include "world/replay_player.h"
 #include "world/world.h"

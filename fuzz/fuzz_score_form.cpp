@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "online/protocol/score_protocol.h"
-#include "service/score_form_reader.h"
+#include "protocol/score_protocol.h"
+#include "service/scores/score_form_reader.h"
 
 using namespace service;
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "online/protocol/fingerprint.h"
 #include "online/settings.h"
 #include "platform/platform.h"
+#include "protocol/fingerprint.h"
 
 inline namespace game {
 std::uint32_t executableByteCount = 0;

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "graphics/resource_ids.h"
-#include "online/protocol/score_protocol.h"
 #include "online/replay_file.h"
 #include "online/score_record.h"
 #include "online/web_pages.h"
 #include "platform/platform.h"
+#include "protocol/score_protocol.h"
 #include "world/counter_display.h"
 #include "world/dialog_repaint.h"
 #include "world/guarded_counter.h"

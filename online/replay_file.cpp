@@ -1,6 +1,6 @@
 #include "online/replay_file.h"
 
-#include "online/protocol/form_text.h"
+#include "protocol/form_text.h"
 
 std::string replayFormValue(const Replay& replay) {
     return encodeFormBytes(packReplay(replay));

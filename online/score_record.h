@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "online/protocol/score_protocol.h"
+#include "protocol/score_protocol.h"
 
 constexpr std::size_t EmailCapacity = MaxEmailLength + 1;  // and the terminator
 constexpr std::size_t PasswordCapacity = MaxPasswordLength + 1;

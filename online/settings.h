@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <string>
 
-#include "online/protocol/field_scrambler.h"
 #include "platform/platform.h"
+#include "protocol/field_scrambler.h"
 
 constexpr std::size_t HostCapacity = 254;  // 253 characters and the terminator
 

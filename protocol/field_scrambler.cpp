@@ -1,4 +1,4 @@
-#include "online/protocol/field_scrambler.h"
+#include "protocol/field_scrambler.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "online/protocol/fnv1a.h"
+#include "protocol/fnv1a.h"
 
 class Fingerprint {
 public:

@@ -1,4 +1,4 @@
-#include "online/protocol/form_text.h"
+#include "protocol/form_text.h"
 
 #include <algorithm>
 

@@ -30,7 +30,7 @@ constexpr const char* ScoreFormFieldNames[ScoreFormFieldCount] = {"f1", "f2", "f
                                                                   "f7", "f8", "f9", "fa", "fb"};
 
 // After fb, not scrambled: the replay of the game that made the score, its file
-// in the form text of online/protocol/form_text.h. Bounded so that the whole
+// in the form text of protocol/form_text.h. Bounded so that the whole
 // form stays within the 8 KiB that the service read of a form body before its
 // own HTTP server; a 10-minute game takes far less.
 constexpr char ReplayFieldName[] = "fc";

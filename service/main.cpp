@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "service/operator_commands.h"
-#include "service/service_server.h"
-#include "service/sql_storage.h"
+#include "service/operating/operator_commands.h"
+#include "service/operating/service_server.h"
+#include "service/storage/sql_storage.h"
 
 using namespace service;
 

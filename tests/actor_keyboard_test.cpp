@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "actors/keyboard.h"
 #include "game_test_support.h"
+#include "world/actors/keyboard.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "actors/butterfly.h"
-#include "actors/dot.h"
-#include "actors/player.h"
-#include "actors/power_pill.h"
-#include "online/protocol/fnv1a.h"
 #include "picture_test_support.h"
 #include "platform/headless/headless.h"
+#include "protocol/fnv1a.h"
+#include "world/actors/butterfly.h"
+#include "world/actors/dot.h"
+#include "world/actors/player.h"
+#include "world/actors/power_pill.h"
 #include "world/counter_display.h"
 #include "world/guarded_counter.h"
 #include "world/level_layout_table.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "online/protocol/form_text.h"
 #include "online/replay_file.h"
 #include "platform/platform.h"
+#include "protocol/form_text.h"
 #include "world/replay.h"
 
 namespace {

@@ -20,7 +20,7 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryIncludeAcrossTheRules) {
         "platform::calendarSeconds",
         "graphics/image.cpp:5: includes \"tools/asset_generator/palette.h\", which is no header of the core",
         "online/score_submission.cpp:2: includes \"app/settings.h\" upward: online/ may include only "
-        "platform/platform.h, graphics/, actors/, world/, online/",
+        "platform/platform.h, graphics/, world/, online/",
         "platform/headless/window.cpp:2: includes <gtest/gtest.h>: the test harness lives in tests/support/, "
         "not in the platform",
         "platform/headless/window.cpp:6: includes \"tests/support/score_server.h\": the test harness lives "
@@ -35,13 +35,13 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryIncludeAcrossTheRules) {
         "platform/win32/window.cpp:7: includes \"world/world.h\": the platform does not include the game "
         "core",
         "service/registration.cpp:3: includes \"app/settings.h\": the service shares with the game only "
-        "online/protocol/, world/, actors/ and graphics/",
+        "protocol/, world/ and graphics/",
         "service/registration.cpp:5: includes \"online/score_record.h\": the service shares with the game "
         "only "
-        "online/protocol/, world/, actors/ and graphics/",
+        "protocol/, world/ and graphics/",
         "service/registration.cpp:6: includes \"platform/headless/headless.h\": the service shares with the "
         "game "
-        "only online/protocol/, world/, actors/ and graphics/",
+        "only protocol/, world/ and graphics/",
         "tools/resource_script.cpp:4: includes \"platform/desktop/menu_template.h\": a tool includes no "
         "backend; what it shares with one lives in platform/formats/",
         "world/world_tick.cpp:2: includes <FL/Fl.H>, which is not the C++ standard library: the core "

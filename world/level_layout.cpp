@@ -2,9 +2,9 @@
 // the penguin back at its start.
 #include <new>
 
-#include "actors/dot.h"
-#include "actors/player.h"
-#include "actors/power_pill.h"
+#include "world/actors/dot.h"
+#include "world/actors/player.h"
+#include "world/actors/power_pill.h"
 #include "world/level_layout_table.h"
 #include "world/world.h"
 

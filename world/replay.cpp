@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "online/protocol/fnv1a.h"
 #include "platform/platform.h"
+#include "protocol/fnv1a.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "actors/player.h"
 #include "graphics/resource_ids.h"
+#include "world/actors/player.h"
 #include "world/counter_display.h"
 #include "world/panel_layout.h"
 #include "world/random_generator.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
-#include "actors/keyboard.h"
 #include "graphics/frame_surface.h"
 #include "graphics/image.h"
 #include "platform/platform.h"
+#include "world/actors/keyboard.h"
 #include "world/guarded_counter.h"
 #include "world/maze.h"
 #include "world/object_list.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <new>
 
-#include "actors/butterfly.h"
-#include "actors/player.h"
 #include "graphics/resource_ids.h"
+#include "world/actors/butterfly.h"
+#include "world/actors/player.h"
 #include "world/counter_display.h"
 #include "world/random_generator.h"
 #include "world/world.h"

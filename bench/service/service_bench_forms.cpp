@@ -26,15 +26,15 @@
 #include <thread>
 #include <vector>
 
-#include "online/protocol/form_text.h"
-#include "online/protocol/score_protocol.h"
 #include "platform/platform.h"
-#include "service/member_rules.h"
-#include "service/postgres_connection.h"
-#include "service/replay_verifier.h"
-#include "service/service_settings.h"
-#include "service/sql_storage.h"
-#include "service/sqlite_connection.h"
+#include "protocol/form_text.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/replay_verifier.h"
+#include "service/storage/postgres_connection.h"
+#include "service/storage/sql_storage.h"
+#include "service/storage/sqlite_connection.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
 

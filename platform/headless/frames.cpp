@@ -1,7 +1,7 @@
 // Presented frames are recorded: a checksum of every one, and the last one whole.
-#include "online/protocol/fnv1a.h"
 #include "platform/frame_scaler.h"
 #include "platform/headless/headless_state.h"
+#include "protocol/fnv1a.h"
 
 using headless::detail::state;
 

@@ -1,4 +1,4 @@
-#include "service/access_log.h"
+#include "service/http/access_log.h"
 
 #include <chrono>
 #include <cstdio>

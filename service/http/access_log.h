@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "service/http_server.h"
+#include "service/http/http_server.h"
 
 namespace service {
 

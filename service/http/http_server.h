@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "service/web_exchange.h"
-#include "service/worker_pool.h"
+#include "service/http/web_exchange.h"
+#include "service/http/worker_pool.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/service_metrics.h"
+#include "service/http/service_metrics.h"
 
 #include <sstream>
 

@@ -1,12 +1,12 @@
-#include "service/mail_queue.h"
+#include "service/mail/mail_queue.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 
-#include "service/form_guard.h"
-#include "service/member_rules.h"
+#include "service/members/member_rules.h"
+#include "service/site/form_guard.h"
 
 namespace service {
 

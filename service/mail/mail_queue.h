@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "service/mailer.h"
-#include "service/storage.h"
+#include "service/mail/mailer.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/mailer.h"
+#include "service/mail/mailer.h"
 
 #include <curl/curl.h>
 #include <sodium.h>

@@ -1,6 +1,6 @@
-#include "service/member_rules.h"
+#include "service/members/member_rules.h"
 
-#include "online/protocol/score_protocol.h"
+#include "protocol/score_protocol.h"
 
 namespace service {
 

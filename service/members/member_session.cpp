@@ -1,10 +1,10 @@
-#include "service/member_session.h"
+#include "service/members/member_session.h"
 
 #include <sodium.h>
 
 #include <stdexcept>
 
-#include "service/whole_number.h"
+#include "service/operating/whole_number.h"
 
 namespace service {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "service/storage.h"
-#include "service/web_exchange.h"
+#include "service/http/web_exchange.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/password_hasher.h"
+#include "service/members/password_hasher.h"
 
 #include <sodium.h>
 

@@ -1,10 +1,10 @@
-#include "service/operator_commands.h"
+#include "service/operating/operator_commands.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 
-#include "online/protocol/fingerprint.h"
+#include "protocol/fingerprint.h"
 
 namespace service {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "service/competition.h"
-#include "service/service_settings.h"
-#include "service/storage.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/competition.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

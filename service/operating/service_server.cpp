@@ -1,4 +1,4 @@
-#include "service/service_server.h"
+#include "service/operating/service_server.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,17 +9,17 @@
 #include <stdexcept>
 #include <thread>
 
-#include "online/protocol/score_protocol.h"
-#include "service/access_log.h"
-#include "service/boards_cache.h"
-#include "service/flood_guard.h"
-#include "service/game_files.h"
-#include "service/http_server.h"
-#include "service/mail_queue.h"
-#include "service/score_desk.h"
-#include "service/service_metrics.h"
-#include "service/web_pages.h"
-#include "service/worker_pool.h"
+#include "protocol/score_protocol.h"
+#include "service/http/access_log.h"
+#include "service/http/flood_guard.h"
+#include "service/http/http_server.h"
+#include "service/http/service_metrics.h"
+#include "service/http/worker_pool.h"
+#include "service/mail/mail_queue.h"
+#include "service/scores/score_desk.h"
+#include "service/site/boards_cache.h"
+#include "service/site/game_files.h"
+#include "service/site/web_pages.h"
 
 namespace service {
 

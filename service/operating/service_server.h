@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "service/competition.h"
-#include "service/password_hasher.h"
-#include "service/service_settings.h"
-#include "service/storage.h"
+#include "service/members/password_hasher.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/competition.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/service_settings.h"
+#include "service/operating/service_settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "service/member_rules.h"
-#include "service/whole_number.h"
+#include "service/members/member_rules.h"
+#include "service/operating/whole_number.h"
 
 #ifndef FROSTO_DEFAULT_SCRAMBLE_KEY
 #error "the build gives the default scramble key"

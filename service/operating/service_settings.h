@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "online/protocol/field_scrambler.h"
-#include "service/password_hasher.h"
+#include "protocol/field_scrambler.h"
+#include "service/members/password_hasher.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/competition.h"
+#include "service/scores/competition.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "service/replay_verifier.h"
+#include "service/scores/replay_verifier.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <map>
 #include <optional>
 
-#include "service/whole_number.h"
+#include "service/operating/whole_number.h"
 
 namespace service {
 

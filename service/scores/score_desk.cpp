@@ -1,11 +1,11 @@
-#include "service/score_desk.h"
+#include "service/scores/score_desk.h"
 
 #include <algorithm>
 
-#include "online/protocol/form_text.h"
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
-#include "service/score_form_reader.h"
+#include "protocol/form_text.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/scores/score_form_reader.h"
 
 namespace service {
 

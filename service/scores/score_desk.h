@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "service/competition.h"
-#include "service/password_hasher.h"
-#include "service/replay_verifier.h"
-#include "service/service_settings.h"
-#include "service/storage.h"
+#include "service/members/password_hasher.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/competition.h"
+#include "service/scores/replay_verifier.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

@@ -1,11 +1,11 @@
-#include "service/score_form_reader.h"
+#include "service/scores/score_form_reader.h"
 
 #include <array>
 #include <limits>
 
-#include "online/protocol/form_text.h"
-#include "online/protocol/score_protocol.h"
-#include "service/whole_number.h"
+#include "protocol/form_text.h"
+#include "protocol/score_protocol.h"
+#include "service/operating/whole_number.h"
 
 namespace service {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "online/protocol/field_scrambler.h"
-#include "online/protocol/score_protocol.h"
-#include "service/storage.h"
+#include "protocol/field_scrambler.h"
+#include "protocol/score_protocol.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/boards_cache.h"
+#include "service/site/boards_cache.h"
 
 namespace service {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "service/web_exchange.h"
+#include "service/http/web_exchange.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/form_guard.h"
+#include "service/site/form_guard.h"
 
 #include <sodium.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "service/web_exchange.h"
+#include "service/http/web_exchange.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-#include "service/game_files.h"
+#include "service/site/game_files.h"
 
 #include <fstream>
 #include <iterator>

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "service/web_exchange.h"
+#include "service/http/web_exchange.h"
 
 namespace service {
 

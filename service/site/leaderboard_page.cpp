@@ -1,9 +1,9 @@
-#include "service/leaderboard_page.h"
+#include "service/site/leaderboard_page.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "service/service_settings.h"
+#include "service/operating/service_settings.h"
 
 namespace service {
 

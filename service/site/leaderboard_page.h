@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "service/competition.h"
-#include "service/page_templates.h"
-#include "service/storage.h"
+#include "service/scores/competition.h"
+#include "service/site/page_templates.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

@@ -1,5 +1,5 @@
 // The files of the service's pages (templates, style sheet, pictures), built into
-// the program by the resource embedder from service/pages/ and the drawn art.
+// the program by the resource embedder from service/site/pages/ and the drawn art.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "service/page_templates.h"
+#include "service/site/page_templates.h"
 
 #include <stdexcept>
 
-#include "service/page_files.h"
+#include "service/site/page_files.h"
 
 namespace service {
 

@@ -1,4 +1,4 @@
-// The pages' templates (service/pages/*.tpl, built into the program). Every
+// The pages' templates (service/site/pages/*.tpl, built into the program). Every
 // template begins with the pragma that escapes each value for the place it stands
 // in (text, an attribute, an address), so a value is shown as text unless the
 // template itself says otherwise.
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/web_exchange.h"
+#include "service/http/web_exchange.h"
 
 namespace service {
 

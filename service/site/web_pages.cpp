@@ -1,15 +1,15 @@
-#include "service/web_pages.h"
+#include "service/site/web_pages.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "online/protocol/form_text.h"
-#include "online/protocol/score_protocol.h"
-#include "service/http_server.h"
-#include "service/leaderboard_page.h"
-#include "service/member_rules.h"
-#include "service/page_files.h"
-#include "service/whole_number.h"
+#include "protocol/form_text.h"
+#include "protocol/score_protocol.h"
+#include "service/http/http_server.h"
+#include "service/members/member_rules.h"
+#include "service/operating/whole_number.h"
+#include "service/site/leaderboard_page.h"
+#include "service/site/page_files.h"
 
 namespace service {
 

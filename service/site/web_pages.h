@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "service/competition.h"
-#include "service/form_guard.h"
-#include "service/mailer.h"
-#include "service/member_session.h"
-#include "service/page_templates.h"
-#include "service/password_hasher.h"
-#include "service/service_settings.h"
-#include "service/storage.h"
-#include "service/web_exchange.h"
-#include "service/worker_pool.h"
+#include "service/http/web_exchange.h"
+#include "service/http/worker_pool.h"
+#include "service/mail/mailer.h"
+#include "service/members/member_session.h"
+#include "service/members/password_hasher.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/competition.h"
+#include "service/site/form_guard.h"
+#include "service/site/page_templates.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

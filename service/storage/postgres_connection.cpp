@@ -1,4 +1,4 @@
-#include "service/postgres_connection.h"
+#include "service/storage/postgres_connection.h"
 
 #include <pqxx/pqxx>
 

@@ -1,4 +1,4 @@
-#include "service/shared_version.h"
+#include "service/storage/shared_version.h"
 
 namespace service {
 

@@ -1,12 +1,12 @@
-#include "service/sql_storage.h"
+#include "service/storage/sql_storage.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "service/competition.h"
-#include "service/member_rules.h"
-#include "service/postgres_connection.h"
-#include "service/sqlite_connection.h"
+#include "service/members/member_rules.h"
+#include "service/scores/competition.h"
+#include "service/storage/postgres_connection.h"
+#include "service/storage/sqlite_connection.h"
 
 namespace service {
 

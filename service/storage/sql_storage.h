@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "service/shared_version.h"
-#include "service/sql_connection.h"
-#include "service/storage.h"
+#include "service/storage/shared_version.h"
+#include "service/storage/sql_connection.h"
+#include "service/storage/storage.h"
 
 namespace service {
 

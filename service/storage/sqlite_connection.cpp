@@ -1,4 +1,4 @@
-#include "service/sqlite_connection.h"
+#include "service/storage/sqlite_connection.h"
 
 #include <sqlite3.h>
 

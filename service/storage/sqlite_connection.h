@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "service/sql_connection.h"
+#include "service/storage/sql_connection.h"
 
 namespace service {
 

@@ -1,6 +1,6 @@
 // The kept front page: rendered once for many readers at once, again when the
 // boards' version moves or the day turns, and never kept when it is no page.
-#include "service/boards_cache.h"
+#include "service/site/boards_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // mailbox can have are one recruit, and an unconfirmed address is none.
 #include <gtest/gtest.h>
 
-#include "service/member_rules.h"
+#include "service/members/member_rules.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -9,10 +9,10 @@
 
 #include "app/game_controller.h"
 #include "app/program.h"
-#include "online/protocol/fnv1a.h"
-#include "online/protocol/form_text.h"
 #include "platform/headless/headless.h"
 #include "platform/wave_length.h"
+#include "protocol/fnv1a.h"
+#include "protocol/form_text.h"
 #include "service/tests/pages_fixture.h"
 #include "tests/fresh_start.h"
 #include "tests/support/png_file.h"

@@ -1,6 +1,6 @@
 // The competition's periods: 28 days each, one after the other from the first day,
 // or as many as configured.
-#include "service/competition.h"
+#include "service/scores/competition.h"
 
 #include <gtest/gtest.h>
 

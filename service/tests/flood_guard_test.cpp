@@ -1,4 +1,4 @@
-#include "service/flood_guard.h"
+#include "service/http/flood_guard.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "service/game_files.h"
+#include "service/site/game_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <regex>
 
-#include "online/protocol/fingerprint.h"
-#include "service/member_rules.h"
-#include "service/service_settings.h"
+#include "protocol/fingerprint.h"
+#include "service/members/member_rules.h"
+#include "service/operating/service_settings.h"
 #include "service/tests/game_player.h"
 #include "world/replay.h"
 #include "world/replay_player.h"

@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "online/protocol/score_protocol.h"
+#include "protocol/score_protocol.h"
 #include "service/tests/game_player.h"
 #include "tests/support/web_driver.h"
 

@@ -2,9 +2,9 @@
 // with a command, on the database the service keeps.
 #include <gtest/gtest.h>
 
-#include "service/competition.h"
-#include "service/member_rules.h"
-#include "service/service_settings.h"
+#include "service/members/member_rules.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/competition.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -6,8 +6,8 @@
 #include <regex>
 #include <set>
 
-#include "service/page_files.h"
-#include "service/page_templates.h"
+#include "service/site/page_files.h"
+#include "service/site/page_templates.h"
 
 namespace service {
 

@@ -6,8 +6,8 @@
 
 #include <regex>
 
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -10,10 +10,10 @@
 #include <regex>
 #include <thread>
 
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/site/web_pages.h"
 #include "service/tests/service_test_support.h"
-#include "service/web_pages.h"
 
 namespace service {
 

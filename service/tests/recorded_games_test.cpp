@@ -9,8 +9,8 @@
 #include <regex>
 
 #include "online/replay_file.h"
-#include "service/member_rules.h"
-#include "service/replay_verifier.h"
+#include "service/members/member_rules.h"
+#include "service/scores/replay_verifier.h"
 #include "service/tests/game_player.h"
 #include "tests/fresh_start.h"
 #include "tests/game_test_support.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "service/replay_verifier.h"
+#include "service/scores/replay_verifier.h"
 #include "tests/support/temp_folder.h"
 
 namespace service {

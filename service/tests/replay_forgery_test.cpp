@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "online/protocol/form_text.h"
-#include "online/protocol/score_protocol.h"
 #include "platform/headless/headless.h"
-#include "service/member_rules.h"
-#include "service/replay_verifier.h"
-#include "service/score_desk.h"
+#include "protocol/form_text.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/scores/replay_verifier.h"
+#include "service/scores/score_desk.h"
 #include "service/tests/service_test_support.h"
 #include "tests/fresh_start.h"
 #include "world/counter_display.h"

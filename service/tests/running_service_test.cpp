@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "online/protocol/score_protocol.h"
+#include "protocol/score_protocol.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
-#include "service/score_desk.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/scores/score_desk.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -2,8 +2,8 @@
 // long, too often, or with the wrong verb. Each reply is one the game can act on.
 #include <gtest/gtest.h>
 
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -1,6 +1,6 @@
 // The service's settings from the environment: defaults, good values, and one line
 // naming the variable for each malformed one.
-#include "service/service_settings.h"
+#include "service/operating/service_settings.h"
 
 #include <gtest/gtest.h>
 

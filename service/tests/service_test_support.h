@@ -19,13 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "online/protocol/field_scrambler.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "service/password_hasher.h"
-#include "service/replay_verifier.h"
-#include "service/sql_storage.h"
-#include "service/sqlite_connection.h"
+#include "protocol/field_scrambler.h"
+#include "service/members/password_hasher.h"
+#include "service/scores/replay_verifier.h"
+#include "service/storage/sql_storage.h"
+#include "service/storage/sqlite_connection.h"
 #include "tests/fresh_start.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,7 @@
 // The boards' version as a page sees it: asked of the database at most once a
 // while, at once after this process moved it, never kept from a question that a
 // move overtook or that failed.
-#include "service/shared_version.h"
+#include "service/storage/shared_version.h"
 
 #include <gtest/gtest.h>
 

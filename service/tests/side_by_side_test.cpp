@@ -8,9 +8,9 @@
 #include <regex>
 #include <thread>
 
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
-#include "service/sql_storage.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/storage/sql_storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

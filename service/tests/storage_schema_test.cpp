@@ -5,10 +5,10 @@
 #include <chrono>
 #include <regex>
 
-#include "service/competition.h"
-#include "service/postgres_connection.h"
-#include "service/service_settings.h"
-#include "service/sqlite_connection.h"
+#include "service/operating/service_settings.h"
+#include "service/scores/competition.h"
+#include "service/storage/postgres_connection.h"
+#include "service/storage/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

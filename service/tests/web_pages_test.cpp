@@ -6,9 +6,9 @@
 #include <regex>
 #include <thread>
 
-#include "online/protocol/score_protocol.h"
-#include "service/member_rules.h"
-#include "service/sqlite_connection.h"
+#include "protocol/score_protocol.h"
+#include "service/members/member_rules.h"
+#include "service/storage/sqlite_connection.h"
 #include "service/tests/pages_fixture.h"
 
 namespace service {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "online/protocol/fingerprint.h"
+#include "protocol/fingerprint.h"
 #include "tests/e2e/game_on_display.h"
 #include "tests/support/score_server.h"
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "service/member_rules.h"
+#include "service/members/member_rules.h"
 #include "service/tests/service_test_support.h"
 #include "tests/e2e/game_on_display.h"
 #include "world/replay.h"

@@ -15,9 +15,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The core's folders, lowest first. A folder includes its own headers and those
-// of the layers below; world/ and actors/ are one layer.
+// of the layers below; the actors live in world/actors/, one layer with the world.
 const std::map<std::string, int> CoreLayers = {
-    {"graphics", 1}, {"world", 2}, {"actors", 2}, {"online", 3}, {"app", 4},
+    {"graphics", 1},
+    {"world", 2},
+    {"online", 3},
+    {"app", 4},
 };
 constexpr const char* SeamHeader = "platform/platform.h";
 
@@ -27,12 +30,11 @@ const std::set<std::string> SharedPlatformFolders = {"http", "formats", "compres
 
 // What the service shares with the game: the protocol, and the rules it plays
 // replays with.
-const std::vector<std::string> ServiceSharedFolders = {"service/", "online/protocol/", "world/", "actors/",
-                                                       "graphics/"};
+const std::vector<std::string> ServiceSharedFolders = {"service/", "protocol/", "world/", "graphics/"};
 constexpr const char* ServiceTests = "service/tests/";
 // What every layer of the game, its backends and the service share: the formats
 // that leave the program (the score form, the fingerprint and the replay's hash).
-constexpr const char* SharedProtocol = "online/protocol/";
+constexpr const char* SharedProtocol = "protocol/";
 constexpr const char* TestKit = "tests/support/";
 
 // clang-format off
@@ -113,8 +115,7 @@ public:
     explicit TreeCheck(fs::path root) : root_(std::move(root)) {}
 
     std::vector<Finding> run() {
-        for (const char* folder :
-             {"app", "graphics", "world", "actors", "online", "platform", "tools", "service"}) {
+        for (const char* folder : {"app", "graphics", "world", "online", "platform", "tools", "service"}) {
             const fs::path top = root_ / folder;
             if (!fs::is_directory(top)) continue;
             for (const auto& entry : fs::recursive_directory_iterator(top)) {
@@ -198,10 +199,8 @@ private:
         if (include.angled) return;
         for (const auto& folder : ServiceSharedFolders)
             if (include.path.starts_with(folder)) return;
-        report(include.line,
-               "includes \"" + include.path +
-                   "\": the service shares with the game only online/protocol/, world/, actors/ "
-                   "and graphics/");
+        report(include.line, "includes \"" + include.path +
+                                 "\": the service shares with the game only protocol/, world/ and graphics/");
     }
 
     // platform.h and the shared parts include only the standard library and each

@@ -1,10 +1,10 @@
-#include "actors/butterfly.h"
+#include "world/actors/butterfly.h"
 
 #include <array>
 
-#include "actors/player.h"
 #include "graphics/resource_ids.h"
 #include "platform/platform.h"
+#include "world/actors/player.h"
 #include "world/counter_display.h"
 #include "world/maze.h"
 #include "world/random_generator.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "actors/maze_walk.h"
 #include "world/actor.h"
+#include "world/actors/maze_walk.h"
 #include "world/geometry.h"
 #include "world/resyncable_clock.h"
 

@@ -1,6 +1,6 @@
-#include "actors/dot.h"
+#include "world/actors/dot.h"
 
-#include "actors/player.h"
+#include "world/actors/player.h"
 #include "world/counter_display.h"
 #include "world/world.h"
 

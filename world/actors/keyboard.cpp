@@ -1,4 +1,4 @@
-#include "actors/keyboard.h"
+#include "world/actors/keyboard.h"
 
 #include "platform/platform.h"
 

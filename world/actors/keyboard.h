@@ -1,7 +1,7 @@
 // The arrow keys and space, sampled at the start of every tick; nothing is queued.
 #pragma once
 
-#include "actors/input_device.h"
+#include "world/actors/input_device.h"
 #include "world/replay.h"
 
 class Keyboard : public InputDevice {

@@ -1,4 +1,4 @@
-#include "actors/maze_walk.h"
+#include "world/actors/maze_walk.h"
 
 void wrapThroughTunnels(Entity& walker, const Step& direction) {
     const float y = walker.mapPosition.y;

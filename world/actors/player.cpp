@@ -1,6 +1,6 @@
-#include "actors/player.h"
+#include "world/actors/player.h"
 
-#include "actors/input_device.h"
+#include "world/actors/input_device.h"
 #include "world/level_layout_table.h"
 #include "world/maze.h"
 

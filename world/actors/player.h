@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "actors/maze_walk.h"
 #include "world/actor.h"
+#include "world/actors/maze_walk.h"
 #include "world/geometry.h"
 
 class Maze;

@@ -1,8 +1,8 @@
-#include "actors/power_pill.h"
+#include "world/actors/power_pill.h"
 
-#include "actors/player.h"
 #include "graphics/resource_ids.h"
 #include "platform/platform.h"
+#include "world/actors/player.h"
 #include "world/world.h"
 
 PowerPill::PowerPill(Image* spriteImage, FrameSurface* frame, float x, float y) : Actor(spriteImage, frame) {
