@@ -34,12 +34,12 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryIncludeAcrossTheRules) {
         "its own folder and the platform's shared parts",
         "platform/win32/window.cpp:7: includes \"world/world.h\": the platform does not include the game "
         "core",
-        "service/registration.cpp:3: includes \"app/settings.h\": the service shares with the game only "
+        "service/registration.cpp:2: includes \"app/settings.h\": the service shares with the game only "
         "protocol/, world/ and graphics/",
-        "service/registration.cpp:5: includes \"online/score_record.h\": the service shares with the game "
+        "service/registration.cpp:3: includes \"online/score_record.h\": the service shares with the game "
         "only "
         "protocol/, world/ and graphics/",
-        "service/registration.cpp:6: includes \"platform/headless/headless.h\": the service shares with the "
+        "service/registration.cpp:4: includes \"platform/headless/headless.h\": the service shares with the "
         "game "
         "only protocol/, world/ and graphics/",
         "tools/resource_script.cpp:4: includes \"platform/desktop/menu_template.h\": a tool includes no "
