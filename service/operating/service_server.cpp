@@ -198,8 +198,19 @@ struct ServiceServer::Parts final : HttpHandler {
     // Every reply: its type is the one it says; behind TLS, browsers keep to HTTPS for a year.
     WebResponse secured(WebResponse response) const {
         response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+        // No address of a page (a link's token, a member's page) goes on to another site.
+        response.headers.emplace_back("Referrer-Policy", "no-referrer");
         if (settings.behindTls)
             response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+        // A page is never framed by another site and runs nothing but its own files; the
+        // game's page says for itself what it runs.
+        const bool ownPolicy =
+            std::any_of(response.headers.begin(), response.headers.end(),
+                        [](const auto& header) { return header.first == "Content-Security-Policy"; });
+        if (response.contentType.starts_with("text/html") && !ownPolicy) {
+            response.headers.emplace_back("X-Frame-Options", "DENY");
+            response.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
+        }
         return response;
     }
 
@@ -209,10 +220,8 @@ struct ServiceServer::Parts final : HttpHandler {
             post ? storage.takeFormToken(request.client, settings.formsPerMinute, millisecondsNow())
                  : request.path == HealthPath || readGuard.allow(request.client);
         if (!allowed) {
-            WebResponse slowed =
-                request.path == ScoreFormPath
-                    ? gameReply(429, StatusTryLater)
-                    : plainText(429, "För många försök på kort tid. Vänta en stund och försök igen.");
+            if (request.path != ScoreFormPath) return pages.statusPage(429);
+            WebResponse slowed = gameReply(429, StatusTryLater);
             slowed.headers.emplace_back("Retry-After", "60");
             return slowed;
         }
@@ -222,20 +231,19 @@ struct ServiceServer::Parts final : HttpHandler {
         }
         if (request.path == HealthPath) return health();
         if (GameFiles::covers(request.path)) {
-            if (request.method != "GET" && request.method != "HEAD")
-                return plainText(405, "Sidan tar inga formulär.");
-            return game.answer(request.path, request.header("Accept-Encoding"));
+            if (request.method != "GET" && request.method != "HEAD") return pages.statusPage(405);
+            WebResponse file = game.answer(request.path, request.header("Accept-Encoding"));
+            return file.status == 404 ? pages.statusPage(404) : file;
         }
         const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
-        if (!known || !isPagePath(request.path)) return plainText(404, "Sidan finns inte.");
+        if (!known) return pages.statusPage(405);
         return page(request);
     }
 
-    static WebResponse refused(const HttpRequest& request, int status) {
+    WebResponse refused(const HttpRequest& request, int status) const {
         if (request.path == ScoreFormPath)
             return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
-        if (status == 413) return plainText(status, "Formuläret är för stort.");
-        return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
+        return pages.statusPage(status);
     }
 
     void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
@@ -293,7 +301,7 @@ struct ServiceServer::Parts final : HttpHandler {
             return renderedPage(request, now);
         } catch (const std::exception& problem) {
             logProblem(request.path.c_str(), problem);
-            return refused(request, 503);
+            return pages.statusPage(500);
         }
     }
 
@@ -322,10 +330,7 @@ struct ServiceServer::Parts final : HttpHandler {
     }
 
     WebResponse renderedPage(const HttpRequest& request, std::int64_t now) {
-        WebResponse answer = pages.answer(webRequest(request), now);
-        answer.headers.emplace_back("X-Frame-Options", "DENY");
-        answer.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
-        return answer;
+        return pages.answer(webRequest(request), now);
     }
 
     const ServiceSettings& settings;

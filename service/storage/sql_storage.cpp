@@ -106,6 +106,15 @@ constexpr const char* SchemaSteps[] = {
     // The level a verified game reached, as the service's own run of its replay saw it;
     // empty for the scores before, and for those with no replay played.
     R"(ALTER TABLE scores ADD COLUMN level INTEGER)",
+    // A mailed link stays when it is used, so that opening it again tells what became of
+    // it: used 1 when it was followed, 2 when a newer link of the member ended it. A link
+    // sent to one who joins again carries the password typed then.
+    R"(ALTER TABLE confirmations ADD COLUMN used INTEGER NOT NULL DEFAULT 0)",
+    R"(ALTER TABLE confirmations ADD COLUMN password_hash TEXT)",
+    // Members logged in on the pages, each session by the hash of its cookie's name.
+    R"(CREATE TABLE member_sessions (name_hash TEXT PRIMARY KEY,
+       member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL))",
+    R"(CREATE INDEX member_sessions_by_member ON member_sessions (member_id))",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {
@@ -252,23 +261,73 @@ std::optional<std::int64_t> SqlStorage::addMember(std::string_view email, std::s
     return number(rows[0][0]);
 }
 
-void SqlStorage::addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) {
-    run("INSERT INTO confirmations (token_hash, member_id, expires_at) VALUES ($1, $2, $3)",
-        {std::string(tokenHash), text(memberId), text(expiresAt)});
+namespace {
+
+// How a mailed link's row tells what became of it.
+constexpr int LinkUnused = 0;
+constexpr int LinkUsed = 1;
+constexpr int LinkSuperseded = 2;
+
+MailedLink linkOf(const std::vector<SqlRow>& rows, std::int64_t now) {
+    if (rows.empty()) return {};
+    const std::int64_t used = number(rows[0][1]);
+    const LinkState state = used == LinkUsed            ? LinkState::Used
+                            : used == LinkSuperseded    ? LinkState::Superseded
+                            : number(rows[0][2]) <= now ? LinkState::Expired
+                                                        : LinkState::Good;
+    return {state, number(rows[0][0])};
+}
+
+}  // namespace
+
+void SqlStorage::addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt,
+                                 std::string_view passwordHash) {
+    run("UPDATE confirmations SET used = $1 WHERE member_id = $2 AND used = $3",
+        {text(LinkSuperseded), text(memberId), text(LinkUnused)});
+    run("INSERT INTO confirmations (token_hash, member_id, expires_at, password_hash) VALUES ($1, $2, $3, $4)",
+        {std::string(tokenHash), text(memberId), text(expiresAt),
+         passwordHash.empty() ? SqlValue() : SqlValue(std::string(passwordHash))});
 }
 
 std::optional<std::int64_t> SqlStorage::useConfirmation(std::string_view tokenHash, std::int64_t now) {
     const auto rows =
-        run("DELETE FROM confirmations WHERE token_hash = $1 AND expires_at > $2 RETURNING member_id",
-            {std::string(tokenHash), text(now)});
+        run("UPDATE confirmations SET used = $1 WHERE token_hash = $2 AND used = $3 AND expires_at > $4"
+            " RETURNING member_id, password_hash",
+            {text(LinkUsed), std::string(tokenHash), text(LinkUnused), text(now)});
     if (rows.empty()) return std::nullopt;
     const std::int64_t member = number(rows[0][0]);
+    if (rows[0][1]) setPasswordHash(member, textOf(rows[0][1]));
     run("UPDATE members SET confirmed_at = $1 WHERE id = $2 AND confirmed_at IS NULL",
         {text(now), text(member)});
-    run("DELETE FROM confirmations WHERE member_id = $1", {text(member)});
     // The member's scores and recruit come onto the boards.
     moveBoards();
     return member;
+}
+
+MailedLink SqlStorage::confirmationLink(std::string_view tokenHash, std::int64_t now) {
+    return linkOf(run("SELECT member_id, used, expires_at FROM confirmations WHERE token_hash = $1",
+                      {std::string(tokenHash)}),
+                  now);
+}
+
+void SqlStorage::addSession(std::string_view nameHash, std::int64_t memberId, std::int64_t expiresAt,
+                            std::int64_t now) {
+    run("DELETE FROM member_sessions WHERE expires_at <= $1", {text(now)});
+    run("INSERT INTO member_sessions (name_hash, member_id, expires_at) VALUES ($1, $2, $3)",
+        {std::string(nameHash), text(memberId), text(expiresAt)});
+}
+
+std::optional<Member> SqlStorage::sessionMember(std::string_view nameHash, std::int64_t now) {
+    const auto rows =
+        run("SELECT m.id, m.email, m.password_hash, m.confirmed_at FROM member_sessions s"
+            " JOIN members m ON m.id = s.member_id WHERE s.name_hash = $1 AND s.expires_at > $2",
+            {std::string(nameHash), text(now)});
+    if (rows.empty()) return std::nullopt;
+    return Member{number(rows[0][0]), textOf(rows[0][1]), textOf(rows[0][2]), rows[0][3].has_value()};
+}
+
+void SqlStorage::endSessions(std::int64_t memberId) {
+    run("DELETE FROM member_sessions WHERE member_id = $1", {text(memberId)});
 }
 
 std::optional<Member> SqlStorage::memberById(std::int64_t memberId) {
@@ -281,7 +340,7 @@ std::optional<Member> SqlStorage::memberById(std::int64_t memberId) {
 
 std::vector<RecordedScore> SqlStorage::scoresOf(std::int64_t memberId, std::size_t limit) {
     const auto rows =
-        run("SELECT score, elapsed_ms, recorded_at, level FROM scores WHERE member_id = $1"
+        run("SELECT score, elapsed_ms, recorded_at, level, verified FROM scores WHERE member_id = $1"
             " ORDER BY recorded_at DESC, id DESC LIMIT $2",
             {text(memberId), text(static_cast<std::int64_t>(limit))});
     std::vector<RecordedScore> scores;
@@ -292,6 +351,7 @@ std::vector<RecordedScore> SqlStorage::scoresOf(std::int64_t memberId, std::size
         score.report.elapsedMs = static_cast<std::int32_t>(number(row[1]));
         score.recordedAt = number(row[2]);
         if (row[3]) score.level = static_cast<std::int32_t>(number(row[3]));
+        score.verified = number(row[4]) != 0;
         scores.push_back(score);
     }
     return scores;
@@ -402,19 +462,25 @@ std::vector<SuspectForm> SqlStorage::suspectForms(std::size_t limit) {
 }
 
 void SqlStorage::addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) {
+    run("UPDATE password_resets SET used = $1 WHERE member_id = $2 AND used = $3",
+        {text(LinkSuperseded), text(memberId), text(LinkUnused)});
     run("INSERT INTO password_resets (token_hash, member_id, expires_at) VALUES ($1, $2, $3)",
         {std::string(tokenHash), text(memberId), text(expiresAt)});
 }
 
 std::optional<std::int64_t> SqlStorage::usePasswordReset(std::string_view tokenHash, std::int64_t now) {
     const auto rows =
-        run("UPDATE password_resets SET used = 1 WHERE token_hash = $1 AND used = 0 AND expires_at > $2"
+        run("UPDATE password_resets SET used = $1 WHERE token_hash = $2 AND used = $3 AND expires_at > $4"
             " RETURNING member_id",
-            {std::string(tokenHash), text(now)});
+            {text(LinkUsed), std::string(tokenHash), text(LinkUnused), text(now)});
     if (rows.empty()) return std::nullopt;
-    // A password set by one link ends every other link the member was sent.
-    run("UPDATE password_resets SET used = 1 WHERE member_id = $1", {text(number(rows[0][0]))});
     return number(rows[0][0]);
+}
+
+MailedLink SqlStorage::passwordResetLink(std::string_view tokenHash, std::int64_t now) {
+    return linkOf(run("SELECT member_id, used, expires_at FROM password_resets WHERE token_hash = $1",
+                      {std::string(tokenHash)}),
+                  now);
 }
 
 std::vector<Standing> SqlStorage::bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
@@ -598,6 +664,7 @@ void SqlStorage::endMembership(std::int64_t memberId) {
         connection.run("DELETE FROM mail_queue WHERE recipient_key = $1", {textOf(rows[0][0])});
         connection.run("DELETE FROM password_resets WHERE member_id = $1", member);
         connection.run("DELETE FROM confirmations WHERE member_id = $1", member);
+        connection.run("DELETE FROM member_sessions WHERE member_id = $1", member);
         connection.run("UPDATE suspect_forms SET client = '' WHERE member_id = $1", member);
         // The row stays for the scores and recruits that name it, with nothing of the person left.
         const std::string nobody = "slutat:" + text(memberId);

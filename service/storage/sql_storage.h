@@ -37,13 +37,20 @@ public:
     void setPasswordHash(std::int64_t memberId, std::string_view passwordHash) override;
     std::vector<RecordedScore> scoresOf(std::int64_t memberId, std::size_t limit) override;
     void endMembership(std::int64_t memberId) override;
-    void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
+    void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt,
+                         std::string_view passwordHash) override;
     std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) override;
+    MailedLink confirmationLink(std::string_view tokenHash, std::int64_t now) override;
+    void addSession(std::string_view nameHash, std::int64_t memberId, std::int64_t expiresAt,
+                    std::int64_t now) override;
+    std::optional<Member> sessionMember(std::string_view nameHash, std::int64_t now) override;
+    void endSessions(std::int64_t memberId) override;
     bool recordScore(const RecordedScore& score, const ScoreReplay& replay) override;
     void keepSuspectForm(const SuspectForm& form) override;
     std::vector<SuspectForm> suspectForms(std::size_t limit) override;
     void addPasswordReset(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt) override;
     std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) override;
+    MailedLink passwordResetLink(std::string_view tokenHash, std::int64_t now) override;
     std::vector<Standing> bestScores(std::int64_t from, std::int64_t to, std::size_t limit,
                                      bool withUnverified) override;
     std::vector<Standing> allTimeBests(std::size_t limit, bool withUnverified) override;

@@ -17,6 +17,13 @@ struct Member {
     bool confirmed = false;  // the address is shown to be the member's, by the link mailed to it
 };
 
+// What became of a link mailed to a member, when it is opened.
+enum class LinkState { Good, Used, Expired, Superseded, Unknown };
+struct MailedLink {
+    LinkState state = LinkState::Unknown;
+    std::int64_t memberId = 0;  // whose link it is, when it is known
+};
+
 // What a score form said about the game that sent it.
 struct GameReport {
     std::int32_t score = 0;
@@ -34,6 +41,7 @@ struct RecordedScore {
     // When read back: the level the game reached, as its replay showed it; 0 when not known.
     // (A score is recorded with the level of its ScoreReplay.)
     std::int32_t level = 0;
+    bool verified = true;  // when read back: the service played its replay again and got the score
 };
 
 // The replay that came with a recorded score.
@@ -105,19 +113,33 @@ public:
     // are gone, the member's scores stay without a name and leave the boards.
     virtual void endMembership(std::int64_t memberId) = 0;
     // Until confirmed, a member is on no leaderboard and counts for no recruiter; the
-    // scores recorded meanwhile wait, and show once the member is.
-    virtual void addConfirmation(std::int64_t memberId, std::string_view tokenHash,
-                                 std::int64_t expiresAt) = 0;
+    // scores recorded meanwhile wait, and show once the member is. A new link ends the
+    // member's earlier ones; `passwordHash`, when not empty, becomes the member's password
+    // when the link is followed.
+    virtual void addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt,
+                                 std::string_view passwordHash = "") = 0;
     // Confirms the member whose link this is, once; the member's id.
     virtual std::optional<std::int64_t> useConfirmation(std::string_view tokenHash, std::int64_t now) = 0;
+    virtual MailedLink confirmationLink(std::string_view tokenHash, std::int64_t now) = 0;
+
+    // A member's login, by the hash of the name its cookie gives, until `expiresAt`; the
+    // sessions that ended by `now` go.
+    virtual void addSession(std::string_view nameHash, std::int64_t memberId, std::int64_t expiresAt,
+                            std::int64_t now) = 0;
+    // The member of a session that lasts at `now`.
+    virtual std::optional<Member> sessionMember(std::string_view nameHash, std::int64_t now) = 0;
+    // Ends every session of the member.
+    virtual void endSessions(std::int64_t memberId) = 0;
 
     // False when the same game (member, score and playing time) was recorded before.
     virtual bool recordScore(const RecordedScore& score, const ScoreReplay& replay = {}) = 0;
     virtual void keepSuspectForm(const SuspectForm& form) = 0;
     virtual std::vector<SuspectForm> suspectForms(std::size_t limit) = 0;
 
+    // A new link ends the member's earlier ones.
     virtual void addPasswordReset(std::int64_t memberId, std::string_view tokenHash,
                                   std::int64_t expiresAt) = 0;
+    virtual MailedLink passwordResetLink(std::string_view tokenHash, std::int64_t now) = 0;
     // The member whose reset this is, once: the call uses up this and every other reset of the member.
     virtual std::optional<std::int64_t> usePasswordReset(std::string_view tokenHash, std::int64_t now) = 0;
 
