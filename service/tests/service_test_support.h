@@ -266,6 +266,9 @@ public:
         ::kill(process_->pid(), SIGKILL);
         process_->waitForExit(10s);
     }
+    // Stops the service where it is, as a hung machine would, and lets it go on.
+    void freeze() { ::kill(process_->pid(), SIGSTOP); }
+    void thaw() { ::kill(process_->pid(), SIGCONT); }
     // Asks the service to stop, as the system does, and waits: its exit status, or -1 while it runs on.
     int terminate(std::chrono::milliseconds wait) {
         ::kill(process_->pid(), SIGTERM);
