@@ -241,8 +241,10 @@ struct ServiceServer::Parts final : HttpHandler {
     }
 
     WebResponse refused(const HttpRequest& request, int status) const {
+        // 400, 413, 431, 505: the request could not be read; 503: the service is busy.
+        const bool unreadable = status != 503;
         if (request.path == ScoreFormPath)
-            return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
+            return gameReply(status, unreadable ? StatusNotUnderstood : StatusTryLater);
         return pages.statusPage(status);
     }
 

@@ -59,6 +59,8 @@ constexpr struct {
     const char* title;
     const char* text;
 } StatusTexts[] = {
+    {400, "Förfrågan kunde inte läsas",
+     "Webbläsaren skickade något som tjänsten inte kunde läsa. Ladda om sidan och försök igen."},
     {404, "Sidan finns inte",
      "Det finns ingen sida på den här adressen. Kanske är länken felstavad, eller så har sidan flyttat."},
     {405, "Sidan kan inte visas",
@@ -133,6 +135,9 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       nobodysHash_(hasher.hash("nobody's password")) {
     for (const auto& status : StatusTexts)
         statusPages_.emplace(status.status, message(status.title, status.text, false, status.status));
+    // A request whose head was too long, or of an HTTP version the service does not speak, could not be read either.
+    for (const int unreadable : {431, 505})
+        statusPages_.emplace(unreadable, statusPages_.at(400)).first->second.status = unreadable;
     statusPages_.at(429).headers.emplace_back("Retry-After", "60");
     statusPages_.at(503).headers.emplace_back("Retry-After", "10");
 }
@@ -400,7 +405,8 @@ WebResponse WebPages::tokenIntoCookie(const WebRequest& request, const char* pat
     moved.contentType = "text/plain; charset=utf-8";
     // Only a token's own characters reach the cookie; anything else is kept as a token no link has.
     std::string token = request.field("token");
-    if (token.empty() || token.size() > 64 || token.find_first_not_of("0123456789abcdef") != std::string::npos)
+    if (token.empty() || token.size() > 64 ||
+        token.find_first_not_of("0123456789abcdef") != std::string::npos)
         token = "0";
     moved.headers.emplace_back("Set-Cookie", linkCookie(path, token));
     moved.headers.emplace_back("Location", path);
