@@ -99,6 +99,14 @@ WebRequest webRequest(const HttpRequest& request) {
     return web;
 }
 
+// How many files a page may bring with it (style sheet, pictures, icon).
+constexpr unsigned StaticFilesPerPage = 8;
+
+bool isStaticFile(const std::string& path) {
+    return path.starts_with(FilesPath) || path == "/favicon.ico" ||
+           (GameFiles::covers(path) && path != GamePath && path != "/spela");
+}
+
 bool isPagePath(const std::string& path) {
     const auto& routes = WebPages::routes();
     return std::any_of(routes.begin(), routes.end(),
@@ -164,13 +172,14 @@ struct ServiceServer::Parts final : HttpHandler {
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
-                                                   settings.mailRetrySeconds)),
+                                                   settings.mailRetrySeconds, settings.mailFromName())),
           pages(storage, hasher, settings, competition, mailer.get()),
           readGuard(
               settings.readsPerMinute,
               [&storage, perMinute = settings.readsPerMinute](const std::string& client, unsigned taken) {
                   return storage.takeReadTokens(client, perMinute, taken, millisecondsNow());
               }),
+          fileGuard(settings.readsPerMinute * StaticFilesPerPage),
           accessLog(openAccessLog(settings.accessLog)),
           storage(storage),
           game(settings.gameFiles, gameProblem),
@@ -204,10 +213,14 @@ struct ServiceServer::Parts final : HttpHandler {
             response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
         // A page is never framed by another site and runs nothing but its own files; the
         // game's page says for itself what it runs.
-        const bool ownPolicy =
-            std::any_of(response.headers.begin(), response.headers.end(),
-                        [](const auto& header) { return header.first == "Content-Security-Policy"; });
-        if (response.contentType.starts_with("text/html") && !ownPolicy) {
+        const auto has = [&](std::string_view name) {
+            return std::any_of(response.headers.begin(), response.headers.end(),
+                               [&](const auto& header) { return header.first == name; });
+        };
+        const bool page = response.contentType.starts_with("text/html");
+        // A page is made afresh for each visit: a browser asks again before it shows a kept one.
+        if (page && !has("Cache-Control")) response.headers.emplace_back("Cache-Control", "no-cache");
+        if (page && !has("Content-Security-Policy")) {
             response.headers.emplace_back("X-Frame-Options", "DENY");
             response.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
         }
@@ -218,7 +231,9 @@ struct ServiceServer::Parts final : HttpHandler {
         const bool post = request.method == "POST";
         const bool allowed =
             post ? storage.takeFormToken(request.client, settings.formsPerMinute, millisecondsNow())
-                 : request.path == HealthPath || readGuard.allow(request.client);
+            : request.path == HealthPath ? true
+            : isStaticFile(request.path) ? fileGuard.allow(request.client)
+                                         : readGuard.allow(request.client);
         if (!allowed) {
             if (request.path != ScoreFormPath) return pages.statusPage(429);
             WebResponse slowed = gameReply(429, StatusTryLater);
@@ -343,6 +358,10 @@ struct ServiceServer::Parts final : HttpHandler {
     // The forms' flood guard is in the database, shared by every process; this one, for
     // what is read, at a higher rate, counts here and adds to the database's count in arrears.
     FloodGuard readGuard;
+    // The style sheet, the pictures and the game's files come with the pages that name them:
+    // they have an allowance of their own, larger, so that players behind one shared address
+    // do not lose the style first. Counted in this process alone.
+    FloodGuard fileGuard;
     std::mutex tellingMutex;
     std::condition_variable servingEnded;
     bool serving = true;

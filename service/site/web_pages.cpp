@@ -49,6 +49,8 @@ constexpr struct {
      "längre på topplistorna. Välkommen tillbaka!"},
     {"utmanad", "Utmaningen är skickad. Lycka till!"},
 };
+// How long the operator's log rotation keeps the access log (service/deploy), as the privacy page tells it.
+constexpr int AccessLogDays = 14;
 // The cookie a mailed link's token moves into, on the link's own page only.
 constexpr char LinkCookie[] = "frosto_lank";
 constexpr char JoinEmailField[] = "joinemail";
@@ -354,6 +356,8 @@ WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
     // a member's address gets a mail of its own. Either way one hash is made and one mail sent.
     const auto recruiterMember = recruiter.empty() ? std::nullopt : storage_.findMember(emailKey(recruiter));
     const std::string passwordHash = hasher_.hash(*password);
+    // A membership never confirmed is not kept for ever; swept as others join.
+    storage_.endUnconfirmedMembers(now - std::int64_t{settings_.unconfirmedDays} * SecondsPerDay);
     auto id =
         storage_.addMember(email, emailKey(email), passwordHash,
                            recruiterMember ? std::optional(recruiterMember->id) : std::nullopt, now, false);
@@ -420,6 +424,13 @@ std::string WebPages::linkToken(const WebRequest& request) const {
 }
 
 WebResponse WebPages::deadLink(std::string_view title, LinkState state, bool resetLink) const {
+    WebResponse page = deadLinkPage(title, state, resetLink);
+    // What a link's page says holds for that link alone: the next link's page is asked for afresh.
+    page.headers.emplace_back("Cache-Control", "no-store");
+    return page;
+}
+
+WebResponse WebPages::deadLinkPage(std::string_view title, LinkState state, bool resetLink) const {
     const NextStep askAgain = resetLink ? NextStep{ForgottenPasswordPath, "Be om en ny länk"}
                                         : NextStep{MembershipPath, "Bli medlem igen för en ny länk"};
     switch (state) {
@@ -690,6 +701,8 @@ WebResponse WebPages::rules(const WebRequest&, std::int64_t) {
 WebResponse WebPages::privacy(const WebRequest&, std::int64_t) {
     Page page("Så hanterar vi dina uppgifter", "privacy.tpl");
     organiserDetails(page.values());
+    page.values().SetIntValue("UNCONFIRMED_DAYS", settings_.unconfirmedDays);
+    page.values().SetIntValue("ACCESS_LOG_DAYS", AccessLogDays);
     return templates_.render(page);
 }
 

@@ -129,6 +129,7 @@ private:
                                   const std::string& notice, const char* wrongField);
     // A mailed link, as the page after it judges it: what is wrong with it, if anything.
     WebResponse deadLink(std::string_view title, LinkState state, bool resetLink) const;
+    WebResponse deadLinkPage(std::string_view title, LinkState state, bool resetLink) const;
     // The link's token, from the address it came in (moved at once into a cookie of the
     // link's page, so that it leaves the address bar) or from that cookie.
     std::string linkToken(const WebRequest& request) const;

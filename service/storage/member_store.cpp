@@ -86,6 +86,14 @@ void MemberStore::endMembership(std::int64_t memberId) {
     boards_.moved();
 }
 
+std::size_t MemberStore::endUnconfirmedMembers(std::int64_t joinedBefore) {
+    const auto rows =
+        pool_.run("SELECT id FROM members WHERE confirmed_at IS NULL AND joined_at < $1 AND email <> ''",
+                  {sqlText(joinedBefore)});
+    for (const auto& row : rows) endMembership(row.number("id"));
+    return rows.size();
+}
+
 void MemberStore::addConfirmation(std::int64_t memberId, std::string_view tokenHash, std::int64_t expiresAt,
                                   std::string_view passwordHash) {
     pool_.run("UPDATE confirmations SET used = $1 WHERE member_id = $2 AND used = $3",

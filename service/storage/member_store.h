@@ -45,6 +45,10 @@ public:
     // are gone, the member's scores stay without a name and leave the boards.
     void endMembership(std::int64_t memberId);
 
+    // Ends the membership of every member who joined before `joinedBefore` and never
+    // confirmed the address; how many there were.
+    std::size_t endUnconfirmedMembers(std::int64_t joinedBefore);
+
     // Until confirmed, a member is on no leaderboard and counts for no recruiter; the
     // scores recorded meanwhile wait, and show once the member is. A new link ends the
     // member's earlier ones; `passwordHash`, when not empty, becomes the member's password

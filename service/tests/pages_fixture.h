@@ -46,8 +46,8 @@ private:
             result = client_.Get(address_.c_str(), headers());
         }
         std::smatch token;
-        if (result && std::regex_search(result->body, token,
-                                        std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
+        if (result &&
+            std::regex_search(result->body, token, std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
             token_ = token[1];
         return result;
     }

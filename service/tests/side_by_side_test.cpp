@@ -84,7 +84,7 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     const int throughFirst = pagesUntilRefused(*first);
     EXPECT_GT(throughFirst, 20);
     EXPECT_LT(pagesUntilRefused(*second), 10);
-    EXPECT_EQ(board(*second).find("För många försök"), 0u);
+    EXPECT_NE(board(*second).find("<title>För många försök – Vimmla</title>"), std::string::npos);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_P(OlderDatabaseTest, ItsScoresStayOnTheBoardsWithAnEmptyLevelAndNewOnesShow
     const auto page = client.Get("/");
     ASSERT_TRUE(page);
     const std::string allTime = page->body.substr(page->body.find("Alla tiders topplista"));
-    const std::string day = "</td><td>20[0-9]{2}-[01][0-9]-[0-3][0-9]</td></tr>\n";
+    const std::string day = "</td><td data-rubrik=\"datum\">20[0-9]{2}-[01][0-9]-[0-3][0-9]</td></tr>\n";
     EXPECT_TRUE(std::regex_search(
         allTime,
         std::regex(

@@ -19,7 +19,8 @@ using namespace servicetest;
 
 httplib::Params membership(const std::string& email, const std::string& password,
                            const std::string& recruiter) {
-    return {{"joinemail", email}, {"newpassword", password}, {"newpassword2", password}, {"tipsare", recruiter}};
+    return {
+        {"joinemail", email}, {"newpassword", password}, {"newpassword2", password}, {"tipsare", recruiter}};
 }
 
 class WebPagesTest : public PagesFixture {
@@ -90,16 +91,18 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
     EXPECT_TRUE(std::regex_search(
         visitor.get("/")->body,
         std::regex(
-            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
+            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td data-rubrik=\"datum\">20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
     // And the all-time board, beside the day's and the week's.
     const std::string page = visitor.get("/")->body;
     EXPECT_TRUE(std::regex_search(
         page.substr(page.find("<h2>Alla tiders topplista</h2>")),
-        std::regex("^<h2>Alla tiders topplista</h2>\n<table class=\"tavla\">\n.*\n<tbody>\n"
-                   "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9-]{8}</td>")))
+        std::regex(
+            "^<h2>Alla tiders topplista</h2>\n<table class=\"tavla\">\n.*\n<tbody>\n"
+            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td data-rubrik=\"datum\">20[0-9-]{8}</td>")))
         << page;
     // A link works once; opened again it says kindly that the address is confirmed.
-    EXPECT_NE(confirm(visitor, "ny@example.se")->body.find("Din adress är redan bekräftad"), std::string::npos);
+    EXPECT_NE(confirm(visitor, "ny@example.se")->body.find("Din adress är redan bekräftad"),
+              std::string::npos);
 }
 
 TEST_F(WebPagesTest, ManyAddressesOfOneMailboxAreOneRecruit) {
@@ -123,7 +126,8 @@ TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
          "Lösenordet ska vara 6 till 16 tecken"},
         {membership("a@example.se", "euro\xE2\x82\xAC\xE2\x82\xAC", ""),
          "Lösenordet ska vara 6 till 16 tecken"},
-        {{{"joinemail", "a@example.se"}, {"newpassword", "pingvin1"}, {"newpassword2", "pingvin2"}}, "inte lika"},
+        {{{"joinemail", "a@example.se"}, {"newpassword", "pingvin1"}, {"newpassword2", "pingvin2"}},
+         "inte lika"},
         {membership("a@example.se", "pingvin1", "inte en adress"), "Skriv tipsarens e-postadress"},
         {membership("tipsare@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
         {membership("Tipsare+ny@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
@@ -192,15 +196,16 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
 
     EXPECT_EQ(visitor.get(path)->status, 200);
     EXPECT_EQ(visitor.address(), "/nyttlosenord/") << "the token stayed in the address bar";
-    const auto set = visitor.post("/nyttlosenord/",
-                                  {{"newpassword", "nyttl\xC3\xB6sen"}, {"newpassword2", "nyttl\xC3\xB6sen"}});
+    const auto set = visitor.post(
+        "/nyttlosenord/", {{"newpassword", "nyttl\xC3\xB6sen"}, {"newpassword2", "nyttl\xC3\xB6sen"}});
     EXPECT_NE(set->body.find("Ditt nya lösenord gäller"), std::string::npos) << set->body;
     EXPECT_EQ(visitor.address(), "/medlem/?klart=nytt-losenord");
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
     EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), std::to_string(StatusWrongPassword));
     // The link works once.
     visitor.get(path);
-    const auto again = visitor.post("/nyttlosenord/", {{"newpassword", "tredje1"}, {"newpassword2", "tredje1"}});
+    const auto again =
+        visitor.post("/nyttlosenord/", {{"newpassword", "tredje1"}, {"newpassword2", "tredje1"}});
     EXPECT_EQ(again->status, 410);
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
 }
@@ -301,8 +306,7 @@ TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembershi
     EXPECT_NE(own->body.find("Du är inloggad som <span class=\"hel\">Avslutas@example.se</span>."),
               std::string::npos)
         << own->body;
-    EXPECT_NE(own->body.find("<td>250*</td><td data-rubrik=\"bana\"></td><td data-rubrik=\"speltid\">1:00</td>"),
-              std::string::npos)
+    EXPECT_NE(own->body.find("<td>250*</td><td></td><td>1:00</td>"), std::string::npos)
         << "an unverified score is marked and has no level" << own->body;
     EXPECT_EQ(own->get_header_value("Cache-Control"), "no-store");
     const auto changed =

@@ -9,11 +9,11 @@
 <p>Du har inte registrerat några poäng än.</p>
 {{/NO_SCORES}}
 {{#SCORES}}
-<table class="tavla">
+<table class="egna">
 <thead><tr><th>Datum</th><th>Poäng</th><th>bana</th><th>Speltid</th></tr></thead>
 <tbody>
 {{#SCORE}}
-<tr><td>{{DATE}}</td><td>{{POINTS}}{{#UNVERIFIED}}*{{/UNVERIFIED}}</td><td data-rubrik="bana">{{LEVEL}}</td><td data-rubrik="speltid">{{PLAYING_TIME}}</td></tr>
+<tr><td>{{DATE}}</td><td>{{POINTS}}{{#UNVERIFIED}}*{{/UNVERIFIED}}</td><td>{{LEVEL}}</td><td>{{PLAYING_TIME}}</td></tr>
 {{/SCORE}}
 </tbody>
 </table>
