@@ -66,8 +66,9 @@ WebResponse WebPages::memberLogIn(const WebRequest& request, std::int64_t now) {
 WebResponse WebPages::changePassword(const WebRequest& request, std::int64_t now) {
     const auto member = session_.member(request, storage_, now);
     if (!member) return showMemberLogIn(request, "Logga in igen: inloggningen har gått ut.");
-    const auto password = gamePassword(request.field("password"));
-    if (!password) return showMemberPage(request, *member, "", PasswordRule);
+    std::string passwordProblem;
+    const auto password = newPassword(request.field("password"), passwordProblem);
+    if (!password) return showMemberPage(request, *member, "", passwordProblem);
     if (request.field("password") != request.field("password2"))
         return showMemberPage(request, *member, "", "De två lösenorden är inte lika.");
     Member changed = *member;

@@ -15,7 +15,6 @@ namespace service {
 
 namespace {
 
-constexpr std::size_t MinPasswordLength = 6;
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
 constexpr char NewPasswordPath[] = "/nyttlosenord/";
 constexpr char ConfirmationPath[] = "/bekrafta/";
@@ -67,7 +66,20 @@ std::optional<std::string> gamePassword(const std::string& utf8) {
             return std::nullopt;
         }
     }
-    if (bytes.size() < MinPasswordLength || bytes.size() > MaxPasswordLength) return std::nullopt;
+    if (bytes.empty() || bytes.size() > MaxPasswordLength) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> newPassword(const std::string& utf8, std::string& problem) {
+    auto bytes = gamePassword(utf8);
+    if (!bytes || bytes->size() < MinNewPasswordLength) {
+        problem = PasswordRule;
+        return std::nullopt;
+    }
+    if (isCommonPassword(*bytes)) {
+        problem = CommonPasswordRule;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -221,13 +233,14 @@ WebResponse WebPages::showMembershipForm(const WebRequest& request, const std::s
 WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
     const std::string email = request.field("email");
     const std::string recruiter = request.field("tipsare");
-    const auto password = gamePassword(request.field("password"));
+    std::string passwordProblem;
+    const auto password = newPassword(request.field("password"), passwordProblem);
     std::optional<Member> recruiterMember;
     if (!recruiter.empty() && isPlainEmail(recruiter))
         recruiterMember = storage_.findMember(emailKey(recruiter));
     if (!isPlainEmail(email))
         return showMembershipForm(request, "Skriv en e-postadress som namn@exempel.se, högst 64 tecken.");
-    if (!password) return showMembershipForm(request, PasswordRule);
+    if (!password) return showMembershipForm(request, passwordProblem);
     if (request.field("password") != request.field("password2"))
         return showMembershipForm(request, "De två lösenorden är inte lika.");
     if (!recruiter.empty() && !recruiterMember) {
@@ -349,8 +362,9 @@ WebResponse WebPages::showNewPasswordForm(const WebRequest& request, const std::
 }
 
 WebResponse WebPages::setNewPassword(const WebRequest& request, std::int64_t now) {
-    const auto password = gamePassword(request.field("password"));
-    if (!password) return showNewPasswordForm(request, PasswordRule);
+    std::string passwordProblem;
+    const auto password = newPassword(request.field("password"), passwordProblem);
+    if (!password) return showNewPasswordForm(request, passwordProblem);
     if (request.field("password") != request.field("password2"))
         return showNewPasswordForm(request, "De två lösenorden är inte lika.");
     const auto member = storage_.usePasswordReset(tokenHash(request.field("token")), now);

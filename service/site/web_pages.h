@@ -35,7 +35,9 @@ constexpr char MemberEndPath[] = "/medlem/avsluta/";
 constexpr char MemberLogOutPath[] = "/medlem/logga-ut/";
 // What a new password must be, as the pages tell it.
 constexpr char PasswordRule[] =
-    "Lösenordet ska vara 6 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
+    "Lösenordet ska vara 8 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
+constexpr char CommonPasswordRule[] =
+    "Det lösenordet är ett av dem som prövas först av den som gissar. Välj ett som är svårare att gissa.";
 // How long the link that confirms a new member's address works.
 constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
 
@@ -133,8 +135,12 @@ private:
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser
-// posted (UTF-8); nothing when it has characters the game cannot type, or its
-// length is not 6 to 16 characters.
+// posted (UTF-8); nothing when it has characters the game cannot type, or is empty
+// or longer than 16 characters.
 std::optional<std::string> gamePassword(const std::string& utf8);
+
+// A password a member may choose (as gamePassword, at least 8 characters and none that
+// guessers try first), or nothing with `problem` telling the member why not.
+std::optional<std::string> newPassword(const std::string& utf8, std::string& problem);
 
 }  // namespace service
