@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The route the CPU figures play (bench/route/route_replay.cpp): FROSTO_BENCH_ROUTE
 # when set, else made into FOLDER by BUILD's bench_route_replay. Prints its path.
 # Usage: route=$(route_replay BUILD FOLDER)

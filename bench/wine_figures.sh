@@ -53,14 +53,17 @@ server=""
 for candidate in $(pgrep wineserver); do
   { tr '\0' '\n' <"/proc/$candidate/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && server=$candidate
 done
-# Both processes over the same `seconds`, each as a percentage of one core.
+# The game, wine's server and the X server over the same `seconds`, each as a
+# percentage of one core.
 shares() {
-  local seconds=$1 game_before server_before
+  local seconds=$1 game_before server_before x_before
   game_before=$(cpu_of "$pid")
   server_before=$(cpu_of "$server")
+  x_before=$(cpu_of "$xvfb")
   sleep "$seconds"
   awk -v g="$(cpu_of "$pid")" -v gb="$game_before" -v w="$(cpu_of "$server")" -v wb="$server_before" \
-    -v s="$seconds" 'BEGIN { printf "frosto.exe %.1f %%, wineserver %.1f %% of one core", (g - gb) / s * 100, (w - wb) / s * 100 }'
+    -v x="$(cpu_of "$xvfb")" -v xb="$x_before" -v s="$seconds" \
+    'BEGIN { printf "frosto.exe %.2f %%, wineserver %.2f %%, X server %.2f %% of one core", (g - gb) / s * 100, (w - wb) / s * 100, (x - xb) / s * 100 }'
 }
 sleep 1
 echo "finished-game screen: $(shares 10)"
