@@ -14,8 +14,9 @@
 
 #include "protocol/score_protocol.h"
 #include "service/members/member_rules.h"
+#include "service/storage/boards_version.h"
 #include "service/storage/postgres_connection.h"
-#include "service/storage/sql_storage.h"
+#include "service/storage/storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -207,10 +208,10 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     const auto connection = openPostgresConnection(database.address());
     for (const GameFields& game : recorded) {
         const auto rows = connection->run(
-            "SELECT COUNT(*) FROM scores s JOIN members m ON m.id = s.member_id"
+            "SELECT COUNT(*) AS games FROM scores s JOIN members m ON m.id = s.member_id"
             " WHERE m.email_key = $1 AND s.score = $2 AND s.elapsed_ms = $3",
             {game.email, std::to_string(game.score), std::to_string(game.elapsedMs)});
-        EXPECT_EQ(rows.at(0).at(0).value_or(""), "1") << game.email << " " << game.score;
+        EXPECT_EQ(rows.at(0).text("games"), "1") << game.email << " " << game.score;
     }
 }
 
