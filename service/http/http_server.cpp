@@ -155,15 +155,15 @@ struct HttpServer::Parts {
     }
 
     asio::awaitable<void> accept() {
+        beast::error_code error;
+        auto token = asio::redirect_error(asio::use_awaitable, error);
         for (;;) {
-            beast::error_code error;
-            tcp::socket socket =
-                co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, error));
+            tcp::socket socket = co_await acceptor.async_accept(token);
             if (stopping) co_return;
             if (error) {
                 // Out of files or memory for a moment: wait instead of spinning.
                 asio::steady_timer pause(io, std::chrono::milliseconds(100));
-                co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+                co_await pause.async_wait(token);
                 continue;
             }
             const auto remote = socket.remote_endpoint(error);
@@ -207,21 +207,44 @@ struct HttpServer::Parts {
         stream.socket().shutdown(tcp::socket::shutdown_send, error);
         stream.expires_after(LingerTime);
         std::array<char, 4096> dropped;
-        for (std::size_t total = 0; total < LingerBytes && !error;) {
-            total += co_await stream.async_read_some(asio::buffer(dropped),
-                                                     asio::redirect_error(asio::use_awaitable, error));
-        }
+        const auto into = asio::buffer(dropped);
+        auto token = asio::redirect_error(asio::use_awaitable, error);
+        for (std::size_t total = 0; total < LingerBytes && !error;)
+            total += co_await stream.async_read_some(into, token);
     }
 
-    asio::awaitable<bool> send(
-        beast::tcp_stream& stream, const HttpRequest& request, http::response<http::string_body> response,
-        std::chrono::steady_clock::time_point arrived = std::chrono::steady_clock::now()) {
+    asio::awaitable<bool> send(beast::tcp_stream& stream, const HttpRequest& request,
+                               http::response<http::string_body>& response,
+                               std::chrono::steady_clock::time_point arrived) {
         beast::error_code error;
+        auto token = asio::redirect_error(asio::use_awaitable, error);
         stream.expires_after(limits.request);
-        co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+        co_await http::async_write(stream, response, token);
         handler.answered(request, error ? 0 : response.result_int(), response.body().size(),
                          std::chrono::steady_clock::now() - arrived);
         co_return !error;
+    }
+
+    // Answers a request that was refused before it was read whole, and closes.
+    asio::awaitable<void> refuse(beast::tcp_stream& stream, const HttpRequest& request, int status,
+                                 unsigned version) {
+        WebResponse answer = handler.refusal(request, status);
+        http::response<http::string_body> response = responseOf(std::move(answer), request, version, false);
+        const auto now = std::chrono::steady_clock::now();
+        co_await send(stream, request, response, now);
+        co_await linger(stream);
+    }
+
+    // The status a request is refused with when it could not be read, or 0 when
+    // the connection is to close without a word (a deadline, the client left, a stop).
+    static int refusalFor(const beast::error_code& error) {
+        if (error == http::error::body_limit) return 413;
+        if (error == http::error::header_limit) return 431;
+        if (error == beast::error::timeout || error == http::error::end_of_stream ||
+            error == http::error::partial_message || error == asio::error::operation_aborted ||
+            error == asio::error::eof || error == asio::error::connection_reset)
+            return 0;
+        return 400;
     }
 
     // Waits for a request and reads it whole; false when the connection is to close
@@ -229,42 +252,45 @@ struct HttpServer::Parts {
     asio::awaitable<bool> receive(beast::tcp_stream& stream, beast::flat_buffer& buffer,
                                   http::request_parser<http::string_body>& parser, const std::string& peer) {
         beast::error_code error;
+        auto token = asio::redirect_error(asio::use_awaitable, error);
         if (buffer.size() == 0) {
             stream.expires_after(limits.idle);
-            const std::size_t got = co_await stream.async_read_some(
-                buffer.prepare(FirstRead), asio::redirect_error(asio::use_awaitable, error));
+            const auto space = buffer.prepare(FirstRead);
+            const std::size_t got = co_await stream.async_read_some(space, token);
             if (error || stopping) co_return false;
             buffer.commit(got);
         }
         parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
         parser.body_limit(limits.bodyBytes);
         stream.expires_after(limits.request);
-        co_await http::async_read_header(stream, buffer, parser,
-                                         asio::redirect_error(asio::use_awaitable, error));
+        co_await http::async_read_header(stream, buffer, parser, token);
+        const unsigned version = error ? 11 : parser.get().version();
+        if (!error && version != 10 && version != 11) {
+            const HttpRequest request = requestOf(parser.get(), peer, limits.proxies);
+            co_await refuse(stream, request, 505, 11);
+            co_return false;
+        }
         if (!error && parser.get()[http::field::expect] == "100-continue" &&
             parser.get().has_content_length() && !parser.is_done()) {
-            http::response<http::empty_body> goOn{http::status::continue_, parser.get().version()};
-            co_await http::async_write(stream, goOn, asio::redirect_error(asio::use_awaitable, error));
+            http::response<http::empty_body> goOn{http::status::continue_, version};
+            co_await http::async_write(stream, goOn, token);
         }
         if (!error) {
             stream.expires_after(limits.request);
-            co_await http::async_read(stream, buffer, parser,
-                                      asio::redirect_error(asio::use_awaitable, error));
+            co_await http::async_read(stream, buffer, parser, token);
         }
         if (!error) co_return true;
-        if (error == http::error::body_limit) {
-            const HttpRequest request = requestOf(parser.get(), peer, limits.proxies);
-            co_await send(stream, request,
-                          responseOf(handler.refusal(request, 413), request, parser.get().version(), false));
-            co_await linger(stream);
-        } else if (error == http::error::header_limit) {
-            co_await send(stream, {}, responseOf({431, "text/plain", "", {}}, {}, 11, false));
-        } else if (error != beast::error::timeout && error != http::error::end_of_stream &&
-                   error != asio::error::operation_aborted && error != asio::error::eof &&
-                   error != asio::error::connection_reset) {
-            co_await send(stream, {}, responseOf({400, "text/plain", "", {}}, {}, 11, false));
-            co_await linger(stream);
+        const int status = refusalFor(error);
+        if (status == 0) co_return false;
+        // A request refused after its header keeps what the header says; one that broke
+        // in its header is known only by its sender.
+        HttpRequest request;
+        if (parser.is_header_done()) {
+            request = requestOf(parser.get(), peer, limits.proxies);
+        } else {
+            request.client = peer;
         }
+        co_await refuse(stream, request, status, version);
         co_return false;
     }
 
@@ -284,11 +310,10 @@ struct HttpServer::Parts {
             std::optional<WebResponse> answer = co_await answerOnPool(request, asio::use_awaitable);
             if (!answer) answer = handler.refusal(*request, 503);
             const bool keepAlive = parser.get().keep_alive() && !stopping;
-            if (!co_await send(stream, *request,
-                               responseOf(std::move(*answer), *request, parser.get().version(), keepAlive),
-                               arrived) ||
-                !keepAlive)
-                break;
+            http::response<http::string_body> response =
+                responseOf(std::move(*answer), *request, parser.get().version(), keepAlive);
+            const bool sent = co_await send(stream, *request, response, arrived);
+            if (!sent || !keepAlive) break;
         }
         beast::error_code ignored;
         stream.socket().shutdown(tcp::socket::shutdown_send, ignored);

@@ -232,9 +232,12 @@ struct ServiceServer::Parts final : HttpHandler {
     }
 
     static WebResponse refused(const HttpRequest& request, int status) {
+        // 400, 413, 431, 505: the request could not be read; 503: the service is busy.
+        const bool unreadable = status != 503;
         if (request.path == ScoreFormPath)
-            return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
+            return gameReply(status, unreadable ? StatusNotUnderstood : StatusTryLater);
         if (status == 413) return plainText(status, "Formuläret är för stort.");
+        if (unreadable) return plainText(status, "Förfrågan kunde inte läsas.");
         return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
     }
 

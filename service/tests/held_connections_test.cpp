@@ -1,14 +1,10 @@
 // Connections that send nothing, or a header a byte at a time, as an attacker
 // holds them: the service keeps answering everyone else, closes them after their
 // deadlines, and bounds how many one address may hold.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "protocol/score_protocol.h"
+#include "service/tests/raw_connection.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -16,39 +12,6 @@ namespace service {
 namespace {
 
 using namespace servicetest;
-
-// A connection of the test's own to the service, from a loopback address of its choice.
-class RawConnection {
-public:
-    RawConnection(int port, const char* from = "127.0.0.1") : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &local.sin_addr);
-        ::bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-        sockaddr_in service{};
-        service.sin_family = AF_INET;
-        service.sin_port = htons(static_cast<std::uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
-        connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&service), sizeof service) == 0;
-    }
-    ~RawConnection() { ::close(socket_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    void send(const std::string& text) { ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL); }
-    // Whether the service closed the connection (it reads end of stream or a reset) within the time.
-    bool closedWithin(std::chrono::milliseconds time) {
-        pollfd wait{socket_, POLLIN, 0};
-        if (::poll(&wait, 1, static_cast<int>(time.count())) <= 0) return false;
-        char dropped[4096];
-        return ::recv(socket_, dropped, sizeof dropped, MSG_DONTWAIT) <= 0;
-    }
-
-private:
-    int socket_;
-    bool connected_ = false;
-};
 
 void addMember(const std::string& database) {
     const PasswordHasher hasher(testHashCost());

@@ -258,6 +258,9 @@ public:
 
     int port() const { return port_; }
     std::string log() const { return readWhole(output_); }
+    // Whether the process started first still runs.
+    bool running() { return process_->waitForExit(0ms) < 0; }
+    int pid() const { return process_->pid(); }
     // Ends the service as a crash would, with no chance to finish anything.
     void killAtOnce() {
         ::kill(process_->pid(), SIGKILL);
