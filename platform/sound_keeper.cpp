@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "platform/platform.h"
 
@@ -15,9 +16,19 @@ constexpr auto WatchInterval = std::chrono::milliseconds(5);  // how often a pla
 }  // namespace
 
 SoundKeeper::SoundKeeper(std::unique_ptr<AudioDevice> device, std::uint32_t lingerMs)
-    : device_(std::move(device)), lingerMs_(lingerMs), thread_([this] { serve(); }) {}
+    : device_(std::move(device)), lingerMs_(lingerMs) {
+    try {
+        thread_ = std::thread([this] { serve(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the device opens on the caller's thread and stays open.
+    }
+}
 
 SoundKeeper::~SoundKeeper() {
+    if (!thread_.joinable()) {
+        if (openHere_) device_->close();
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -35,6 +46,11 @@ void SoundKeeper::prepare() {
 }
 
 void SoundKeeper::play(int waveId) {
+    if (!thread_.joinable()) {
+        if (!openHere_) openHere_ = device_->open();
+        if (openHere_) device_->start(waveId);
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         requested_ = waveId;

@@ -51,6 +51,7 @@ private:
     std::condition_variable wake_;
     int requested_ = -1;  // the wave waiting to start, or -1
     bool prepare_ = false;
+    bool openHere_ = false;  // opened on the caller's thread, for want of one of its own
     bool stopping_ = false;
     std::atomic<bool> sounding_{false};  // a sound asked for and not yet heard to its end
     std::atomic<std::uint32_t> bufferMs_{0};

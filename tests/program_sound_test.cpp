@@ -28,6 +28,9 @@ Replay huntersGame() {
 }
 
 TEST_F(ProgramTest, ASoundDeviceSlowToCloseCostsNoPicture) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no threads; its sounds are the browser's";
+#endif
     const Replay replay = huntersGame();
     ASSERT_NE(replay.endChecksum, 0u) << "the recorded game did not end";
     startFresh();
