@@ -17,7 +17,7 @@
 
 #include "service/operating/operator_commands.h"
 #include "service/operating/service_server.h"
-#include "service/storage/sql_storage.h"
+#include "service/storage/storage.h"
 
 using namespace service;
 

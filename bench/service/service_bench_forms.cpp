@@ -33,8 +33,8 @@
 #include "service/operating/service_settings.h"
 #include "service/scores/replay_verifier.h"
 #include "service/storage/postgres_connection.h"
-#include "service/storage/sql_storage.h"
 #include "service/storage/sqlite_connection.h"
+#include "service/storage/storage.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
 
@@ -244,9 +244,11 @@ int count(const ServiceSettings& settings) {
     const auto connection =
         postgres ? openPostgresConnection(settings.database) : openSqliteConnection(settings.database);
     const auto rows = connection->run(
-        "SELECT COUNT(*), COUNT(DISTINCT member_id || ':' || score || ':' || elapsed_ms) FROM scores", {});
-    std::printf("recorded: %s scores, %s distinct games\n", rows[0][0].value_or("?").c_str(),
-                rows[0][1].value_or("?").c_str());
+        "SELECT COUNT(*) AS scores, COUNT(DISTINCT member_id || ':' || score || ':' || elapsed_ms) AS games"
+        " FROM scores",
+        {});
+    std::printf("recorded: %s scores, %s distinct games\n", rows[0].text("scores").c_str(),
+                rows[0].text("games").c_str());
     return 0;
 }
 

@@ -282,14 +282,8 @@ struct HttpServer::Parts {
         if (!error) co_return true;
         const int status = refusalFor(error);
         if (status == 0) co_return false;
-        // A request refused after its header keeps what the header says; one that broke
-        // in its header is known only by its sender.
-        HttpRequest request;
-        if (parser.is_header_done()) {
-            request = requestOf(parser.get(), peer, limits.proxies);
-        } else {
-            request.client = peer;
-        }
+        // What was read of the request: its header, or as much of it as made sense.
+        const HttpRequest request = requestOf(parser.get(), peer, limits.proxies);
         co_await refuse(stream, request, status, version);
         co_return false;
     }

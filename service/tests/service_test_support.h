@@ -24,8 +24,8 @@
 #include "protocol/field_scrambler.h"
 #include "service/members/password_hasher.h"
 #include "service/scores/replay_verifier.h"
-#include "service/storage/sql_storage.h"
 #include "service/storage/sqlite_connection.h"
+#include "service/storage/storage.h"
 #include "tests/fresh_start.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -219,10 +219,10 @@ inline std::vector<std::string> databaseTextsWith(const std::string& database, s
     };
     part = lower(part);
     for (const auto& table : connection->run("SELECT name FROM sqlite_master WHERE type = 'table'")) {
-        for (const auto& row : connection->run("SELECT * FROM " + *table[0])) {
-            for (const auto& value : row) {
+        for (const auto& row : connection->run("SELECT * FROM " + table.text("name"))) {
+            for (const auto& value : row.values()) {
                 if (value && lower(*value).find(part) != std::string::npos)
-                    found.push_back(*table[0] + ": " + *value);
+                    found.push_back(table.text("name") + ": " + *value);
             }
         }
     }
@@ -266,6 +266,9 @@ public:
         ::kill(process_->pid(), SIGKILL);
         process_->waitForExit(10s);
     }
+    // Stops the service where it is, as a hung machine would, and lets it go on.
+    void freeze() { ::kill(process_->pid(), SIGSTOP); }
+    void thaw() { ::kill(process_->pid(), SIGCONT); }
     // Asks the service to stop, as the system does, and waits: its exit status, or -1 while it runs on.
     int terminate(std::chrono::milliseconds wait) {
         ::kill(process_->pid(), SIGTERM);

@@ -314,7 +314,10 @@ TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembershi
     }
     EXPECT_NE(bonusBoard(visitor).find("Ingen har värvat någon medlem ännu."), std::string::npos);
     EXPECT_EQ(databaseTextsWith(database.address(), "avslutas"), std::vector<std::string>{});
-    EXPECT_EQ(openSqliteConnection(database.address())->run("SELECT COUNT(*) FROM scores")[0][0], "1");
+    EXPECT_EQ(openSqliteConnection(database.address())
+                  ->run("SELECT COUNT(*) AS scores FROM scores")[0]
+                  .text("scores"),
+              "1");
     EXPECT_EQ(scoreReply("avslutas@example.se", "isflak99"), std::to_string(StatusUnknownMember));
 }
 
