@@ -16,6 +16,7 @@
 #include "service/http/service_metrics.h"
 #include "service/http/worker_pool.h"
 #include "service/mail/mail_queue.h"
+#include "service/operating/supervisor_link.h"
 #include "service/scores/score_desk.h"
 #include "service/site/boards_cache.h"
 #include "service/site/game_files.h"
@@ -120,14 +121,6 @@ std::string routeOf(const HttpRequest& request) {
     return "other";
 }
 
-std::FILE* openAccessLog(const std::string& setting) {
-    if (setting == "none") return nullptr;
-    if (setting == "-") return stdout;
-    std::FILE* file = std::fopen(setting.c_str(), "a");
-    if (!file) throw std::runtime_error("cannot append to the access log " + setting);
-    return file;
-}
-
 // The metrics, on an address of their own, so that they need not face the internet.
 class MetricsEndpoint final : public HttpHandler {
 public:
@@ -156,6 +149,7 @@ HttpLimits limitsOf(const ServiceSettings& settings) {
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
     limits.proxies = settings.proxies;
+    limits.proxyProtocol = settings.proxyProtocol;
     return limits;
 }
 
@@ -178,7 +172,7 @@ struct ServiceServer::Parts final : HttpHandler {
               [&storage, perMinute = settings.readsPerMinute](const std::string& client, unsigned taken) {
                   return storage.takeReadTokens(client, perMinute, taken, millisecondsNow());
               }),
-          accessLog(openAccessLog(settings.accessLog)),
+          accessLog(settings.accessLog),
           storage(storage),
           game(settings.gameFiles, gameProblem),
           http(limitsOf(settings), *this),
@@ -187,10 +181,6 @@ struct ServiceServer::Parts final : HttpHandler {
         if (!settings.metricsHost.empty())
             metricsEndpoint = std::make_unique<MetricsEndpoint>([this] { return metricsText(); });
     }
-    ~Parts() override {
-        if (accessLog && accessLog != stdout) std::fclose(accessLog);
-    }
-
     // A form costs a password hash: forms have threads of their own, so that
     // a flood of them leaves the pages readable.
     WorkerPool& poolFor(const HttpRequest& request) override {
@@ -252,14 +242,22 @@ struct ServiceServer::Parts final : HttpHandler {
     void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
                   std::chrono::steady_clock::duration took) override {
         metrics.countRequest(routeOf(request), status, took);
-        if (!accessLog) return;
-        const std::string line = accessLogLine(request, status, bodyBytes, secondsNow());
-        std::fwrite(line.data(), 1, line.size(), accessLog);
-        std::fflush(accessLog);
+        if (accessLog.enabled()) accessLog.write(accessLogLine(request, status, bodyBytes, secondsNow()));
     }
 
     std::string metricsText() const {
+        const ConnectionCounts connections = http.connectionCounts();
         return metrics.text({
+            {"frosto_connections_total{outcome=\"evicted\"}",
+             "Connections closed early: to make room in a full table, refused at the caps, or past a deadline.",
+             static_cast<double>(connections.evicted), true},
+            {"frosto_connections_total{outcome=\"refused\"}", "", static_cast<double>(connections.refused),
+             true},
+            {"frosto_connections_total{outcome=\"deadline\"}", "",
+             static_cast<double>(connections.closedAtDeadline), true},
+            {"frosto_access_log_dropped_lines_total",
+             "Access log lines dropped: the log could not take them.",
+             static_cast<double>(accessLog.droppedLines()), true},
             {"frosto_open_connections", "Connections open to the service.",
              static_cast<double>(http.openConnections())},
             {"frosto_waiting_requests{pool=\"forms\"}", "Requests waiting for a worker.",
@@ -352,7 +350,7 @@ struct ServiceServer::Parts final : HttpHandler {
     std::condition_variable servingEnded;
     bool serving = true;
     BoardsCache boards;
-    std::FILE* accessLog;
+    AccessLog accessLog;
     Storage& storage;
     ServiceMetrics metrics;
     std::string gameProblem;
@@ -375,9 +373,18 @@ ServiceServer::~ServiceServer() = default;
 
 int ServiceServer::bind() {
     Parts& p = *parts_;
-    const int port = p.http.bind(p.settings.listenHost, p.settings.listenPort);
-    if (port > 0) p.pages.listeningOn(p.settings.listenHost, port);
+    const int handed = takeActivatedSocket();
+    const int port =
+        handed >= 0 ? p.http.adopt(handed) : p.http.bind(p.settings.listenHost, p.settings.listenPort);
+    if (port > 0) {
+        const std::string address = p.http.address();
+        p.pages.listeningOn(address.substr(0, address.rfind(':')), port);
+    }
     return port;
+}
+
+std::string ServiceServer::address() const {
+    return parts_->http.address();
 }
 
 int ServiceServer::bindMetrics() {
@@ -391,7 +398,13 @@ bool ServiceServer::serve() {
     std::thread metrics;
     if (p.metricsEndpoint) metrics = std::thread([&p] { p.metricsEndpoint->server().serve(); });
     std::thread telling([&p] { p.tellPagesRead(); });
+    const SupervisorLink supervisor;
+    if (supervisor.watchdogPing())
+        p.http.everyWhileServing(*supervisor.watchdogPing(),
+                                 [&supervisor] { supervisor.tell("WATCHDOG=1"); });
+    supervisor.tell("READY=1");
     p.http.serve();
+    supervisor.tell("STOPPING=1");
     p.endServing();
     telling.join();
     if (p.metricsEndpoint) {
@@ -403,6 +416,10 @@ bool ServiceServer::serve() {
 
 void ServiceServer::stop() {
     parts_->http.stop();
+}
+
+void ServiceServer::reopenLog() {
+    parts_->accessLog.reopen();
 }
 
 }  // namespace service
