@@ -63,19 +63,21 @@ WebResponse WebPages::showMemberPage(const WebRequest& request, const Member& me
 }
 
 WebResponse WebPages::memberLogIn(const WebRequest& request, std::int64_t now) {
-    const auto member = logIn(request.field("email"), request.field("password"));
-    if (!member)
+    const auto login = logIn(request.field("email"), request.field("password"), request, now);
+    if (login.held) return showMemberLogIn(request, HeldBackLogin);
+    if (!login.member)
         return showMemberLogIn(request, "E-postadressen och lösenordet hör inte ihop med någon medlem.");
     WebResponse in = seeResult(MemberPath, "");
-    in.headers.emplace_back("Set-Cookie", session_.logIn(*member, storage_, now));
+    in.headers.emplace_back("Set-Cookie", session_.logIn(*login.member, storage_, now));
     return in;
 }
 
 WebResponse WebPages::changePassword(const WebRequest& request, std::int64_t now) {
     const auto member = session_.member(request, storage_, now);
     if (!member) return showMemberLogIn(request, LoggedOut);
-    const auto password = gamePassword(request.field(NewPasswordField));
-    if (!password) return showMemberPage(request, *member, PasswordRule, "PASSWORD_WRONG");
+    std::string passwordProblem;
+    const auto password = newPassword(request.field(NewPasswordField), passwordProblem);
+    if (!password) return showMemberPage(request, *member, passwordProblem, "PASSWORD_WRONG");
     if (request.field(NewPasswordField) != request.field(NewPasswordAgainField))
         return showMemberPage(request, *member, "De två lösenorden är inte lika.", "PASSWORD2_WRONG");
     storage_.setPasswordHash(member->id, hasher_.hash(*password));
@@ -105,7 +107,9 @@ WebResponse WebPages::showEndMembership(const WebRequest& request, const Member&
 WebResponse WebPages::endMembership(const WebRequest& request, std::int64_t now) {
     const auto member = session_.member(request, storage_, now);
     if (!member) return showMemberLogIn(request, LoggedOut);
-    if (!logIn(member->email, request.field("password")))
+    const auto login = logIn(member->email, request.field("password"), request, now);
+    if (login.held) return showEndMembership(request, *member, HeldBackLogin);
+    if (!login.member)
         return showEndMembership(request, *member, "Lösenordet stämmer inte. Medlemskapet är inte avslutat.");
     storage_.endSessions(member->id);
     storage_.endMembership(member->id);

@@ -16,7 +16,6 @@ namespace service {
 
 namespace {
 
-constexpr std::size_t MinPasswordLength = 6;
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
 constexpr char NewPasswordPath[] = "/nyttlosenord/";
 constexpr char ConfirmationPath[] = "/bekrafta/";
@@ -119,7 +118,20 @@ std::optional<std::string> gamePassword(const std::string& utf8) {
             return std::nullopt;
         }
     }
-    if (bytes.size() < MinPasswordLength || bytes.size() > MaxPasswordLength) return std::nullopt;
+    if (bytes.empty() || bytes.size() > MaxPasswordLength) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> newPassword(const std::string& utf8, std::string& problem) {
+    auto bytes = gamePassword(utf8);
+    if (!bytes || bytes->size() < MinNewPasswordLength) {
+        problem = PasswordRule;
+        return std::nullopt;
+    }
+    if (isCommonPassword(*bytes)) {
+        problem = CommonPasswordRule;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -134,7 +146,8 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       session_(settings.behindTls),
       templates_(settings.organiser, settings.contact()),
       publicUrl_(settings.publicUrl),
-      nobodysHash_(hasher.hash("nobody's password")) {
+      nobodysHash_(hasher.hash("nobody's password")),
+      logins_(storage, mailer) {
     for (const auto& status : StatusTexts)
         statusPages_.emplace(status.status, message(status.title, status.text, false, status.status));
     // A request whose head was too long, or of an HTTP version the service does not speak, could not be read either.
@@ -149,14 +162,19 @@ const WebResponse& WebPages::statusPage(int status) const {
     return found != statusPages_.end() ? found->second : statusPages_.at(500);
 }
 
-std::optional<Member> WebPages::logIn(const std::string& email, const std::string& password) {
-    auto member = isPlainEmail(email) ? storage_.findMember(emailKey(email)) : std::nullopt;
+WebPages::LoggedIn WebPages::logIn(const std::string& email, const std::string& password,
+                                   const WebRequest& request, std::int64_t now) {
+    const std::string key = emailKey(email);
+    auto member = isPlainEmail(email) ? storage_.findMember(key) : std::nullopt;
     const auto typed = gamePassword(password);
-    // A password is checked as long whether or not the address is a member's, so the
-    // time of the answer does not tell.
-    const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
-    if (!member || !typed || !fits) return std::nullopt;
-    return member;
+    // A password is checked as long whether or not the address is a member's, and
+    // guessing holds back anyone's address alike, so the answer does not tell.
+    const LoginOutcome outcome = logins_.attempt(key, member, request.client, now, [&] {
+        const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
+        return member && typed && fits;
+    });
+    if (outcome != LoginOutcome::Fits) return {std::nullopt, outcome == LoginOutcome::Held};
+    return {member, false};
 }
 
 const WebPages::Route WebPages::Routes[] = {
@@ -338,11 +356,12 @@ WebResponse WebPages::showMembershipForm(const WebRequest& request, const std::s
 WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
     const std::string email = request.field(JoinEmailField);
     const std::string recruiter = request.field("tipsare");
-    const auto password = gamePassword(request.field(NewPasswordField));
+    std::string passwordProblem;
+    const auto password = newPassword(request.field(NewPasswordField), passwordProblem);
     if (!isPlainEmail(email))
         return showMembershipForm(request, "Skriv en e-postadress som namn@exempel.se, högst 64 tecken.",
                                   "EMAIL_WRONG");
-    if (!password) return showMembershipForm(request, PasswordRule, "PASSWORD_WRONG");
+    if (!password) return showMembershipForm(request, passwordProblem, "PASSWORD_WRONG");
     if (request.field(NewPasswordField) != request.field(NewPasswordAgainField))
         return showMembershipForm(request, "De två lösenorden är inte lika.", "PASSWORD2_WRONG");
     if (!recruiter.empty() && !isPlainEmail(recruiter))
@@ -566,8 +585,9 @@ WebResponse WebPages::showNewPasswordForm(const WebRequest& request, const std::
 }
 
 WebResponse WebPages::setNewPassword(const WebRequest& request, std::int64_t now) {
-    const auto password = gamePassword(request.field(NewPasswordField));
-    if (!password) return showNewPasswordForm(request, PasswordRule, "PASSWORD_WRONG");
+    std::string passwordProblem;
+    const auto password = newPassword(request.field(NewPasswordField), passwordProblem);
+    if (!password) return showNewPasswordForm(request, passwordProblem, "PASSWORD_WRONG");
     if (request.field(NewPasswordField) != request.field(NewPasswordAgainField))
         return showNewPasswordForm(request, "De två lösenorden är inte lika.", "PASSWORD2_WRONG");
     const auto member = storage_.usePasswordReset(tokenHash(linkToken(request)), now);
@@ -636,9 +656,15 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t now)
     // A member logged in has said who it is; anyone else says it here.
     auto member = session_.member(request, storage_, now);
     const bool loggedIn = member.has_value();
-    if (!loggedIn) member = logIn(request.field("email"), request.field("password"));
+    bool held = false;
+    if (!loggedIn) {
+        auto login = logIn(request.field("email"), request.field("password"), request, now);
+        member = login.member;
+        held = login.held;
+    }
     const std::optional<Member> shown = loggedIn ? member : std::nullopt;
     if (!mailer_) return showChallengeForm(request, shown, NoMail, nullptr);
+    if (held) return showChallengeForm(request, shown, HeldBackLogin, "LOGIN_WRONG");
     if (!member) {
         return showChallengeForm(
             request, shown, "E-postadressen och lösenordet hör inte ihop med någon medlem.", "LOGIN_WRONG");

@@ -108,7 +108,8 @@ protected:
         if (!state.action.empty()) {
             // The form's answer is a new page: the mark set on this one is gone from it.
             browser.run("window.beforeTheForm = true;\n" + state.action);
-            EXPECT_TRUE(browser.waitFor("return !window.beforeTheForm && document.readyState === 'complete';"))
+            EXPECT_TRUE(
+                browser.waitFor("return !window.beforeTheForm && document.readyState === 'complete';"))
                 << state.name;
         }
         const auto seen = nlohmann::json::parse(browser.run(Inspection).get<std::string>());

@@ -121,11 +121,15 @@ TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
         const char* message;
     } cases[] = {
         {membership("inte en adress", "pingvin1", ""), "Skriv en e-postadress"},
-        {membership("a@example.se", "kort", ""), "Lösenordet ska vara 6 till 16 tecken"},
+        {membership("a@example.se", "kort", ""), "Lösenordet ska vara 8 till 16 tecken"},
+        // Six or seven were enough before; members who chose such keep them, no one new does.
+        {membership("a@example.se", "pingvin", ""), "Lösenordet ska vara 8 till 16 tecken"},
         {membership("a@example.se", "alldeles-för-långt-lösenord", ""),
-         "Lösenordet ska vara 6 till 16 tecken"},
+         "Lösenordet ska vara 8 till 16 tecken"},
         {membership("a@example.se", "euro\xE2\x82\xAC\xE2\x82\xAC", ""),
-         "Lösenordet ska vara 6 till 16 tecken"},
+         "Lösenordet ska vara 8 till 16 tecken"},
+        {membership("a@example.se", "password1", ""), "ett av dem som prövas först"},
+        {membership("a@example.se", "L\xC3\xB6senord1", ""), "ett av dem som prövas först"},
         {{{"joinemail", "a@example.se"}, {"newpassword", "pingvin1"}, {"newpassword2", "pingvin2"}},
          "inte lika"},
         {membership("a@example.se", "pingvin1", "inte en adress"), "Skriv tipsarens e-postadress"},
@@ -205,7 +209,7 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     // The link works once.
     visitor.get(path);
     const auto again =
-        visitor.post("/nyttlosenord/", {{"newpassword", "tredje1"}, {"newpassword2", "tredje1"}});
+        visitor.post("/nyttlosenord/", {{"newpassword", "tredje12"}, {"newpassword2", "tredje12"}});
     EXPECT_EQ(again->status, 410);
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
 }
@@ -225,9 +229,9 @@ TEST_F(WebPagesTest, ANewerLinkEndsTheOlderOnes) {
         visitor.get("/nyttlosenord/?token=" + token);
         return visitor.post("/nyttlosenord/", {{"newpassword", password}, {"newpassword2", password}});
     };
-    EXPECT_EQ(set(tokens[0], "forsta1")->status, 410);
-    EXPECT_EQ(set(tokens[1], "andra12")->status, 200);
-    EXPECT_EQ(scoreReply("tipsare@example.se", "andra12"), "0");
+    EXPECT_EQ(set(tokens[0], "forsta12")->status, 410);
+    EXPECT_EQ(set(tokens[1], "andra123")->status, 200);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "andra123"), "0");
 }
 
 TEST_F(WebPagesTest, EveryReplySaysItsTypeIsTheOneItGives) {
