@@ -60,10 +60,10 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     const auto versionAskedAgain = [] { std::this_thread::sleep_for(BoardsVersionAskedEvery + 100ms); };
     versionAskedAgain();
     for (const ServiceProcess* service : {first.get(), second.get()}) {
-        EXPECT_TRUE(
-            std::regex_search(board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
-                                                          "<td>[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
-                                                          "example.se</td><td>200\\*</td>")));
+        EXPECT_TRUE(std::regex_search(
+            board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
+                                        "<td data-rubrik=\"datum\">[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
+                                        "example.se</td><td>200\\*</td>")));
     }
     EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
     versionAskedAgain();
