@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 namespace service {
 
@@ -47,6 +48,32 @@ std::string accessLogLine(const HttpRequest& request, int status, std::size_t bo
     return escaped(request.client) + " - - [" + timeText(secondsSince1970) + "] \"" + requestLine + "\" " +
            std::to_string(status) + " " + (bodyBytes == 0 ? "-" : std::to_string(bodyBytes)) + " \"" +
            escaped(request.header("Referer")) + "\" \"" + escaped(request.header("User-Agent")) + "\"\n";
+}
+
+namespace {
+
+std::FILE* openAccessLog(const std::string& setting) {
+    if (setting == "none") return nullptr;
+    if (setting == "-") return stdout;
+    std::FILE* file = std::fopen(setting.c_str(), "a");
+    if (!file) throw std::runtime_error("cannot append to the access log " + setting);
+    return file;
+}
+
+}  // namespace
+
+AccessLog::AccessLog(const std::string& setting) : file_(openAccessLog(setting)) {}
+
+AccessLog::~AccessLog() {
+    if (file_ && file_ != stdout) std::fclose(file_);
+}
+
+void AccessLog::write(const HttpRequest& request, int status, std::size_t bodyBytes,
+                      std::int64_t secondsSince1970) {
+    if (!file_) return;
+    const std::string line = accessLogLine(request, status, bodyBytes, secondsSince1970);
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fflush(file_);
 }
 
 }  // namespace service
