@@ -122,27 +122,28 @@ std::string percentDecoded(std::string_view text, bool plusIsSpace) {
     return decoded;
 }
 
-struct HttpServer::Parts {
-    Parts(const HttpLimits& limits, HttpHandler& handler) : limits(limits), handler(handler) {}
+// The server on its one thread: the event loop, the acceptor and the connections open.
+struct HttpServer::EventLoop {
+    EventLoop(const HttpLimits& limits, HttpHandler& handler) : limits(limits), handler(handler) {}
 
     // Counts a connection while it is open.
     class Held {
     public:
-        Held(Parts& parts, std::string peer) : parts_(parts), peer_(std::move(peer)) {
-            ++parts_.open;
-            parts_.openCount = parts_.open;
-            ++parts_.perClient[peer_];
+        Held(EventLoop& loop, std::string peer) : loop_(loop), peer_(std::move(peer)) {
+            ++loop_.open;
+            loop_.openCount = loop_.open;
+            ++loop_.perClient[peer_];
         }
         ~Held() {
-            if (--parts_.perClient[peer_] == 0) parts_.perClient.erase(peer_);
-            parts_.openCount = --parts_.open;
-            if (parts_.open == 0 && parts_.stopping) parts_.stopDeadline.cancel();
+            if (--loop_.perClient[peer_] == 0) loop_.perClient.erase(peer_);
+            loop_.openCount = --loop_.open;
+            if (loop_.open == 0 && loop_.stopping) loop_.stopDeadline.cancel();
         }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
 
     private:
-        Parts& parts_;
+        EventLoop& loop_;
         std::string peer_;
     };
 
@@ -340,18 +341,18 @@ struct HttpServer::Parts {
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, HttpHandler& handler)
-    : parts_(std::make_unique<Parts>(limits, handler)) {}
+    : loop_(std::make_unique<EventLoop>(limits, handler)) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& host, int port) {
     allowManyFiles();
     beast::error_code error;
-    tcp::resolver resolver(parts_->io);
+    tcp::resolver resolver(loop_->io);
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
     if (error || found.empty()) return -1;
     const tcp::endpoint endpoint = found.begin()->endpoint();
-    tcp::acceptor& acceptor = parts_->acceptor;
+    tcp::acceptor& acceptor = loop_->acceptor;
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
@@ -361,16 +362,16 @@ int HttpServer::bind(const std::string& host, int port) {
 }
 
 void HttpServer::serve() {
-    asio::co_spawn(parts_->io, parts_->accept(), asio::detached);
-    parts_->io.run();
+    asio::co_spawn(loop_->io, loop_->accept(), asio::detached);
+    loop_->io.run();
 }
 
 std::size_t HttpServer::openConnections() const {
-    return parts_->openCount;
+    return loop_->openCount;
 }
 
 void HttpServer::stop() {
-    asio::post(parts_->io, [this] { parts_->beginStop(); });
+    asio::post(loop_->io, [this] { loop_->beginStop(); });
 }
 
 }  // namespace service
