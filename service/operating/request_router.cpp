@@ -53,12 +53,14 @@ const char* metricsName(const Route* route) {
     return "other";
 }
 
-// The answer to the game's form or to a page when the service cannot answer it now,
-// or (413) when the request was too long to read.
+// The answer to the game's form or to a page when the service cannot answer it now
+// (503), or when the request could not be read (400, 413, 431, 505).
 WebResponse refused(const HttpRequest& request, int status) {
+    const bool unreadable = status != 503;
     if (answeredBy(routeOf(request.path), Answerer::ScoreForm))
-        return gameReply(status, status == 413 ? StatusNotUnderstood : StatusTryLater);
+        return gameReply(status, unreadable ? StatusNotUnderstood : StatusTryLater);
     if (status == 413) return plainText(status, "Formuläret är för stort.");
+    if (unreadable) return plainText(status, "Förfrågan kunde inte läsas.");
     return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
 }
 
@@ -85,7 +87,7 @@ WebResponse RequestRouter::secured(WebResponse response) const {
 void RequestRouter::answered(const HttpRequest& request, int status, std::size_t bodyBytes,
                              std::chrono::steady_clock::duration took) {
     metrics_.countRequest(metricsName(routeOf(request.path)), status, took);
-    log_.write(request, status, bodyBytes, secondsNow());
+    if (log_.enabled()) log_.write(accessLogLine(request, status, bodyBytes, secondsNow()));
 }
 
 WebResponse RequestRouter::route(const HttpRequest& request) {

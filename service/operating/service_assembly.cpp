@@ -9,6 +9,7 @@
 #include "service/mail/mail_queue.h"
 #include "service/operating/metrics_endpoint.h"
 #include "service/operating/request_router.h"
+#include "service/operating/supervisor_link.h"
 #include "service/site/route_table.h"
 
 namespace service {
@@ -32,6 +33,7 @@ HttpLimits limitsOf(const ServiceSettings& settings) {
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
     limits.proxies = settings.proxies;
+    limits.proxyProtocol = settings.proxyProtocol;
     return limits;
 }
 
@@ -65,7 +67,18 @@ struct ServiceAssembly::Assembled {
     }
 
     std::string metricsText() const {
+        const ConnectionCounts connections = http.connectionCounts();
         return metrics.text({
+            {"frosto_connections_total{outcome=\"evicted\"}",
+             "Connections closed early: to make room in a full table, refused at the caps, or past a deadline.",
+             static_cast<double>(connections.evicted), true},
+            {"frosto_connections_total{outcome=\"refused\"}", "", static_cast<double>(connections.refused),
+             true},
+            {"frosto_connections_total{outcome=\"deadline\"}", "",
+             static_cast<double>(connections.closedAtDeadline), true},
+            {"frosto_access_log_dropped_lines_total",
+             "Access log lines dropped: the log could not take them.",
+             static_cast<double>(accessLog.droppedLines()), true},
             {"frosto_open_connections", "Connections open to the service.",
              static_cast<double>(http.openConnections())},
             {"frosto_waiting_requests{pool=\"forms\"}", "Requests waiting for a worker.",
@@ -137,9 +150,18 @@ ServiceAssembly::~ServiceAssembly() = default;
 
 int ServiceAssembly::bind() {
     Assembled& a = *assembled_;
-    const int port = a.http.bind(a.settings.listenHost, a.settings.listenPort);
-    if (port > 0) a.pages.listeningOn(a.settings.listenHost, port);
+    const int handed = takeActivatedSocket();
+    const int port =
+        handed >= 0 ? a.http.adopt(handed) : a.http.bind(a.settings.listenHost, a.settings.listenPort);
+    if (port > 0) {
+        const std::string address = a.http.address();
+        a.pages.listeningOn(address.substr(0, address.rfind(':')), port);
+    }
     return port;
+}
+
+std::string ServiceAssembly::address() const {
+    return assembled_->http.address();
 }
 
 int ServiceAssembly::bindMetrics() {
@@ -153,7 +175,13 @@ bool ServiceAssembly::serve() {
     std::thread metrics;
     if (a.metricsEndpoint) metrics = std::thread([&a] { a.metricsEndpoint->server().serve(); });
     std::thread telling([&a] { a.tellPagesRead(); });
+    const SupervisorLink supervisor;
+    if (supervisor.watchdogPing())
+        a.http.everyWhileServing(*supervisor.watchdogPing(),
+                                 [&supervisor] { supervisor.tell("WATCHDOG=1"); });
+    supervisor.tell("READY=1");
     a.http.serve();
+    supervisor.tell("STOPPING=1");
     a.endServing();
     telling.join();
     if (a.metricsEndpoint) {
@@ -165,6 +193,10 @@ bool ServiceAssembly::serve() {
 
 void ServiceAssembly::stop() {
     assembled_->http.stop();
+}
+
+void ServiceAssembly::reopenLog() {
+    assembled_->accessLog.reopen();
 }
 
 }  // namespace service

@@ -42,14 +42,6 @@ std::map<std::string, double> parseMetrics(const std::string& text) {
     return samples;
 }
 
-// The port the service announced for its metrics, or 0.
-int metricsPort(const ServiceProcess& service) {
-    std::smatch found;
-    const std::string log = service.log();
-    if (!std::regex_search(log, found, std::regex("metrics on http://127.0.0.1:([0-9]+)/metrics"))) return 0;
-    return std::stoi(found[1]);
-}
-
 TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
     SqliteDatabase database;
     addMember(database.address(), testHashCost());
@@ -59,7 +51,7 @@ TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
                             {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"},
                             {"FROSTO_SERVICE_ACCESS_LOG", accessLog.string()}});
     ASSERT_NE(service.port(), 0) << service.log();
-    httplib::Client metrics("127.0.0.1", metricsPort(service));
+    httplib::Client metrics("127.0.0.1", service.metricsPort());
 
     EXPECT_EQ(postForm(service, {})->body, "0");
     EXPECT_EQ(postForm(service, {.password = "fel"})->body, std::to_string(StatusWrongPassword));
@@ -113,7 +105,7 @@ TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
     ServiceProcess service(
         {{"FROSTO_SERVICE_DATABASE", database.address()}, {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"}});
     ASSERT_NE(service.port(), 0) << service.log();
-    httplib::Client metrics("127.0.0.1", metricsPort(service));
+    httplib::Client metrics("127.0.0.1", service.metricsPort());
     std::string reply = "no answer";
     std::thread game([&] {
         const auto answer = postForm(service, {});
