@@ -44,11 +44,15 @@ bool answeredBy(const Route* route, Answerer answerer) {
     return route && route->by == answerer;
 }
 
+bool isHealthCheck(const Route* route) {
+    return answeredBy(route, Answerer::Health) || answeredBy(route, Answerer::Liveness);
+}
+
 // A route's name for the metrics: a few fixed names, whatever paths are asked for.
 // The browser game's files are counted with the paths no route has.
 const char* metricsName(const Route* route) {
     if (answeredBy(route, Answerer::ScoreForm)) return "form";
-    if (answeredBy(route, Answerer::Health)) return "health";
+    if (isHealthCheck(route)) return "health";
     if (answeredBy(route, Answerer::Page)) return "page";
     return "other";
 }
@@ -95,7 +99,7 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
     const bool allowed =
         request.method == "POST"
             ? answerers_.storage.takeFormToken(request.client, settings_.formsPerMinute, millisecondsNow())
-            : answeredBy(route, Answerer::Health) || readGuard_.allow(request.client);
+            : isHealthCheck(route) || readGuard_.allow(request.client);
     if (!allowed) {
         WebResponse slowed =
             answeredBy(route, Answerer::ScoreForm)
@@ -112,6 +116,8 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
             return scoreForm(request);
         case Answerer::Health:
             return health();
+        case Answerer::Liveness:
+            return plainText(200, "ok");
         case Answerer::GameFiles:
             if (!read) return plainText(405, "Sidan tar inga formulär.");
             return answerers_.game.answer(request.path, request.header("Accept-Encoding"));
@@ -126,12 +132,13 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
 
 WebResponse RequestRouter::health() {
     try {
-        // Any question the database must answer will do.
-        answerers_.storage.findMember("");
+        // A write of its own, each time: a database that answers questions may yet take no
+        // score (disk full, read-only), and then the balancer must send the forms elsewhere.
+        answerers_.storage.beat(secondsNow());
         return plainText(200, "ok");
     } catch (const std::exception& problem) {
         logProblem("the health check", problem);
-        return plainText(503, "the database does not answer");
+        return plainText(503, "the database takes no write");
     }
 }
 

@@ -45,11 +45,11 @@ struct ServiceAssembly::Assembled {
         : settings(settings),
           storage(storage),
           verifier(replayCheckBesideService(), settings.replayWorkers, settings.replayTimeLimit),
-          desk(storage, hasher, settings, competition, verifier),
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
                                                    settings.mailRetrySeconds)),
+          desk(storage, hasher, settings, competition, verifier, mailer.get()),
           pages(storage, hasher, settings, competition, mailer.get()),
           readGuard(
               settings.readsPerMinute,
@@ -119,8 +119,8 @@ struct ServiceAssembly::Assembled {
     const ServiceSettings& settings;
     Storage& storage;
     ProcessReplayVerifier verifier;
-    ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
+    ScoreDesk desk;
     WebPages pages;
     FloodGuard readGuard;
     std::mutex tellingMutex;

@@ -27,6 +27,7 @@ std::vector<Route> everyRoute() {
     std::vector<Route> all = {
         {ScoreFormPath, ScoreForm, "POST"},
         {HealthPath, Health},
+        {LivenessPath, Liveness},
         {MetricsPath, Metrics},
         // "/spela" without its slash is sent on to the game's page.
         {std::string(GamePath, std::size(GamePath) - 2), GameFiles},

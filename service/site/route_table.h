@@ -12,8 +12,11 @@
 
 namespace service {
 
-// What a load balancer asks to know that this instance and its database answer.
+// What a load balancer asks to know that this instance can take a score: its database
+// takes a write. The liveness answer says only that the service answers, whatever its
+// database does, for a watchdog or an operator.
 constexpr char HealthPath[] = "/health";
+constexpr char LivenessPath[] = "/health/live";
 // The counts for Prometheus, on the metrics' own address only.
 constexpr char MetricsPath[] = "/metrics";
 // The game in the browser.
@@ -40,6 +43,7 @@ class WebPages;
 enum class Answerer {
     ScoreForm,  // the score desk, for the game
     Health,
+    Liveness,
     Metrics,
     GameFiles,  // the browser game's files
     Page,       // one of WebPages' pages
