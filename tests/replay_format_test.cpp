@@ -16,7 +16,8 @@ Replay sample() {
     Replay replay;
     replay.seed = 0xdeadbeef;
     for (int i = 0; i < 300; ++i) replay.record(ReplayKeys::Right);
-    replay.record(ReplayKeys::Left | ReplayKeys::Right);
+    replay.record(ReplayKeys::Left | ReplayKeys::Right | ReplayKeys::Space);
+    replay.record(ReplayKeys::Up | ReplayKeys::Down);
     for (int i = 0; i < 2000; ++i) replay.record(static_cast<std::uint8_t>((i / 7) % 32));
     replay.endChecksum = 0x01020304;
     return replay;
@@ -27,11 +28,14 @@ bool decodes(const std::vector<std::uint8_t>& bytes, std::string& error) {
     return decodeReplay(bytes.data(), bytes.size(), replay, error);
 }
 
-TEST(ReplayFormat, RecordsRunsOfUnchangedKeysAndReadsThemBack) {
+// Keys are recorded as the game reads them: right and down win over their
+// opposites, and space steers nothing.
+TEST(ReplayFormat, RecordsRunsOfTheKeysTheGameReadsAndReadsThemBack) {
     const Replay replay = sample();
-    EXPECT_EQ(replay.runs.front(), (KeyRun{ReplayKeys::Right, 300}));
-    EXPECT_EQ(replay.runs[1], (KeyRun{ReplayKeys::Left | ReplayKeys::Right, 1}));
-    EXPECT_EQ(replay.tickCount, 2301u);
+    EXPECT_EQ(replay.runs.front(), (KeyRun{ReplayKeys::Right, 301}));
+    EXPECT_EQ(replay.runs[1], (KeyRun{ReplayKeys::Down, 1}));
+    EXPECT_EQ(replay.tickCount, 2302u);
+    for (const KeyRun& run : replay.runs) ASSERT_EQ(keysTheGameReads(run.keys), run.keys);
 
     const std::vector<std::uint8_t> bytes = encodeReplay(replay);
     Replay back;
@@ -43,33 +47,52 @@ TEST(ReplayFormat, RecordsRunsOfUnchangedKeysAndReadsThemBack) {
     std::uint32_t ticks = 0;
     for (; !cursor.atEnd(); ++ticks) {
         const std::uint8_t keys = cursor.next();
-        if (ticks < 300) {
+        if (ticks <= 300) {
             ASSERT_EQ(keys, ReplayKeys::Right);
-        }
-        if (ticks == 300) {
-            ASSERT_EQ(keys, ReplayKeys::Left | ReplayKeys::Right);
         }
     }
     EXPECT_EQ(ticks, replay.tickCount);
     EXPECT_EQ(cursor.next(), 0);
 }
 
-// The first version's bytes, written out by hand: every later version reads them.
+// The first version's bytes, written out by hand: every later version reads
+// them, with the keys as the game reads them (space and left under right gone,
+// which joins the first two runs).
 TEST(ReplayFormat, ReadsTheFirstVersionsBytes) {
     const std::vector<std::uint8_t> bytes = {
-        'F',  'R',  'R', 'P', 1,    1,    0x17, 0,    0,    0,   2, ReplayKeys::Right,
-        0x81, 0x01, 0,   0,   0x83, 0x01, 0x78, 0x56, 0x34, 0x12};
+        'F',  'R',  'R',
+        'P',  1,    1,
+        0x17, 0,    0,
+        0,    3,    ReplayKeys::Right,
+        0x81, 0x01, ReplayKeys::Right | ReplayKeys::Left | ReplayKeys::Space,
+        1,    0,    0,
+        0x85, 0x01, 0x78,
+        0x56, 0x34, 0x12};
     Replay replay;
     std::string error;
     ASSERT_TRUE(decodeReplay(bytes.data(), bytes.size(), replay, error)) << error;
     EXPECT_EQ(replay.rulesVersion, 1u);
     EXPECT_EQ(replay.seed, 23u);
-    EXPECT_EQ(replay.runs, (std::vector<KeyRun>{{ReplayKeys::Right, 130}, {0, 1}}));
-    EXPECT_EQ(replay.tickCount, 131u);
+    EXPECT_TRUE(replay.ticket.empty());
+    EXPECT_EQ(replay.runs, (std::vector<KeyRun>{{ReplayKeys::Right, 132}, {0, 1}}));
+    EXPECT_EQ(replay.tickCount, 133u);
     EXPECT_EQ(replay.endChecksum, 0x12345678u);
+}
+
+// The second version's bytes: the ticket after the seed.
+TEST(ReplayFormat, WritesTheTicketAfterTheSeed) {
+    const std::string ticket = "t1.23.1800000000." + std::string(64, 'a');
+    // Magic, version 2, rules 1, seed 23, the ticket; one run of down for 5 ticks, 5 ticks, the checksum.
+    const std::string written = std::string("FRRP\x02\x01\x17\0\0\0", 10) + static_cast<char>(ticket.size()) +
+                                ticket + std::string("\x01\x08\x04\x05\x12\x34\x56\x78", 8);
+    const std::vector<std::uint8_t> bytes(written.begin(), written.end());
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(decodeReplay(bytes.data(), bytes.size(), replay, error)) << error;
+    EXPECT_EQ(replay.ticket, ticket);
+    EXPECT_EQ(replay.runs, (std::vector<KeyRun>{{ReplayKeys::Down, 5}}));
+    EXPECT_EQ(replay.endChecksum, 0x78563412u);
     EXPECT_EQ(encodeReplay(replay), bytes);
-    // The key the service's database keeps of it (64-bit FNV-1a of these bytes).
-    EXPECT_EQ(replayKey(replay), 0x55f99cd2e81aae44u);
 }
 
 TEST(ReplayFormat, RefusesEverythingButOneWholeReplay) {
@@ -95,6 +118,21 @@ TEST(ReplayFormat, RefusesEverythingButOneWholeReplay) {
         replay.tickCount = 2;
         return encodeReplay(replay);
     }();
+    // Written as they stand: the encoder keeps what it is given.
+    const auto withRuns = [](std::vector<KeyRun> runs) {
+        Replay replay;
+        replay.seed = 23;
+        for (const KeyRun& run : runs) replay.tickCount += run.ticks;
+        replay.runs = std::move(runs);
+        return encodeReplay(replay);
+    };
+    const auto withRun = [&](std::uint8_t keys) { return withRuns({{keys, 3}}); };
+    const auto withTicket = [](std::string ticket) {
+        Replay replay;
+        replay.seed = 23;
+        replay.ticket = std::move(ticket);
+        return encodeReplay(replay);
+    };
     std::vector<std::uint8_t> trailing = good;
     trailing.push_back(0);
     const struct {
@@ -103,8 +141,20 @@ TEST(ReplayFormat, RefusesEverythingButOneWholeReplay) {
         const char* error;
     } cases[] = {
         {"magic", changed(0, 'X'), "the magic is missing"},
-        {"format version", changed(4, 2), "the replay's format version is unknown"},
-        {"key bit", changed(12, 32), "a run holds an unknown key"},
+        {"format version", changed(4, 3), "the replay's format version is unknown"},
+        {"format version 0", changed(4, 0), "the replay's format version is unknown"},
+        {"key bit", withRun(32), "a run holds an unknown key"},
+        {"space", withRun(ReplayKeys::Space | ReplayKeys::Up), "a run holds keys the game does not read"},
+        {"left and right", withRun(ReplayKeys::Left | ReplayKeys::Right),
+         "a run holds keys the game does not read"},
+        {"same keys twice", withRuns({{ReplayKeys::Up, 1}, {ReplayKeys::Up, 1}}),
+         "two runs in a row hold the same keys"},
+        {"ticket of another seed", withTicket("t1.24.1800000000." + std::string(64, 'a')),
+         "the replay's ticket is not one for its seed"},
+        {"no ticket's shape", withTicket("t1.23.1800000000." + std::string(63, 'a')),
+         "the replay's ticket is not one for its seed"},
+        {"ticket past its bound", withTicket(std::string(129, 't')),
+         "the replay's ticket is longer than allowed"},
         {"longer than allowed", tooLong, "the replay is longer than allowed"},
         {"tick count", wrongCount, "the replay's tick count disagrees with its runs"},
         {"trailing", trailing, "the replay is followed by other bytes"},

@@ -4,10 +4,12 @@
 
 #include "platform/platform.h"
 #include "protocol/fnv1a.h"
+#include "protocol/seed_ticket.h"
 
 namespace {
 
 constexpr char Magic[4] = {'F', 'R', 'R', 'P'};
+constexpr std::uint8_t FirstFormatVersion = 1;
 
 void putNumber(std::vector<std::uint8_t>& out, std::uint32_t value) {
     while (value >= 0x80) {
@@ -62,9 +64,29 @@ bool fail(std::string& error, const char* what) {
     return false;
 }
 
+// The ticket's length, already read and within its bound, then its bytes.
+bool readTicket(Reader& in, std::uint32_t length, std::string& ticket) {
+    ticket.resize(length);
+    for (char& c : ticket) {
+        std::uint8_t b = 0;
+        if (!in.byte(b)) return false;
+        c = static_cast<char>(b);
+    }
+    return true;
+}
+
 }  // namespace
 
+std::uint8_t keysTheGameReads(std::uint8_t keys) {
+    using namespace ReplayKeys;
+    std::uint8_t read = keys & (Left | Right | Up | Down);
+    if ((read & Right) != 0) read = static_cast<std::uint8_t>(read & ~Left);
+    if ((read & Down) != 0) read = static_cast<std::uint8_t>(read & ~Up);
+    return read;
+}
+
 void Replay::record(std::uint8_t keys) {
+    keys = keysTheGameReads(keys);
     if (!runs.empty() && runs.back().keys == keys)
         ++runs.back().ticks;
     else
@@ -87,6 +109,8 @@ std::vector<std::uint8_t> encodeReplay(const Replay& replay) {
     out.push_back(ReplayFormatVersion);
     putNumber(out, replay.rulesVersion);
     putFixed(out, replay.seed);
+    putNumber(out, static_cast<std::uint32_t>(replay.ticket.size()));
+    out.insert(out.end(), replay.ticket.begin(), replay.ticket.end());
     putNumber(out, static_cast<std::uint32_t>(replay.runs.size()));
     for (const KeyRun& run : replay.runs) {
         out.push_back(run.keys);
@@ -104,25 +128,42 @@ bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, s
     Reader in(bytes + sizeof Magic, size - sizeof Magic);
     std::uint8_t format = 0;
     if (!in.byte(format)) return fail(error, "the replay ends before its format version");
-    if (format != ReplayFormatVersion) return fail(error, "the replay's format version is unknown");
-    std::uint32_t runCount = 0;
-    if (!in.number(replay.rulesVersion) || !in.fixed(replay.seed) || !in.number(runCount))
+    if (format < FirstFormatVersion || format > ReplayFormatVersion)
+        return fail(error, "the replay's format version is unknown");
+    std::uint32_t ticketLength = 0;
+    if (!in.number(replay.rulesVersion) || !in.fixed(replay.seed) ||
+        (format > FirstFormatVersion && !in.number(ticketLength)))
         return fail(error, "the replay ends in its header");
+    if (ticketLength > MaxSeedTicketLength) return fail(error, "the replay's ticket is longer than allowed");
+    if (!readTicket(in, ticketLength, replay.ticket)) return fail(error, "the replay ends in its header");
+    SeedTicket ticket;
+    if (!replay.ticket.empty() && (!parseSeedTicket(replay.ticket, ticket) || ticket.seed != replay.seed))
+        return fail(error, "the replay's ticket is not one for its seed");
+    std::uint32_t runCount = 0;
+    if (!in.number(runCount)) return fail(error, "the replay ends in its header");
     if (runCount > MaxReplayTicks) return fail(error, "the replay has more runs than ticks allowed");
     std::uint64_t ticks = 0;
+    std::uint8_t previousKeys = 0;
     for (std::uint32_t i = 0; i < runCount; ++i) {
         KeyRun run;
         std::uint32_t more = 0;
         if (!in.byte(run.keys) || !in.number(more)) return fail(error, "the replay ends in its runs");
         if ((run.keys & ~ReplayKeys::All) != 0) return fail(error, "a run holds an unknown key");
+        if (format > FirstFormatVersion && keysTheGameReads(run.keys) != run.keys)
+            return fail(error, "a run holds keys the game does not read");
         // One form per game: a run goes on for as long as the keys stay the same.
-        if (!replay.runs.empty() && replay.runs.back().keys == run.keys)
-            return fail(error, "two runs in a row hold the same keys");
+        if (i > 0 && previousKeys == run.keys) return fail(error, "two runs in a row hold the same keys");
+        previousKeys = run.keys;
         run.ticks = more + 1;
         ticks += run.ticks;
         if (more == UINT32_MAX || ticks > MaxReplayTicks)
             return fail(error, "the replay is longer than allowed");
-        replay.runs.push_back(run);
+        // The first version's keys as the game reads them, which may join a run to the one before.
+        run.keys = keysTheGameReads(run.keys);
+        if (!replay.runs.empty() && replay.runs.back().keys == run.keys)
+            replay.runs.back().ticks += run.ticks;
+        else
+            replay.runs.push_back(run);
     }
     if (!in.number(replay.tickCount) || !in.fixed(replay.endChecksum))
         return fail(error, "the replay ends before its end checksum");
@@ -141,13 +182,6 @@ bool unpackReplay(const std::uint8_t* file, std::size_t size, Replay& replay, st
     if (!platform::inflateBytes(file, size, MaxReplayBytes, bytes))
         return fail(error, "the replay file is damaged or inflates past its bound");
     return decodeReplay(bytes.data(), bytes.size(), replay, error);
-}
-
-std::uint64_t replayKey(const Replay& replay) {
-    const std::vector<std::uint8_t> bytes = encodeReplay(replay);
-    Fnv1a64 hash;
-    hash.add(bytes.data(), bytes.size());
-    return hash.hash();
 }
 
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height) {

@@ -1,7 +1,8 @@
-// A game as it was played: the seed the World drew and the keys the keyboard
-// read in every tick, with the rules version it was played under and the
-// checksum of its last picture. The rules are deterministic, so these replay the
-// game exactly. Stored as a small binary of the game's own (see encodeReplay).
+// A game as it was played: the seed the World drew (or was dealt, with the
+// service's ticket for it) and the keys the keyboard read in every tick, with
+// the rules version it was played under and the checksum of its last picture.
+// The rules are deterministic, so these replay the game exactly. Stored as a
+// small binary of the game's own (see encodeReplay).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,11 @@ constexpr std::uint8_t Space = 16;
 constexpr std::uint8_t All = 31;
 }  // namespace ReplayKeys
 
+// The keys as the game reads them: of two opposite keys right and down win, and
+// space steers nothing. What a replay records, so that keys which change nothing
+// in the game make no other replay.
+std::uint8_t keysTheGameReads(std::uint8_t keys);
+
 // So many ticks in a row with the same keys.
 struct KeyRun {
     std::uint8_t keys = 0;
@@ -33,12 +39,15 @@ struct KeyRun {
 struct Replay {
     std::uint32_t rulesVersion = RulesVersion;
     std::uint32_t seed = 0;
+    // The service's ticket the seed came with (protocol/seed_ticket.h), as it was
+    // received; empty when the game plays on a seed of its own.
+    std::string ticket;
     std::vector<KeyRun> runs;
     std::uint32_t tickCount = 0;    // the ticks of all runs
     std::uint32_t endChecksum = 0;  // of the last picture composed; 0 while unknown
     bool operator==(const Replay&) const = default;
 
-    // One more tick with `keys` held.
+    // One more tick with `keys` held, recorded as the game reads them.
     void record(std::uint8_t keys);
 };
 
@@ -65,21 +74,27 @@ constexpr std::uint32_t MaxReplayTicks = 3 * 60 * 60 * 50;
 //   format version          1 byte, ReplayFormatVersion
 //   rules version           unsigned LEB128
 //   seed                    4 bytes, little-endian
+//   ticket                  from version 2: its length as unsigned LEB128 (at
+//                           most MaxSeedTicketLength), then its bytes
 //   run count               unsigned LEB128
-//   runs                    per run: the keys byte (bits as ReplayKeys), then the
+//   runs                    per run: the keys byte (bits as ReplayKeys; from
+//                           version 2 only keys the game reads), then the
 //                           ticks less one as unsigned LEB128
 //   tick count              unsigned LEB128, the sum of the runs' ticks
 //   end checksum            4 bytes, little-endian
-// A LEB128 number takes at most 5 bytes and fits 32 bits.
-constexpr std::uint8_t ReplayFormatVersion = 1;
+// A LEB128 number takes at most 5 bytes and fits 32 bits. Version 1 had no
+// ticket and recorded every key queried (space, both keys of a pair).
+constexpr std::uint8_t ReplayFormatVersion = 2;
 
 std::vector<std::uint8_t> encodeReplay(const Replay& replay);
 
 // Reads the binary form strictly: false, with what is wrong in `error`, unless
-// the bytes are exactly one replay of a known format version, every run has at
-// least one tick and known keys only and other keys than the run before, and
-// the tick count agrees and is within
-// MaxReplayTicks. The rules version is read as it stands: who plays it checks it.
+// the bytes are exactly one replay of a known format version, its ticket (when
+// it has one) is one for its seed, every run has at least one tick and keys the
+// format holds and other keys than the run before, and the tick count agrees and
+// is within MaxReplayTicks. A version 1 replay is read as the game reads its
+// keys, runs that become alike joined: the same game in the form this version
+// writes. The rules version is read as it stands: who plays it checks it.
 bool decodeReplay(const std::uint8_t* bytes, std::size_t size, Replay& replay, std::string& error);
 
 // The largest replay file read, and the most its binary form may inflate to: a
@@ -92,10 +107,6 @@ std::vector<std::uint8_t> packReplay(const Replay& replay);
 
 // False, with what is wrong in `error`, unless `file` is a packed replay within the bounds.
 bool unpackReplay(const std::uint8_t* file, std::size_t size, Replay& replay, std::string& error);
-
-// The same for the same game, however it was packed (FNV-1a over the binary form,
-// which has one form per game): tells a game sent twice.
-std::uint64_t replayKey(const Replay& replay);
 
 // FNV-1a over the visible pixels of a picture, row by row.
 std::uint32_t pictureChecksum(const std::uint8_t* pixels, int stride, int width, int height);

@@ -2,8 +2,6 @@
 // The program waits in here for the player, suspended between looks; the page
 // queues the dialog's commands meanwhile: its buttons, Enter (the focused or the
 // default button) and Escape (command 2, which the procedure may ignore).
-#include <emscripten.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/text_copy.h"
 #include "platform/web/game_window.h"
+#include "platform/web/page_calls.h"
 #include "platform/web/page_text.h"
 #include "platform/web/template_reading.h"
 
@@ -52,19 +51,6 @@ std::string describe(const formats::DialogTemplate& layout) {
 }
 
 }  // namespace
-
-EM_JS(void, frostoOpenDialog, (const char* description),
-      { Module.frostoPage.openDialog(JSON.parse(UTF8ToString(description))); });
-// The next command of the dialog, or -1 when none is queued.
-EM_JS(int, frostoDialogCommand, (), { return Module.frostoPage.dialogCommand(); });
-EM_JS(void, frostoCloseDialog, (), { Module.frostoPage.closeDialog(); });
-EM_JS(void, frostoSetDialogTitle, (const char* text),
-      { Module.frostoPage.setDialogTitle(UTF8ToString(text)); });
-EM_JS(void, frostoSetControlText, (int id, const char* text),
-      { Module.frostoPage.setControlText(id, UTF8ToString(text)); });
-// A malloc'ed UTF-8 copy of the control's text; null for a control the dialog lacks.
-EM_JS(char*, frostoControlText, (int id),
-      { return Module.frostoPage.copyForProgram(Module.frostoPage.controlText(id)); });
 
 namespace {
 

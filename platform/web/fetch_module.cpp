@@ -3,13 +3,12 @@
 // post to), a redirect never followed. The program is suspended while the
 // exchange runs; the page keeps drawing meanwhile. At most ReplyLimit bytes of
 // the reply are kept; an exchange that takes longer than TotalTimeoutMs fails.
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/web/page_calls.h"
 
 namespace {
 
@@ -34,18 +33,6 @@ int internetHandle = 0;
 int connectionHandle = 0;
 
 }  // namespace
-
-// Fills `reply` (at most `limit` bytes) and returns the HTTP status; a redirect is
-// 302, whatever its own number, since the browser keeps that from the page. A
-// negative result is a failure: -1 the peer could not be reached, -2 too slow.
-EM_ASYNC_JS(int, frostoFetch,
-            (const char* verb, const char* object, const char* headers, const char* body, int bodyLength,
-             char* reply, int limit, int* replyLength, int timeoutMs),
-            {
-                return await Module.frostoPage.post(
-                    UTF8ToString(verb), UTF8ToString(object), UTF8ToString(headers),
-                    HEAPU8.slice(body, body + bodyLength), reply, limit, replyLength, timeoutMs);
-            });
 
 namespace {
 

@@ -1,22 +1,16 @@
 // The browser program has no files of its own. What it reads are the page's: the
 // .wasm bytes the page loaded, so that the fingerprint is taken over the build the
 // player runs, and a replay from the boards that the page fetched to be watched.
-#include <emscripten.h>
-
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/web/page_calls.h"
 
 namespace {
 
 constexpr const char* ProgramPath = "frosto.wasm";
 
 }  // namespace
-
-// The size of the page's file `name`, or -1 when it has none by that name.
-EM_JS(double, frostoFileSize, (const char* name), { return Module.frostoPage.fileSize(UTF8ToString(name)); });
-EM_JS(void, frostoCopyFile, (const char* name, std::uint8_t* into),
-      { HEAPU8.set(Module.frostoPage.file(UTF8ToString(name)), into); });
 
 namespace platform {
 

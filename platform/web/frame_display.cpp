@@ -2,14 +2,13 @@
 // the scale the page can show, and put on the canvas one device pixel for one
 // canvas pixel, so that the browser never smooths it. Only the rows that changed
 // since the last frame are put there; an unchanged frame costs a comparison.
-#include <emscripten.h>
-
 #include <vector>
 
 #include "platform/frame_changes.h"
 #include "platform/frame_scaler.h"
 #include "platform/platform.h"
 #include "platform/web/game_window.h"
+#include "platform/web/page_calls.h"
 
 struct platform::PaintContext {};
 
@@ -25,17 +24,6 @@ constexpr platform::PixelLayout CanvasLayout{0, 8, 16};
 constexpr std::uint32_t Opaque = 0xFF000000u;
 
 }  // namespace
-
-// The largest whole scale at which the picture fits the page's area in device
-// pixels, or the scale asked for when one was.
-EM_JS(int, frostoPictureScale, (int width, int height, int asked),
-      { return Module.frostoPage.pictureScale(width, height, asked); });
-EM_JS(void, frostoFramePresented, (), { Module.frostoPage.framePresented(); });
-// Rows `top` up to `top + rows` of the scaled picture onto the canvas.
-EM_JS(void, frostoShowPicture, (const std::uint32_t* pixels, int width, int height, int top, int rows), {
-    Module.frostoPage.showPicture(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width,
-                                  height, top, rows);
-});
 
 namespace platform {
 

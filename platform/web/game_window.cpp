@@ -2,11 +2,10 @@
 // template, and the canvas below it.
 #include "platform/web/game_window.h"
 
-#include <emscripten.h>
-
 #include <string>
 
 #include "platform/web/menu_bar.h"
+#include "platform/web/page_calls.h"
 #include "platform/web/page_text.h"
 
 namespace {
@@ -17,9 +16,6 @@ int width = 0;
 int height = 0;
 
 }  // namespace
-
-EM_JS(void, frostoOpenWindow, (const char* title, const char* menu, int width, int height),
-      { Module.frostoPage.openWindow(UTF8ToString(title), JSON.parse(UTF8ToString(menu)), width, height); });
 
 namespace web {
 

@@ -1,10 +1,9 @@
 // The page's events for the game: menu commands, queued by the page while the
 // program runs or is suspended. While the page is hidden or a menu of the bar is
 // open the pump waits in here, so the game stands still meanwhile.
-#include <emscripten.h>
-
 #include "platform/platform.h"
 #include "platform/web/game_window.h"
+#include "platform/web/page_calls.h"
 
 namespace {
 
@@ -13,16 +12,6 @@ int quitCode = 0;
 constexpr unsigned HoldPollMs = 50;
 
 }  // namespace
-
-EM_JS(int, frostoEventsWaiting, (), { return Module.frostoPage.eventsWaiting(); });
-EM_JS(int, frostoPageHidden, (), { return document.hidden ? 1 : 0; });
-EM_JS(int, frostoHolding, (), { return Module.frostoPage.holding() ? 1 : 0; });
-// The next menu command, or 0 when none is queued.
-EM_JS(int, frostoNextCommand, (), { return Module.frostoPage.nextCommand(); });
-EM_JS(void, frostoEnded, (int code), { Module.frostoPage.ended(code); });
-// Suspends the program until the page hears something: a key, a touch, a menu
-// command, a new size, the tab shown or hidden.
-EM_ASYNC_JS(void, frostoNextEvent, (), { await Module.frostoPage.nextEvent(); });
 
 namespace platform {
 

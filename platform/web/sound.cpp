@@ -1,13 +1,9 @@
 // The sounds through WebAudio. Browsers let a page sound only after the player
 // has touched it, so until the first key or touch the game goes on in silence;
 // a sound played to its end is waited for by its length either way.
-#include <emscripten.h>
-
 #include "platform/platform.h"
 #include "platform/wave_length.h"
-
-EM_JS(void, frostoPlayWave, (int id, const std::uint8_t* data, std::size_t size),
-      { Module.frostoPage.playWave(id, HEAPU8.slice(data, data + size)); });
+#include "platform/web/page_calls.h"
 
 namespace platform {
 

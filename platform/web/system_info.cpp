@@ -1,13 +1,7 @@
 // What the browser program tells of its machine, its debug lines and its output.
-#include <emscripten.h>
-
 #include "platform/platform.h"
+#include "platform/web/page_calls.h"
 #include "platform/web/page_text.h"
-
-EM_JS(void, frostoConsoleLine, (const char* text), {
-    const line = UTF8ToString(text);
-    console.log(line.endsWith("\n") ? line.slice(0, -1) : line);
-});
 
 namespace platform {
 

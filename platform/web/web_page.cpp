@@ -1,10 +1,7 @@
 // A web page opens in a new tab of the player's browser; the game goes on.
-#include <emscripten.h>
-
 #include "platform/platform.h"
+#include "platform/web/page_calls.h"
 #include "platform/web/page_text.h"
-
-EM_JS(void, frostoOpenTab, (const char* url), { Module.frostoPage.openTab(UTF8ToString(url)); });
 
 namespace platform {
 

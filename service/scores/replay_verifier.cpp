@@ -19,7 +19,7 @@ namespace service {
 
 namespace {
 
-// "played ended=1 score=250 ... key=..." as names and values.
+// "played ended=1 score=250 ... ticket=-" as names and values.
 std::map<std::string, std::string> valuesOf(std::string_view words) {
     std::map<std::string, std::string> values;
     while (!words.empty()) {
@@ -34,7 +34,7 @@ std::map<std::string, std::string> valuesOf(std::string_view words) {
 }
 
 ReplayVerdict refused(std::string reason) {
-    return {false, std::move(reason), 0, ""};
+    return {false, std::move(reason), 0, "", ""};
 }
 
 // Both ends of a pipe, closed when it goes; never copied.
@@ -132,9 +132,11 @@ ReplayVerdict judgeReplay(std::string_view line, std::int32_t score, std::int32_
         if (!number) return refused("the replay could not be played");
         n[name] = *number;
     }
-    const auto key = values.find("key");
-    if (key == values.end() || key->second.size() != 16) return refused("the replay could not be played");
-    if (n["ended"] != 1) return refused("the replay stops before its game ends");
+    const auto opening = values.find("opening");
+    const auto ticket = values.find("ticket");
+    if (opening == values.end() || opening->second.size() != 16 || ticket == values.end())
+        return refused("the replay could not be played");
+    // A game left during play counts with the score it had at the replay's last tick.
     if (n["spare"] != 0) return refused("the replay goes on after its game has ended");
     if (n["checksum"] != 1) return refused("the replay's game does not end on the picture it names");
     if (n["score"] != score)
@@ -145,7 +147,8 @@ ReplayVerdict judgeReplay(std::string_view line, std::int32_t score, std::int32_
     if (elapsedMs < played - slack || elapsedMs > played + slack)
         return refused("a playing time of " + std::to_string(elapsedMs) + " ms for a replay of " +
                        std::to_string(played) + " ms");
-    return {true, "", static_cast<std::int32_t>(n["level"]), key->second};
+    return {true, "", static_cast<std::int32_t>(n["level"]), opening->second,
+            ticket->second == "-" ? "" : ticket->second};
 }
 
 ProcessReplayVerifier::ProcessReplayVerifier(std::string program, unsigned workers,

@@ -16,7 +16,8 @@ struct ReplayVerdict {
     bool verified = false;
     std::string reason;      // why not, when not
     std::int32_t level = 0;  // the level the game reached, when it was played
-    std::string key;         // the game's own, however its file was packed: tells a game sent again
+    std::string key;     // the game's opening (OpeningKey), however it was packed: tells a game sent again
+    std::string ticket;  // the seed's ticket the replay names; empty for a seed of the game's own
 };
 
 // What the score desk asks, whatever plays the replays.

@@ -22,13 +22,15 @@ public:
         try {
             pqxx::nontransaction work(connection_);
             const pqxx::result result = work.exec_params(sql, pqxx::prepare::make_dynamic_params(values));
+            auto columns = std::make_shared<std::vector<std::string>>();
+            for (pqxx::row::size_type column = 0; column < result.columns(); ++column)
+                columns->emplace_back(result.column_name(column));
             std::vector<SqlRow> rows;
             for (const auto& found : result) {
-                SqlRow row;
-                for (const auto& field : found) {
-                    row.emplace_back(field.is_null() ? SqlValue() : SqlValue(field.c_str()));
-                }
-                rows.push_back(std::move(row));
+                std::vector<SqlValue> values;
+                for (const auto& field : found)
+                    values.emplace_back(field.is_null() ? SqlValue() : SqlValue(field.c_str()));
+                rows.emplace_back(columns, std::move(values));
             }
             return rows;
         } catch (const pqxx::sql_error& problem) {

@@ -40,23 +40,27 @@ public:
                               : sqlite3_bind_null(statement, index);
             if (result != SQLITE_OK) fail("bind");
         }
+        const int columnCount = sqlite3_column_count(statement);
+        auto columns = std::make_shared<std::vector<std::string>>();
+        for (int column = 0; column < columnCount; ++column)
+            columns->emplace_back(sqlite3_column_name(statement, column));
         std::vector<SqlRow> rows;
         for (;;) {
             const int step = sqlite3_step(statement);
             if (step == SQLITE_DONE) break;
             if (step != SQLITE_ROW) fail("run");
-            SqlRow row;
-            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            std::vector<SqlValue> values;
+            for (int column = 0; column < columnCount; ++column) {
                 const auto* text = sqlite3_column_text(statement, column);
                 if (text) {
-                    row.emplace_back(
+                    values.emplace_back(
                         std::string(reinterpret_cast<const char*>(text),
                                     static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
                 } else {
-                    row.emplace_back(std::nullopt);
+                    values.emplace_back(std::nullopt);
                 }
             }
-            rows.push_back(std::move(row));
+            rows.emplace_back(columns, std::move(values));
         }
         return rows;
     }

@@ -1,8 +1,9 @@
 // Two service instances on one PostgreSQL behind haproxy with the example
 // configuration (service/deploy/haproxy.cfg): the pages over TLS, a board each keeps
 // refreshed after a score and the pages' rate counted over both, the game's form over
-// plain HTTP spread over both, and one instance killed mid-load: every form that was
-// answered "0" is in the database.
+// plain HTTP spread over both, a client's made-up address ignored, a hung instance
+// left out, and one instance killed mid-load: every form that was answered "0" is in the
+// database.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,8 +14,9 @@
 
 #include "protocol/score_protocol.h"
 #include "service/members/member_rules.h"
+#include "service/storage/boards_version.h"
 #include "service/storage/postgres_connection.h"
-#include "service/storage/sql_storage.h"
+#include "service/storage/storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -85,11 +87,11 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     // served are counted.
     int pagesRead = 0;
     const auto firstPage = std::chrono::steady_clock::now();
-    const auto securePage = [&] {
+    const auto securePage = [&](const httplib::Headers& headers = {}) {
         httplib::SSLClient secure("127.0.0.1", tlsPort);
         secure.enable_server_certificate_verification(false);
         secure.set_read_timeout(20s);
-        auto page = secure.Get("/");
+        auto page = secure.Get("/", headers);
         pagesRead += page && page->status == 200;
         return page;
     };
@@ -145,6 +147,33 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     EXPECT_LE(pagesRead, 40 + 2 * 4 + 40 / 60.0 * reading.count() + 1);
     EXPECT_GT(pagesRead, 30);
 
+    // A client cannot choose the address it is counted by: past the allowance, pages that
+    // name made-up addresses, each of which would have an allowance of its own, get no more
+    // than the tenth each instance may have yet to tell; no log holds those addresses.
+    int forgedRead = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const auto forged = securePage({{"X-Forwarded-For", "203.0.113." + std::to_string(i)}});
+        ASSERT_TRUE(forged);
+        forgedRead += forged->status == 200;
+    }
+    EXPECT_LE(forgedRead, 2 * 4 + 1);
+    EXPECT_EQ(first->log().find("203.0.113."), std::string::npos);
+    EXPECT_EQ(second.log().find("203.0.113."), std::string::npos);
+
+    // An instance that hangs is out within 2 s: every form after that is answered in time.
+    second.freeze();
+    std::this_thread::sleep_for(2s);
+    httplib::Client hurried("127.0.0.1", plainPort);
+    hurried.set_read_timeout(2s);
+    for (int i = 0; i < 6; ++i) {
+        const GameFields fields{.email = "spelare5@example.se", .score = 5, .elapsedMs = 1000 + i};
+        const auto reply = hurried.Post(ScoreFormPath, fields.body(), "application/x-www-form-urlencoded");
+        EXPECT_TRUE(reply && reply->body == "0") << i;
+    }
+    second.thaw();
+    // Back in after two good checks.
+    std::this_thread::sleep_for(1500ms);
+
     // The game's forms over plain HTTP from four players at once; halfway, one instance dies.
     std::atomic<int> sent{0};
     std::mutex recordedMutex;
@@ -179,10 +208,10 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     const auto connection = openPostgresConnection(database.address());
     for (const GameFields& game : recorded) {
         const auto rows = connection->run(
-            "SELECT COUNT(*) FROM scores s JOIN members m ON m.id = s.member_id"
+            "SELECT COUNT(*) AS games FROM scores s JOIN members m ON m.id = s.member_id"
             " WHERE m.email_key = $1 AND s.score = $2 AND s.elapsed_ms = $3",
             {game.email, std::to_string(game.score), std::to_string(game.elapsedMs)});
-        EXPECT_EQ(rows.at(0).at(0).value_or(""), "1") << game.email << " " << game.score;
+        EXPECT_EQ(rows.at(0).text("games"), "1") << game.email << " " << game.score;
     }
 }
 

@@ -1,14 +1,10 @@
 // Connections that send nothing, or a header a byte at a time, as an attacker
 // holds them: the service keeps answering everyone else, closes them after their
 // deadlines, and bounds how many one address may hold.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "protocol/score_protocol.h"
+#include "service/tests/raw_connection.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -16,39 +12,6 @@ namespace service {
 namespace {
 
 using namespace servicetest;
-
-// A connection of the test's own to the service, from a loopback address of its choice.
-class RawConnection {
-public:
-    RawConnection(int port, const char* from = "127.0.0.1") : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &local.sin_addr);
-        ::bind(socket_, reinterpret_cast<const sockaddr*>(&local), sizeof local);
-        sockaddr_in service{};
-        service.sin_family = AF_INET;
-        service.sin_port = htons(static_cast<std::uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &service.sin_addr);
-        connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&service), sizeof service) == 0;
-    }
-    ~RawConnection() { ::close(socket_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    void send(const std::string& text) { ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL); }
-    // Whether the service closed the connection (it reads end of stream or a reset) within the time.
-    bool closedWithin(std::chrono::milliseconds time) {
-        pollfd wait{socket_, POLLIN, 0};
-        if (::poll(&wait, 1, static_cast<int>(time.count())) <= 0) return false;
-        char dropped[4096];
-        return ::recv(socket_, dropped, sizeof dropped, MSG_DONTWAIT) <= 0;
-    }
-
-private:
-    int socket_;
-    bool connected_ = false;
-};
 
 void addMember(const std::string& database) {
     const PasswordHasher hasher(testHashCost());
@@ -95,32 +58,42 @@ TEST(HeldConnectionsTest, IdleAndSlowConnectionsNeitherKeepOthersOutNorStay) {
     for (const auto& held : slow) ASSERT_TRUE(held->closedWithin(10s));
 }
 
-TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndInAll) {
+TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndAFullTableMakesRoom) {
     SqliteDatabase database;
     ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"},
                             {"FROSTO_SERVICE_CONNECTIONS", "5"},
                             {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "3"}});
     ASSERT_NE(service.port(), 0) << service.log();
     const auto heldFrom = [&](const char* address, int count) {
         std::vector<std::unique_ptr<RawConnection>> held;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             held.push_back(std::make_unique<RawConnection>(service.port(), address));
+            std::this_thread::sleep_for(20ms);  // in a known order
+        }
         return held;
     };
     auto first = heldFrom("127.0.0.2", 3);
     RawConnection fourthFromFirst(service.port(), "127.0.0.2");
     EXPECT_TRUE(fourthFromFirst.closedWithin(5s));
     auto second = heldFrom("127.0.0.3", 2);
-    RawConnection pastAll(service.port(), "127.0.0.4");
-    EXPECT_TRUE(pastAll.closedWithin(5s));
-    for (const auto& held : first) EXPECT_FALSE(held->closedWithin(0ms));
 
-    // A connection given up makes room for another.
-    first.pop_back();
-    std::this_thread::sleep_for(200ms);
+    // The table is full: a new client is served at once, in the place of the one that waited longest.
+    const auto asked = std::chrono::steady_clock::now();
     const auto page = service.client().Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_TRUE(first[0]->closedWithin(1s));
+    for (std::size_t i = 1; i < first.size(); ++i) EXPECT_FALSE(first[i]->closedWithin(0ms)) << i;
+    for (const auto& held : second) EXPECT_FALSE(held->closedWithin(0ms));
+
+    httplib::Client metrics("127.0.0.1", service.metricsPort());
+    const auto counts = metrics.Get("/metrics");
+    ASSERT_TRUE(counts);
+    EXPECT_NE(counts->body.find("frosto_connections_total{outcome=\"evicted\"} 1\n"), std::string::npos)
+        << counts->body;
+    EXPECT_NE(counts->body.find("frosto_connections_total{outcome=\"refused\"} 1\n"), std::string::npos);
 }
 
 }  // namespace

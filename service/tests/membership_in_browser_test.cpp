@@ -103,7 +103,10 @@ TEST_F(MembershipInBrowserTest, AGameOfAnUnconfirmedMemberWaitsForTheMailedLinkA
     }
     EXPECT_NE(boards().find(NoRecruits), std::string::npos);
     EXPECT_EQ(databaseTextsWith(database.address(), "ny@example"), std::vector<std::string>{});
-    EXPECT_EQ(openSqliteConnection(database.address())->run("SELECT COUNT(*) FROM scores")[0][0], "1");
+    EXPECT_EQ(openSqliteConnection(database.address())
+                  ->run("SELECT COUNT(*) AS scores FROM scores")[0]
+                  .text("scores"),
+              "1");
 }
 
 }  // namespace

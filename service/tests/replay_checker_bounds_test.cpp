@@ -53,7 +53,7 @@ TEST_F(ReplayCheckerBoundsTest, TheFileGoesInWholeAndTheCheckersLineIsJudged) {
     const auto received = folder.path() / "received";
     ProcessReplayVerifier verifier(checker("cat > '" + received.string() +
                                            "'\necho 'played ended=1 score=250 level=2 ticks=3000 spare=0 "
-                                           "paused=0 checksum=1 key=00000000000000ff'\n"),
+                                           "paused=0 checksum=1 opening=00000000000000ff ticket=-'\n"),
                                    1, std::chrono::seconds(10));
     const std::vector<std::uint8_t> file(200000, 7);  // more than a pipe holds at once
     const ReplayVerdict verdict = verifier.verify(file, 250, 60000);

@@ -82,6 +82,7 @@ TEST_F(ReplayForgeryTest, EveryForgeryIsKeptOffTheBoardsWithItsReason) {
     cut.runs.resize(cut.runs.size() / 2);
     cut.tickCount = 0;
     for (const KeyRun& run : cut.runs) cut.tickCount += run.ticks;
+    cut.endChecksum = 0;  // as a game left during play sends it
     Replay random;
     seedRandom(99);
     for (int i = 0; i < 300; ++i) {
@@ -118,7 +119,7 @@ TEST_F(ReplayForgeryTest, EveryForgeryIsKeptOffTheBoardsWithItsReason) {
         {"the score raised by 5", raised, "replay: the replay's game ends with"},
         {"cut short",
          {.score = genuine.score, .elapsedMs = genuine.elapsedMs, .replay = formText(cut)},
-         "replay: the replay stops before its game ends"},
+         "replay: the replay's game ends with"},
         {"random keys",
          {.score = 5000, .elapsedMs = 200000, .replay = formText(random)},
          "replay: the replay"},

@@ -2,7 +2,7 @@
 // each refills over the minute up to its allowance.
 #include <gtest/gtest.h>
 
-#include "service/storage/sql_storage.h"
+#include "service/storage/storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

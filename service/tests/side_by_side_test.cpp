@@ -10,7 +10,8 @@
 
 #include "protocol/score_protocol.h"
 #include "service/members/member_rules.h"
-#include "service/storage/sql_storage.h"
+#include "service/storage/boards_version.h"
+#include "service/storage/storage.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

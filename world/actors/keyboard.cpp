@@ -25,11 +25,10 @@ void Keyboard::poll() {
     const bool up = (keys & ReplayKeys::Up) != 0;
     const bool down = (keys & ReplayKeys::Down) != 0;
     const bool space = (keys & ReplayKeys::Space) != 0;
-    // Of two opposite keys held together, right and down win.
+    // Of two opposite keys held together, right and down win (keysTheGameReads says the same).
     dx = right ? 1 : (left ? -1 : 0);
     dy = down ? 1 : (up ? -1 : 0);
     fire = space ? 1 : 0;
-    // What the platform answered, both keys of a pair included: playing it back
-    // answers the same queries the same way.
+    // Recorded as the game reads them: no actor reads fire, so space is not kept.
     if (recording != nullptr) recording->record(keys);
 }

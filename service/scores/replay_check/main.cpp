@@ -1,8 +1,9 @@
 // frosto_replay_check: plays the replay file given on standard input under the
 // game's own rules and writes one line of what came of it:
-//   played ended=0|1 score=N level=N ticks=N spare=N paused=MS checksum=0|1 key=N
-// (checksum 1: the last picture is the one the replay names; key: the game's
-// replayKey in hexadecimal, the same however the file was packed), or
+//   played ended=0|1 score=N level=N ticks=N spare=N paused=MS checksum=0|1 opening=HEX ticket=TICKET|-
+// (checksum 1: the last picture is the one the replay names, or, in a game the
+// replay stops during, names none; opening: the game's OpeningKey in hexadecimal,
+// the same however the file was packed; ticket: the seed's ticket, - for none), or
 //   refused REASON
 // when the file is no replay this service can play. The service runs it in a
 // process of its own per replay, with bounds on time and memory.
@@ -33,9 +34,14 @@ int main() {
         return refuse("the replay was played under rules this service does not know");
     const ReplayOutcome outcome = playReplay(replay);
     if (!outcome.assembled) return refuse("no game could be built to play it on");
-    std::printf("played ended=%d score=%d level=%d ticks=%u spare=%u paused=%u checksum=%d key=%016llx\n",
-                outcome.ended ? 1 : 0, outcome.score, outcome.level, outcome.ticks, outcome.spareTicks,
-                outcome.pausedMs, outcome.ended && outcome.endChecksum == replay.endChecksum ? 1 : 0,
-                static_cast<unsigned long long>(replayKey(replay)));
+    // A game left during play had drawn no end picture when its replay was taken.
+    const bool checksumHolds =
+        outcome.endChecksum == replay.endChecksum || (!outcome.ended && replay.endChecksum == 0);
+    // The ticket holds only "t", digits, dots and hexadecimal digits: the decoder saw to it.
+    std::printf(
+        "played ended=%d score=%d level=%d ticks=%u spare=%u paused=%u checksum=%d opening=%016llx ticket=%s\n",
+        outcome.ended ? 1 : 0, outcome.score, outcome.level, outcome.ticks, outcome.spareTicks,
+        outcome.pausedMs, checksumHolds ? 1 : 0, static_cast<unsigned long long>(outcome.opening),
+        replay.ticket.empty() ? "-" : replay.ticket.c_str());
     return 0;
 }
