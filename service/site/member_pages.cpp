@@ -1,6 +1,7 @@
 // The member's own page: the member's scores, a new password, the end of the membership.
 #include "service/members/member_rules.h"
 #include "service/operating/service_settings.h"
+#include "service/site/route_table.h"
 #include "service/site/web_pages.h"
 
 namespace service {

@@ -11,19 +11,13 @@
 #include "service/operating/whole_number.h"
 #include "service/site/leaderboard_page.h"
 #include "service/site/page_files.h"
+#include "service/site/route_table.h"
 
 namespace service {
 
 namespace {
 
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
-constexpr char NewPasswordPath[] = "/nyttlosenord/";
-constexpr char ConfirmationPath[] = "/bekrafta/";
-constexpr char RulesPath[] = "/regler/";
-constexpr char PrivacyPath[] = "/integritet/";
-constexpr char ReplayPath[] = "/repris/";
-// Where every browser looks for a site's icon, on these pages and on the game's.
-constexpr char FaviconPath[] = "/favicon.ico";
 
 // The field of a page's address that names what went well in the form before it.
 constexpr char DoneField[] = "klart";
@@ -177,51 +171,6 @@ WebPages::LoggedIn WebPages::logIn(const std::string& email, const std::string& 
     return {member, false};
 }
 
-const WebPages::Route WebPages::Routes[] = {
-    {{FrontPagePath, "GET"}, &WebPages::leaderboards},
-    {{MembershipPath, "GET"}, &WebPages::membershipForm},
-    {{MembershipPath, "POST"}, &WebPages::join},
-    {{ForgottenPasswordPath, "GET"}, &WebPages::forgottenPasswordForm},
-    {{ForgottenPasswordPath, "POST"}, &WebPages::sendPasswordReset},
-    {{NewPasswordPath, "GET"}, &WebPages::newPasswordForm},
-    {{NewPasswordPath, "POST"}, &WebPages::setNewPassword},
-    {{VersionPath, "GET"}, &WebPages::version},
-    {{ChallengePath, "GET"}, &WebPages::challengeForm},
-    {{ChallengePath, "POST"}, &WebPages::sendChallenge},
-    {{LibraryHelpPath, "GET"}, &WebPages::libraryHelp},
-    {{ConfirmationPath, "GET"}, &WebPages::confirmationForm},
-    {{ConfirmationPath, "POST"}, &WebPages::confirm},
-    {{RulesPath, "GET"}, &WebPages::rules},
-    {{PrivacyPath, "GET"}, &WebPages::privacy},
-    {{MemberPath, "GET"}, &WebPages::memberPage},
-    {{MemberPath, "POST"}, &WebPages::memberLogIn},
-    {{MemberPasswordPath, "POST"}, &WebPages::changePassword},
-    {{MemberEndPath, "GET"}, &WebPages::endMembershipForm},
-    {{MemberEndPath, "POST"}, &WebPages::endMembership},
-    {{MemberLogOutPath, "POST"}, &WebPages::memberLogOut},
-    {{ReplayPath, "GET", true}, &WebPages::replayFile},
-    {{FaviconPath, "GET"}, &WebPages::favicon},
-};
-
-const std::vector<WebRoute>& WebPages::routes() {
-    // Asked for every request: made once.
-    static const std::vector<std::string> files = [] {
-        std::vector<std::string> paths;
-        for (std::size_t i = 0; i < embeddedFileCount; ++i) {
-            if (!embeddedFiles[i].name.ends_with(".tpl"))
-                paths.push_back(std::string(FilesPath) + std::string(embeddedFiles[i].name));
-        }
-        return paths;
-    }();
-    static const std::vector<WebRoute> routes = [] {
-        std::vector<WebRoute> all;
-        for (const Route& route : Routes) all.push_back(route.at);
-        for (const std::string& path : files) all.push_back({path.c_str(), "GET"});
-        return all;
-    }();
-    return routes;
-}
-
 void WebPages::listeningOn(const std::string& host, int port) {
     if (settings_.publicUrl.empty()) publicUrl_ = "http://" + host + ":" + std::to_string(port);
 }
@@ -234,13 +183,11 @@ WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
                        false, 403);
     }
     std::string allowed;
-    for (const Route& route : Routes) {
-        if (!route.at.matches(request.path)) continue;
-        if (request.method == route.at.method) return (this->*route.handler)(request, now);
-        allowed += std::string(allowed.empty() ? "" : ", ") + route.at.method;
+    for (const Route& route : routes()) {
+        if (!route.page || !route.matches(request.path)) continue;
+        if (request.method == route.method) return (this->*route.page)(request, now);
+        allowed += std::string(allowed.empty() ? "" : ", ") + route.method;
     }
-    if (request.method == "GET" && request.path.starts_with(FilesPath))
-        return file(std::string_view(request.path).substr(std::size(FilesPath) - 1));
     if (!allowed.empty()) {
         WebResponse refused = statusPage(405);
         refused.headers.emplace_back("Allow", allowed == "GET" ? "GET, HEAD" : allowed);
@@ -254,10 +201,8 @@ std::optional<WebResponse> WebPages::withTrailingSlash(const WebRequest& request
     if (request.method != "GET" || request.path.empty() || request.path.back() == '/') return std::nullopt;
     // Only to a page's own address: a path the visitor made up is never sent on.
     const std::string path = request.path + "/";
-    const bool page = std::any_of(std::begin(Routes), std::end(Routes), [&](const Route& route) {
-        return !route.at.underneath && route.at.matches(path);
-    });
-    if (!page) return std::nullopt;
+    const Route* route = routeOf(path);
+    if (!route || route->reach != Reach::Exactly || !route->page) return std::nullopt;
     WebResponse moved;
     moved.status = 301;
     moved.contentType = "text/plain; charset=utf-8";
@@ -295,13 +240,19 @@ WebResponse WebPages::message(std::string_view title, std::string_view text, boo
 }
 
 WebResponse WebPages::leaderboards(const WebRequest&, std::int64_t now) {
-    WebResponse response;
-    response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
-    return response;
+    return boards_.page(storage_.boardsVersion(), now / SecondsPerDay, [&] {
+        WebResponse response;
+        response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
+        return response;
+    });
 }
 
 WebResponse WebPages::favicon(const WebRequest&, std::int64_t) {
     return file("favicon.ico");
+}
+
+WebResponse WebPages::builtInFile(const WebRequest& request, std::int64_t) {
+    return file(std::string_view(request.path).substr(std::size(FilesPath) - 1));
 }
 
 // A recorded score's replay, as the file the game plays with --replay.
