@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "service/site/form_guard.h"
+#include "service/basics/hex.h"
 
 namespace service {
 

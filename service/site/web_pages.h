@@ -43,7 +43,7 @@ constexpr char CommonPasswordRule[] =
 constexpr char NewPasswordField[] = "newpassword";
 constexpr char NewPasswordAgainField[] = "newpassword2";
 // How long the link that confirms a new member's address works.
-constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
+constexpr std::int64_t ConfirmationSeconds = 7 * SecondsPerDay;
 
 class WebPages {
 public:

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "service/site/form_guard.h"
+#include "service/basics/hex.h"
 #include "service/tests/pages_fixture.h"
 #include "tests/support/web_driver.h"
 

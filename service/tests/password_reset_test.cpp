@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "protocol/score_protocol.h"
+#include "service/basics/hex.h"
 #include "service/members/member_rules.h"
 #include "service/site/web_pages.h"
 #include "service/tests/service_test_support.h"
