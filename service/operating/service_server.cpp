@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "protocol/score_protocol.h"
+#include "protocol/seed_ticket.h"
 #include "service/http/access_log.h"
 #include "service/http/flood_guard.h"
 #include "service/http/http_server.h"
@@ -109,6 +110,7 @@ bool isPagePath(const std::string& path) {
 std::string routeOf(const HttpRequest& request) {
     if (request.path == ScoreFormPath) return "form";
     if (request.path == HealthPath) return "health";
+    if (request.path == SeedTicketPath) return "ticket";
     if (isPagePath(request.path)) return "page";
     return "other";
 }
@@ -221,6 +223,7 @@ struct ServiceServer::Parts final : HttpHandler {
             return scoreForm(request);
         }
         if (request.path == HealthPath) return health();
+        if (request.path == SeedTicketPath) return seedTicket(request);
         if (GameFiles::covers(request.path)) {
             if (request.method != "GET" && request.method != "HEAD")
                 return plainText(405, "Sidan tar inga formulär.");
@@ -229,6 +232,15 @@ struct ServiceServer::Parts final : HttpHandler {
         const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
         if (!known || !isPagePath(request.path)) return plainText(404, "Sidan finns inte.");
         return page(request);
+    }
+
+    // A game starting asks for its seed; each answer is a new one, never kept by a cache.
+    WebResponse seedTicket(const HttpRequest& request) {
+        if (request.method != "GET" && request.method != "HEAD")
+            return plainText(405, "Sidan tar inga formulär.");
+        WebResponse ticket = plainText(200, desk.dealTicket(secondsNow()));
+        ticket.headers.emplace_back("Cache-Control", "no-store");
+        return ticket;
     }
 
     static WebResponse refused(const HttpRequest& request, int status) {

@@ -104,6 +104,15 @@ constexpr const char* SchemaSteps[] = {
     // The level a verified game reached, as the service's own run of its replay saw it;
     // empty for the scores before, and for those with no replay played.
     R"(ALTER TABLE scores ADD COLUMN level INTEGER)",
+    // A game is one score, once, ever: what decides it (its opening, and a dealt game's
+    // ticket) is claimed by one score. (The replay keys kept before were of the replay's
+    // bytes; the games of those scores are claimed as the service plays them again.)
+    R"(CREATE TABLE game_claims (claim TEXT PRIMARY KEY, score_id RowRef NOT NULL REFERENCES scores(id)))",
+    // When the form came, beside the moment its score counts at (a dealt game's when it was dealt);
+    // empty for the scores before, which counted when they came.
+    R"(ALTER TABLE scores ADD COLUMN received_at BIGINT)",
+    // Played on a seed the service dealt, not on the game's own.
+    R"(ALTER TABLE scores ADD COLUMN dealt INTEGER NOT NULL DEFAULT 0)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {

@@ -31,16 +31,28 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 // the all-time board, the pages' shared flood guard and the level of a verified game came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
-    for (const char* undo :
-         {"ALTER TABLE scores DROP COLUMN level", "DROP TABLE read_buckets", "DROP TABLE all_time_bests",
-          "DROP TABLE verified_all_time_bests", "DROP INDEX scores_by_replay_key",
-          "DROP TABLE verified_bests", "ALTER TABLE scores DROP COLUMN verified",
-          "ALTER TABLE scores DROP COLUMN replay", "ALTER TABLE scores DROP COLUMN replay_key",
-          "ALTER TABLE suspect_forms DROP COLUMN replay", "DROP TABLE lasting_values",
-          "DROP TABLE daily_bests", "DROP TABLE boards_version", "DROP TABLE mail_queue",
-          "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
-          "ALTER TABLE members DROP COLUMN mailbox_key", "DROP TABLE form_buckets",
-          "UPDATE schema_version SET version = 6"})
+    for (const char* undo : {"DROP TABLE game_claims",
+                             "ALTER TABLE scores DROP COLUMN received_at",
+                             "ALTER TABLE scores DROP COLUMN dealt",
+                             "ALTER TABLE scores DROP COLUMN level",
+                             "DROP TABLE read_buckets",
+                             "DROP TABLE all_time_bests",
+                             "DROP TABLE verified_all_time_bests",
+                             "DROP INDEX scores_by_replay_key",
+                             "DROP TABLE verified_bests",
+                             "ALTER TABLE scores DROP COLUMN verified",
+                             "ALTER TABLE scores DROP COLUMN replay",
+                             "ALTER TABLE scores DROP COLUMN replay_key",
+                             "ALTER TABLE suspect_forms DROP COLUMN replay",
+                             "DROP TABLE lasting_values",
+                             "DROP TABLE daily_bests",
+                             "DROP TABLE boards_version",
+                             "DROP TABLE mail_queue",
+                             "DROP TABLE confirmations",
+                             "ALTER TABLE members DROP COLUMN confirmed_at",
+                             "ALTER TABLE members DROP COLUMN mailbox_key",
+                             "DROP TABLE form_buckets",
+                             "UPDATE schema_version SET version = 6"})
         connection->run(undo, {});
 }
 
@@ -48,12 +60,14 @@ void makeVersionSix(const SqliteDatabase& database) {
 void makeVersionBeforeLevels(const std::string& address) {
     const auto connection = address.starts_with("postgresql://") ? openPostgresConnection(address)
                                                                  : openSqliteConnection(address);
-    connection->run("ALTER TABLE scores DROP COLUMN level", {});
-    connection->run("UPDATE schema_version SET version = 34", {});
+    for (const char* undo : {"DROP TABLE game_claims", "ALTER TABLE scores DROP COLUMN received_at",
+                             "ALTER TABLE scores DROP COLUMN dealt", "ALTER TABLE scores DROP COLUMN level",
+                             "UPDATE schema_version SET version = 34"})
+        connection->run(undo, {});
 }
 
 ScoreReplay verifiedAt(std::int32_t level, const std::string& key) {
-    return {.verified = true, .file = "", .key = key, .level = level};
+    return {.verified = true, .file = "", .key = key, .level = level, .ticket = ""};
 }
 
 class OlderDatabaseTest : public ::testing::TestWithParam<const char*> {};
