@@ -26,6 +26,9 @@ struct HttpLimits {
     std::size_t connectionsPerClient = 64;
     std::size_t headerBytes = 8192;
     std::size_t bodyBytes = 16384;
+    // The one path whose bodies may be longer (the game's score form, which carries its replay).
+    std::string longBodyPath;
+    std::size_t longBodyBytes = 0;
     // The proxies in front: their connections are not bounded per address, and for
     // their requests the client is the last X-Forwarded-For address.
     std::vector<std::string> proxies;

@@ -18,6 +18,7 @@
 #include "service/http/worker_pool.h"
 #include "service/mail/mail_queue.h"
 #include "service/scores/score_desk.h"
+#include "service/scores/score_form_reader.h"
 #include "service/site/boards_cache.h"
 #include "service/site/game_files.h"
 #include "service/site/web_pages.h"
@@ -151,6 +152,8 @@ HttpLimits limitsOf(const ServiceSettings& settings) {
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
     limits.proxies = settings.proxies;
+    limits.longBodyPath = ScoreFormPath;
+    limits.longBodyBytes = MaxScoreFormBody;
     return limits;
 }
 
