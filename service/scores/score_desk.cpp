@@ -103,9 +103,9 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
         case GameRegistration::Outcome::Taken:
             break;
     }
+    if (!registration.sameOpening) return keepBack("ticket: the seed's ticket was used for another game");
     if (registration.holderId == member->id) return keepBack("sent again: the game is recorded already");
-    if (registration.sameOpening) return keepBack("replay: the game of another member");
-    return keepBack("ticket: the seed's ticket was used for another game");
+    return keepBack("replay: the game of another member");
 }
 
 }  // namespace service

@@ -17,7 +17,8 @@ std::vector<Standing> standingsOf(const std::vector<SqlRow>& rows) {
     std::vector<Standing> standings;
     for (const auto& row : rows)
         standings.push_back({row.text("email"), row.number("score"), row.number("recorded_at"),
-                             row.number("verified") == 1, row.number("dealt") == 1, row.number("replay_id"),
+                             row.number("verified") == 1,
+                             row.number("verified") == 1 && row.number("dealt") == 0, row.number("replay_id"),
                              row.isNull("level") ? 0 : smallNumber(row, "level")});
     return standings;
 }

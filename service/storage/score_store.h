@@ -77,7 +77,7 @@ struct Standing {
     std::int64_t value = 0;
     std::int64_t at = 0;        // when the score was recorded, or the latest recruit joined
     bool verified = true;       // a score whose replay the service played again
-    bool dealt = false;         // played on a seed the service dealt, not on the game's own
+    bool ownSeed = false;       // a verified game played on the game's own seed, not on one the service dealt
     std::int64_t replayId = 0;  // the score's replay (/repris/ID); 0 without one
     std::int32_t level = 0;     // the level the game reached, when its replay showed it; 0 when not known
 };

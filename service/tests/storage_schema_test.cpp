@@ -120,9 +120,9 @@ TEST_P(OlderDatabaseTest, ItsScoresStayOnTheBoardsWithAnEmptyLevelAndNewOnesShow
         allTime,
         std::regex(
             "<thead><tr><th>Plats</th><th>Medlem</th><th>Poäng</th><th>bana</th><th>Datum</th></tr></thead>\n<tbody>\n"
-            "<tr><td>1</td><td>gam…l@example.se</td><td>400</td><td data-rubrik=\"bana\">" +
+            "<tr><td>1</td><td>gam…l@example.se</td><td>400°</td><td data-rubrik=\"bana\">" +
             day + "<tr><td>2</td><td>b…@example.se</td><td>300\\*</td><td data-rubrik=\"bana\">" + day +
-            "<tr><td>3</td><td>n…@example.se</td><td>200</td><td data-rubrik=\"bana\">2" + day)))
+            "<tr><td>3</td><td>n…@example.se</td><td>200°</td><td data-rubrik=\"bana\">2" + day)))
         << allTime;
 }
 
