@@ -37,6 +37,18 @@ struct PlayedSound {
     std::uint32_t at;  // clock when it started
 };
 const std::vector<PlayedSound>& sounds();
+// From now on sounds also go to a stand-in sound device, kept as the desktop's is
+// (opened for a sound, closed as soon as it is silent, off the program's thread),
+// whose every close takes `closeMs`: of the clock when the program's own thread
+// closes it, of real time on any other.
+void useSoundDevice(std::uint32_t closeMs);
+struct SoundDeviceRecord {
+    int opens = 0;
+    int closes = 0;
+    int closesOnProgramThread = 0;
+    std::vector<int> started;  // the waves it played, in order
+};
+SoundDeviceRecord soundDevice();
 
 // ---- Resources: extra ones for tests, found before the embedded ones.
 void addResource(platform::ResourceType type, const platform::ResourceName& name,
@@ -52,6 +64,7 @@ struct PresentedFrame {
     std::uint32_t at = 0;
 };
 std::size_t presentCount();
+std::uint32_t presentedAt(std::size_t index);    // the clock when that frame was presented
 std::uint32_t frameChecksum(std::size_t index);  // FNV-1a of the indices of every presented frame
 const PresentedFrame& lastFrame();               // only valid when presentCount() > 0
 int paletteRealisations();
@@ -122,6 +135,25 @@ void setEnvironmentVariable(const std::string& name, const std::string& value);
 void unsetEnvironmentVariable(const std::string& name);
 const std::vector<std::string>& startupErrors();
 const std::string& standardOutput();  // everything written to it, in order
+
+// ---- Seed requests: by default nobody answers them and nothing leaves the
+// process, as with a service that is down; each request is out for
+// platform::SeedRequestTimeoutMs of the clock and then fails.
+struct SeedRequest {
+    std::string host;
+    std::uint16_t port = 0;
+    std::string path;
+    std::uint32_t at = 0;  // clock when it was made
+};
+const std::vector<SeedRequest>& seedRequests();
+// Every later request is answered with `reply`, the body of an HTTP 200
+// answer, `delayMs` of the clock after it was made; a delay past the request's
+// bound is no answer.
+void answerSeedRequests(std::string reply, std::uint32_t delayMs);
+// Every later request goes to its host for real (a service the test started),
+// and what the host answers counts `delayMs` of the clock after it was made:
+// the backend asks it then, and waits for it in real time, within the bound.
+void sendSeedRequests(std::uint32_t delayMs);
 
 // ---- Run-time libraries: by default "WinINet" is the curl-backed HTTP module.
 // A test may put a library of its own under a name, with its function table.

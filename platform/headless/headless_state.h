@@ -4,11 +4,14 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/sound_keeper.h"
 
 namespace headless::detail {
 
@@ -31,6 +34,19 @@ struct ScheduledAction {
     std::function<void()> action;
 };
 
+// How the seed requests are answered, and the one that is out.
+struct SeedAnswers {
+    bool network = false;
+    std::optional<std::string> reply;  // scripted; none: nobody answers
+    std::uint32_t delayMs = 0;
+};
+struct OutSeedRequest {
+    SeedRequest request;
+    SeedAnswers answers;
+};
+
+struct SoundDeviceLog;
+
 struct State {
     std::uint32_t clock = 0;
     std::uint32_t readStep = 1;
@@ -41,11 +57,14 @@ struct State {
     std::array<bool, 6> pressed{};
 
     std::vector<PlayedSound> sounds;
+    std::shared_ptr<SoundDeviceLog> soundDeviceLog;
+    std::unique_ptr<platform::SoundKeeper> soundKeeper;  // after the log: it goes first
 
     std::vector<ExtraResource> extraResources;
     std::vector<std::pair<platform::ResourceType, int>> hiddenResources;
 
     std::vector<std::uint32_t> frameChecksums;
+    std::vector<std::uint32_t> presentTimes;
     PresentedFrame lastFrame;
     int paletteRealisations = 0;
 
@@ -66,6 +85,9 @@ struct State {
     std::vector<DialogRecord> dialogs;
 
     std::vector<std::string> openedPages;
+    std::vector<SeedRequest> seedRequests;
+    SeedAnswers seedAnswers;
+    std::optional<OutSeedRequest> outSeedRequest;
     std::string executablePath;
     int processorType = 8664;
     std::vector<std::string> debugLines;

@@ -11,10 +11,12 @@
 #include "service/http/web_exchange.h"
 #include "service/http/worker_pool.h"
 #include "service/mail/mailer.h"
+#include "service/members/login_guard.h"
 #include "service/members/member_session.h"
 #include "service/members/password_hasher.h"
 #include "service/operating/service_settings.h"
 #include "service/scores/competition.h"
+#include "service/site/boards_cache.h"
 #include "service/site/form_guard.h"
 #include "service/site/page_templates.h"
 #include "service/storage/storage.h"
@@ -26,30 +28,17 @@ constexpr std::int64_t PasswordResetSeconds = 3600;
 // How many asked-for resets may wait for their turn; past that the page asks the visitor to come back.
 constexpr std::size_t MaxWaitingResets = 64;
 constexpr std::size_t MaxChallengedFriends = 3;
-// The style sheet and the pictures, by their names under this path.
-constexpr char FilesPath[] = "/filer/";
-// The member's own page, and what it posts to.
-constexpr char MemberPath[] = "/medlem/";
-constexpr char MemberPasswordPath[] = "/medlem/losenord/";
-constexpr char MemberEndPath[] = "/medlem/avsluta/";
-constexpr char MemberLogOutPath[] = "/medlem/logga-ut/";
 // What a new password must be, as the pages tell it.
 constexpr char PasswordRule[] =
-    "Lösenordet ska vara 6 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
+    "Lösenordet ska vara 8 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
+// What a login held back by guessing for its address says.
+constexpr char HeldBackLogin[] =
+    "Någon har prövat fel lösenord för den adressen många gånger på kort tid, så inloggningen får vänta. "
+    "Försök igen om en stund (högst en timme), eller från en dator där du loggat in förut.";
+constexpr char CommonPasswordRule[] =
+    "Det lösenordet är ett av dem som prövas först av den som gissar. Välj ett som är svårare att gissa.";
 // How long the link that confirms a new member's address works.
 constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
-
-// A page's path and the method it answers to.
-struct WebRoute {
-    const char* path;
-    const char* method;       // "GET" or "POST"
-    bool underneath = false;  // also every path below it: the rest names what is asked for
-
-    bool matches(std::string_view asked) const {
-        return underneath ? asked.starts_with(path) && asked.size() > std::string_view(path).size()
-                          : asked == path;
-    }
-};
 
 class WebPages {
 public:
@@ -57,20 +46,12 @@ public:
     WebPages(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
              const Competition& competition, Mailer* mailer);
 
-    // Every page the service answers, for the HTTP layer to send to answer().
-    static const std::vector<WebRoute>& routes();
+    // The page of the request's path and method in the route table, after the check of a posted form.
     WebResponse answer(const WebRequest& request, std::int64_t now);
     // The address links in mail lead to, when no other was configured.
     void listeningOn(const std::string& host, int port);
 
-private:
-    using Handler = WebResponse (WebPages::*)(const WebRequest&, std::int64_t);
-    struct Route {
-        WebRoute at;
-        Handler handler;
-    };
-    static const Route Routes[];
-
+    // The pages, each answering its route of the route table.
     WebResponse leaderboards(const WebRequest& request, std::int64_t now);
     WebResponse membershipForm(const WebRequest& request, std::int64_t now);
     WebResponse join(const WebRequest& request, std::int64_t now);
@@ -88,12 +69,16 @@ private:
     WebResponse rules(const WebRequest& request, std::int64_t now);
     WebResponse privacy(const WebRequest& request, std::int64_t now);
     WebResponse favicon(const WebRequest& request, std::int64_t now);
+    // A file under /filer/.
+    WebResponse builtInFile(const WebRequest& request, std::int64_t now);
     // The member's own page (member_pages.cpp).
     WebResponse memberPage(const WebRequest& request, std::int64_t now);
     WebResponse memberLogIn(const WebRequest& request, std::int64_t now);
     WebResponse changePassword(const WebRequest& request, std::int64_t now);
     WebResponse endMembership(const WebRequest& request, std::int64_t now);
     WebResponse memberLogOut(const WebRequest& request, std::int64_t now);
+
+private:
     WebResponse showMemberLogIn(const WebRequest& request, const std::string& notice);
     WebResponse showMemberPage(const WebRequest& request, const Member& member, const std::string& done,
                                const std::string& notice, const std::string& cookie = "");
@@ -110,8 +95,14 @@ private:
     WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);
     WebResponse showNewPasswordForm(const WebRequest& request, const std::string& notice);
     WebResponse showChallengeForm(const WebRequest& request, const std::string& notice);
-    // The member with this address and password, if the two fit.
-    std::optional<Member> logIn(const std::string& email, const std::string& password);
+    // The member with this address and password, if the two fit; `held` when guessing
+    // for the address holds the attempt back untried.
+    struct LoggedIn {
+        std::optional<Member> member;
+        bool held = false;
+    };
+    LoggedIn logIn(const std::string& email, const std::string& password, const WebRequest& request,
+                   std::int64_t now);
     // A built-in file that is no template: the style sheet or a picture.
     WebResponse file(std::string_view name) const;
     // A page of one short text: `done` says it went well, otherwise it says what went wrong.
@@ -125,16 +116,22 @@ private:
     FormGuard guard_;
     MemberSession session_;
     PageTemplates templates_;
+    BoardsCache boards_;
     std::string publicUrl_;
     std::string nobodysHash_;
+    LoginGuard logins_;
     // Whether an address is a member's is looked up after the answer, here, so that the
     // answer takes as long either way. Last, so that it is the first to go: what waits is done.
     WorkerPool resets_{1, MaxWaitingResets};
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser
-// posted (UTF-8); nothing when it has characters the game cannot type, or its
-// length is not 6 to 16 characters.
+// posted (UTF-8); nothing when it has characters the game cannot type, or is empty
+// or longer than 16 characters.
 std::optional<std::string> gamePassword(const std::string& utf8);
+
+// A password a member may choose (as gamePassword, at least 8 characters and none that
+// guessers try first), or nothing with `problem` telling the member why not.
+std::optional<std::string> newPassword(const std::string& utf8, std::string& problem);
 
 }  // namespace service

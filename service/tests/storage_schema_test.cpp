@@ -26,33 +26,32 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
     return recorded;
 }
 
+// Undoes the steps after version 35, the last before guessers were held back and
+// the health check wrote.
+void undoStepsAfterLevels(SqlConnection& connection) {
+    for (const char* undo : {"DROP TABLE game_claims", "ALTER TABLE scores DROP COLUMN received_at",
+                             "ALTER TABLE scores DROP COLUMN dealt", "DROP TABLE heartbeat",
+                             "ALTER TABLE members DROP COLUMN guessing_told_at", "DROP TABLE login_addresses",
+                             "DROP TABLE login_attempts"})
+        connection.run(undo, {});
+}
+
 // Takes a database back to version 6: before the service's lasting values, the table of
 // bests, the mail queue, the confirmed addresses, the shared flood guard, the replays,
 // the all-time board, the pages' shared flood guard and the level of a verified game came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
-    for (const char* undo : {"DROP TABLE game_claims",
-                             "ALTER TABLE scores DROP COLUMN received_at",
-                             "ALTER TABLE scores DROP COLUMN dealt",
-                             "ALTER TABLE scores DROP COLUMN level",
-                             "DROP TABLE read_buckets",
-                             "DROP TABLE all_time_bests",
-                             "DROP TABLE verified_all_time_bests",
-                             "DROP INDEX scores_by_replay_key",
-                             "DROP TABLE verified_bests",
-                             "ALTER TABLE scores DROP COLUMN verified",
-                             "ALTER TABLE scores DROP COLUMN replay",
-                             "ALTER TABLE scores DROP COLUMN replay_key",
-                             "ALTER TABLE suspect_forms DROP COLUMN replay",
-                             "DROP TABLE lasting_values",
-                             "DROP TABLE daily_bests",
-                             "DROP TABLE boards_version",
-                             "DROP TABLE mail_queue",
-                             "DROP TABLE confirmations",
-                             "ALTER TABLE members DROP COLUMN confirmed_at",
-                             "ALTER TABLE members DROP COLUMN mailbox_key",
-                             "DROP TABLE form_buckets",
-                             "UPDATE schema_version SET version = 6"})
+    undoStepsAfterLevels(*connection);
+    for (const char* undo :
+         {"ALTER TABLE scores DROP COLUMN level", "DROP TABLE read_buckets", "DROP TABLE all_time_bests",
+          "DROP TABLE verified_all_time_bests", "DROP INDEX scores_by_replay_key",
+          "DROP TABLE verified_bests", "ALTER TABLE scores DROP COLUMN verified",
+          "ALTER TABLE scores DROP COLUMN replay", "ALTER TABLE scores DROP COLUMN replay_key",
+          "ALTER TABLE suspect_forms DROP COLUMN replay", "DROP TABLE lasting_values",
+          "DROP TABLE daily_bests", "DROP TABLE boards_version", "DROP TABLE mail_queue",
+          "DROP TABLE confirmations", "ALTER TABLE members DROP COLUMN confirmed_at",
+          "ALTER TABLE members DROP COLUMN mailbox_key", "DROP TABLE form_buckets",
+          "UPDATE schema_version SET version = 6"})
         connection->run(undo, {});
 }
 
@@ -60,10 +59,9 @@ void makeVersionSix(const SqliteDatabase& database) {
 void makeVersionBeforeLevels(const std::string& address) {
     const auto connection = address.starts_with("postgresql://") ? openPostgresConnection(address)
                                                                  : openSqliteConnection(address);
-    for (const char* undo : {"DROP TABLE game_claims", "ALTER TABLE scores DROP COLUMN received_at",
-                             "ALTER TABLE scores DROP COLUMN dealt", "ALTER TABLE scores DROP COLUMN level",
-                             "UPDATE schema_version SET version = 34"})
-        connection->run(undo, {});
+    undoStepsAfterLevels(*connection);
+    connection->run("ALTER TABLE scores DROP COLUMN level", {});
+    connection->run("UPDATE schema_version SET version = 34", {});
 }
 
 ScoreReplay verifiedAt(std::int32_t level, const std::string& key) {
