@@ -66,10 +66,6 @@ Replay busyGame(std::uint32_t ticks, int shortest = 3, int longest = 40) {
     return replay;
 }
 
-Replay tenMinuteGame() {
-    return busyGame(30000);
-}
-
 // A busy game made ready for the form: its size there, and the time packing takes.
 // Ten minutes, and the longest the service plays with keys changed every 3 to 40
 // ticks (the form's bound is set from it), every 1 to 8 and on every tick.
