@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "protocol/seed_ticket.h"
+#include "service/basics/hex.h"
 #include "service/scores/competition.h"
-#include "service/site/form_guard.h"
 
 namespace service {
 
@@ -27,10 +27,7 @@ std::string SeedDealer::sign(std::string_view text) const {
     unsigned char mac[crypto_auth_hmacsha256_BYTES];
     crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                            reinterpret_cast<const unsigned char*>(key_.data()));
-    std::string hex(2 * sizeof mac + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), mac, sizeof mac);
-    hex.pop_back();
-    return hex;
+    return hexText(mac, sizeof mac);
 }
 
 std::string SeedDealer::deal(std::int64_t now) const {
