@@ -8,52 +8,12 @@
 
 #include "online/settings.h"
 #include "protocol/seed_ticket.h"
-#include "tests/fresh_start.h"
-#include "tests/game_test_support.h"
-#include "tests/online_test_support.h"
-#include "tests/program_test_support.h"
-#include "tests/support/score_server.h"
-#include "world/random_generator.h"
+#include "tests/dealt_seed_runs.h"
 
 namespace {
 
 constexpr std::uint32_t DealtSeed = 987654321;
 const std::string Ticket = "t1.987654321.1767225600." + std::string(64, 'c');
-
-// What one run showed and kept.
-struct Played {
-    std::vector<std::uint32_t> frames;  // the checksum of every frame shown
-    std::uint32_t stateHash = 0;
-    Replay replay;
-    std::vector<headless::SeedRequest> requests;
-    bool drawnByTheLatestTicket = false;  // the butterflies had drawn when a late ticket came
-};
-
-class DealtSeedTest : public ProgramTest {
-protected:
-    // F1, then the penguin runs left for a while and stands; 16 s of play in all,
-    // long enough for the butterflies to roam and draw many times.
-    Played play() {
-        Played run;
-        ProgramScript script;
-        script.then(3, startGame)
-            .then(5, [] { headless::setKeyHeld(platform::Key::Left, true); })
-            .then(50, [] { headless::releaseAllKeys(); })
-            // About 4.5 s into the game: what a ticket due later than this finds.
-            .then(60, [&] { run.drawnByTheLatestTicket = randomDrawnSinceSeed(); })
-            .then(280, [&] {
-                run.stateHash = worldStateHash(*gameController->world);
-                run.replay = gameController->world->replay;
-                headless::postCloseRequest();
-            });
-        EXPECT_EQ(ProgramTest::run(script), 0);
-        for (std::size_t i = 0; i < headless::presentCount(); ++i)
-            run.frames.push_back(headless::frameChecksum(i));
-        run.requests = headless::seedRequests();
-        startFresh();
-        return run;
-    }
-};
 
 TEST_F(DealtSeedTest, ATicketBeforeTheFirstDrawSeedsTheRunningGameAndALaterOneChangesNothing) {
     const Played own = play();  // nobody answers: the game's own seed
@@ -92,24 +52,6 @@ TEST_F(DealtSeedTest, ATicketBeforeTheFirstDrawSeedsTheRunningGameAndALaterOneCh
             EXPECT_TRUE(run.drawnByTheLatestTicket);
         }
     }
-}
-
-TEST_F(DealtSeedTest, AServiceThatIsDownCostsTheGameNothingButItsTicket) {
-    const Played own = play();
-    // A port nothing listens on any more: the request goes out for real and fails.
-    const std::uint16_t gone = [] {
-        support::ScoreServer closed;
-        return closed.port();
-    }();
-    const onlinetest::ScopedSetting service("FROSTO_SERVICE_HOST",
-                                            ("127.0.0.1:" + std::to_string(gone)).c_str());
-    ASSERT_TRUE(onlinetest::reloadSettings());
-    headless::sendSeedRequests(500);
-    const Played run = play();
-    ASSERT_EQ(run.requests.size(), 1u);
-    EXPECT_EQ(run.requests[0].port, gone);
-    EXPECT_EQ(run.frames, own.frames);  // the same frames at the same moments: nothing waited
-    EXPECT_EQ(run.replay, own.replay);
 }
 
 }  // namespace
