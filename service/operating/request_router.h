@@ -53,6 +53,7 @@ public:
 private:
     WebResponse route(const HttpRequest& request);
     WebResponse scoreForm(const HttpRequest& request);
+    WebResponse seedTicket();
     WebResponse health();
     WebResponse page(const HttpRequest& request);
     // The game's answer, or the styled page of the status.

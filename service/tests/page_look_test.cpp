@@ -84,7 +84,8 @@ protected:
         wide.report.score = 104850;
         wide.report.elapsedMs = 3600000;
         wide.recordedAt = now;
-        ASSERT_TRUE(storage->recordScore(wide, {.verified = true, .file = "x", .key = "bred", .level = 27}));
+        ASSERT_TRUE(storage->recordScore(
+            wide, {.verified = true, .file = "x", .key = "bred", .level = 27, .ticket = ""}));
         // Links in every state they can be found in.
         const std::int64_t tipsare = storage->findMember("tipsare@example.se")->id;
         storage->addPasswordReset(tipsare, tokenHash(SupersededReset), now + 3600);
