@@ -164,6 +164,18 @@ choose_item_at_scale() {
   for ((i = 0; i < $2; i++)); do xdotool key Down; done
   xdotool key Return
 }
+# The menus by the keyboard: F10 takes the menu bar, Right moves to menu $1,
+# Down opens it and walks to item $2, Return chooses it.
+choose_item_by_keys() {
+  focus_game
+  local keys=(F10)
+  for ((i = 1; i < $1; i++)); do keys+=(Right); done
+  for ((i = 0; i < $2; i++)); do keys+=(Down); done
+  for key in "${keys[@]}" Return; do
+    xdotool key "$key"
+    sleep 0.2
+  done
+}
 if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then choose_item() { choose_item_by_keys "$@"; }; fi
 
 # "Spel" > "Spelregler", chosen by $1 (choose_item unless told, e.g.
