@@ -19,7 +19,7 @@
 </table>
 {{/SCORES}}
 <h2>Byt lösenord</h2>
-<form method="post" action="/medlem/losenord/">
+<form method="post" action="{{MEMBER_PASSWORD_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label>Nytt lösenord (8 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>
 <label>Lösenordet en gång till<br><input type="password" name="password2" id="password2" value="" maxlength="64"></label>
@@ -27,12 +27,12 @@
 </form>
 <h2>Avsluta medlemskapet</h2>
 <p>Din adress, ditt lösenord och allt annat om dig tas bort. Dina poäng finns kvar utan namn och syns inte längre på topplistorna. Det går inte att ångra.</p>
-<form method="post" action="/medlem/avsluta/">
+<form method="post" action="{{MEMBER_END_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label>Ditt lösenord, för säkerhets skull<br><input type="password" name="password" id="avsluta-losenord" value="" maxlength="64"></label>
 <button type="submit" id="avsluta">Avsluta mitt medlemskap</button>
 </form>
-<form method="post" action="/medlem/logga-ut/">
+<form method="post" action="{{MEMBER_LOG_OUT_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <button type="submit" id="logga-ut">Logga ut</button>
 </form>

@@ -2,8 +2,8 @@
 {{#PROBLEM}}
 <p class="fel">{{PROBLEM_TEXT}}</p>
 {{/PROBLEM}}
-<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="/medlem/">Mitt medlemskap</a>. Läs <a href="/regler/">tävlingsreglerna</a> och <a href="/integritet/">hur vi hanterar dina uppgifter</a>.</p>
-<form method="post" action="/registrera/">
+<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="{{MEMBER_PATH}}">Mitt medlemskap</a>. Läs <a href="{{RULES_PATH}}">tävlingsreglerna</a> och <a href="{{PRIVACY_PATH}}">hur vi hanterar dina uppgifter</a>.</p>
+<form method="post" action="{{MEMBERSHIP_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label>E-postadress<br><input type="email" name="email" id="email" value="{{EMAIL}}" maxlength="64"></label>
 <label>Lösenord (8 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>

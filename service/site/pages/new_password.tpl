@@ -2,7 +2,7 @@
 {{#PROBLEM}}
 <p class="fel">{{PROBLEM_TEXT}}</p>
 {{/PROBLEM}}
-<form method="post" action="/nyttlosenord/">
+<form method="post" action="{{NEW_PASSWORD_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <input type="hidden" name="token" value="{{TOKEN}}">
 <label>Nytt lösenord (8 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>

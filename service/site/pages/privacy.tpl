@@ -13,4 +13,4 @@
 <h2>Vem ser uppgifterna</h2>
 <p>Topplistorna visar bara en förkortad adress (till exempel "spe…e@exempel.se"). Hela uppgifterna ser bara arrangören, för att utse vinnare och stoppa fusk. Vi säljer eller lämnar inte ut dem.</p>
 <h2>Dina rättigheter</h2>
-<p>På <a href="/medlem/">Mitt medlemskap</a> ser du dina poäng, byter lösenord och avslutar medlemskapet. Vill du veta mer eller få ut dina uppgifter: skriv till <a href="mailto:{{CONTACT}}">{{CONTACT}}</a>. Personuppgiftsansvarig är {{ORGANISER}}{{#ADDRESS}}, {{ORGANISER_ADDRESS}}{{/ADDRESS}}.</p>
+<p>På <a href="{{MEMBER_PATH}}">Mitt medlemskap</a> ser du dina poäng, byter lösenord och avslutar medlemskapet. Vill du veta mer eller få ut dina uppgifter: skriv till <a href="mailto:{{CONTACT}}">{{CONTACT}}</a>. Personuppgiftsansvarig är {{ORGANISER}}{{#ADDRESS}}, {{ORGANISER_ADDRESS}}{{/ADDRESS}}.</p>
