@@ -26,8 +26,15 @@ namespace service {
 
 namespace {
 
-// What a load balancer asks to know that this instance and its database answer.
+// What a load balancer asks to know that this instance can take a score: its database
+// takes a write. The liveness answer says only that the service answers, whatever its
+// database does, for a watchdog or an operator.
 constexpr const char* HealthPath = "/health";
+constexpr const char* LivenessPath = "/health/live";
+
+bool isHealthPath(const std::string& path) {
+    return path == HealthPath || path == LivenessPath;
+}
 
 // How many requests may wait for each pool's threads, per thread, before the next
 // is told to try later.
@@ -109,7 +116,7 @@ bool isPagePath(const std::string& path) {
 // A route's name for the metrics: a few fixed names, whatever paths are asked for.
 std::string routeOf(const HttpRequest& request) {
     if (request.path == ScoreFormPath) return "form";
-    if (request.path == HealthPath) return "health";
+    if (isHealthPath(request.path)) return "health";
     if (isPagePath(request.path)) return "page";
     return "other";
 }
@@ -154,11 +161,11 @@ struct ServiceServer::Parts final : HttpHandler {
           const Competition& competition)
         : settings(settings),
           verifier(replayCheckBesideService(), settings.replayWorkers, settings.replayTimeLimit),
-          desk(storage, hasher, settings, competition, verifier),
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
                                                    settings.mailRetrySeconds)),
+          desk(storage, hasher, settings, competition, verifier, mailer.get()),
           pages(storage, hasher, settings, competition, mailer.get()),
           readGuard(
               settings.readsPerMinute,
@@ -197,7 +204,7 @@ struct ServiceServer::Parts final : HttpHandler {
         const bool post = request.method == "POST";
         const bool allowed =
             post ? storage.takeFormToken(request.client, settings.formsPerMinute, millisecondsNow())
-                 : request.path == HealthPath || readGuard.allow(request.client);
+                 : isHealthPath(request.path) || readGuard.allow(request.client);
         if (!allowed) {
             WebResponse slowed =
                 request.path == ScoreFormPath
@@ -211,6 +218,7 @@ struct ServiceServer::Parts final : HttpHandler {
             return scoreForm(request);
         }
         if (request.path == HealthPath) return health();
+        if (request.path == LivenessPath) return plainText(200, "ok");
         if (GameFiles::covers(request.path)) {
             if (request.method != "GET" && request.method != "HEAD")
                 return plainText(405, "Sidan tar inga formulär.");
@@ -265,12 +273,13 @@ struct ServiceServer::Parts final : HttpHandler {
 
     WebResponse health() {
         try {
-            // Any question the database must answer will do.
-            storage.findMember("");
+            // A write of its own, each time: a database that answers questions may yet take no
+            // score (disk full, read-only), and then the balancer must send the forms elsewhere.
+            storage.beat(secondsNow());
             return plainText(200, "ok");
         } catch (const std::exception& problem) {
             logProblem("the health check", problem);
-            return plainText(503, "the database does not answer");
+            return plainText(503, "the database takes no write");
         }
     }
 
@@ -331,8 +340,8 @@ struct ServiceServer::Parts final : HttpHandler {
 
     const ServiceSettings& settings;
     ProcessReplayVerifier verifier;
-    ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
+    ScoreDesk desk;
     WebPages pages;
     // The forms' flood guard is in the database, shared by every process; this one, for
     // what is read, at a higher rate, counts here and adds to the database's count in arrears.

@@ -1,4 +1,5 @@
-// The service as an operator runs it: a health check for the load balancer,
+// The service as an operator runs it: a health check for the load balancer that
+// fails while the database takes no write, and a liveness answer that does not,
 // metrics for Prometheus on an address of their own, an access log in the
 // combined format, and a stop on SIGTERM that answers the requests in flight.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "protocol/score_protocol.h"
+#include "service/storage/postgres_connection.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -96,6 +98,36 @@ TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
     EXPECT_NE(written[2].find("\"GET / HTTP/1.1\" 200 "), std::string::npos) << written[2];
     EXPECT_NE(written[2].find("\"http://frosto.example/\" \"prov \\x221\\x22\""), std::string::npos)
         << written[2];
+}
+
+TEST(RunningServiceTest, HealthFailsWhileTheDatabaseTakesNoWriteAndLivenessDoesNot) {
+    PostgresDatabase database;
+    ASSERT_TRUE(database.ready());
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    auto client = service.client();
+    const auto healthBecomes = [&](int status) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            const auto health = client.Get("/health");
+            if ((health && health->status == status) || std::chrono::steady_clock::now() > until)
+                return health ? health->status : -1;
+            std::this_thread::sleep_for(50ms);
+        }
+    };
+    EXPECT_EQ(healthBecomes(200), 200);
+    // Every session, the service's own already open, now reads only (this one excepted).
+    const auto administrator = openPostgresConnection(database.address());
+    const auto readOnly = [&](const char* setting) {
+        administrator->run(std::string("ALTER SYSTEM SET default_transaction_read_only = ") + setting);
+        administrator->run("SELECT pg_reload_conf()");
+    };
+    administrator->run("SET default_transaction_read_only = off");
+    readOnly("on");
+    EXPECT_EQ(healthBecomes(503), 503);
+    EXPECT_EQ(client.Get("/health/live")->status, 200);
+    readOnly("off");
+    EXPECT_EQ(healthBecomes(200), 200);
 }
 
 TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
