@@ -23,11 +23,12 @@
 
 namespace service {
 
+// The first four are the operator's, from the service's settings.
 struct HttpLimits {
-    std::chrono::milliseconds idle{15000};     // from the connection or the last answer to the next request
-    std::chrono::milliseconds request{10000};  // for the header once it has begun, then again for the body
-    std::size_t connections = 10000;
-    std::size_t connectionsPerClient = 64;
+    std::chrono::milliseconds idle{};     // from the connection or the last answer to the next request
+    std::chrono::milliseconds request{};  // for the header once it has begun, then again for the body
+    std::size_t connections = 0;
+    std::size_t connectionsPerClient = 0;
     std::size_t headerBytes = 8192;
     std::size_t bodyBytes = 16384;
     // The proxies in front: their connections are not bounded per address, and for

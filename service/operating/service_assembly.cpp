@@ -26,12 +26,18 @@ std::int64_t millisecondsNow() {
         .count();
 }
 
-HttpLimits limitsOf(const ServiceSettings& settings) {
+// The metrics' limits: no proxy stands in front of them.
+HttpLimits metricsLimitsOf(const ServiceSettings& settings) {
     HttpLimits limits;
     limits.idle = settings.idleTimeout;
     limits.request = settings.requestTimeout;
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
+    return limits;
+}
+
+HttpLimits limitsOf(const ServiceSettings& settings) {
+    HttpLimits limits = metricsLimitsOf(settings);
     limits.proxies = settings.proxies;
     limits.proxyProtocol = settings.proxyProtocol;
     return limits;
@@ -63,7 +69,8 @@ struct ServiceAssembly::Assembled {
           forms(settings.threads, settings.threads * WaitingPerThread),
           reads(settings.threads, settings.threads * WaitingPerThread) {
         if (!settings.metricsHost.empty())
-            metricsEndpoint = std::make_unique<MetricsEndpoint>([this] { return metricsText(); });
+            metricsEndpoint = std::make_unique<MetricsEndpoint>(metricsLimitsOf(settings),
+                                                                [this] { return metricsText(); });
     }
 
     std::string metricsText() const {

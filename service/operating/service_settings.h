@@ -78,8 +78,4 @@ std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& e
 // Every setting as a Markdown table: variable, meaning, default.
 std::string serviceSettingsTable();
 
-// "YYYY-MM-DD" as days since 1970-01-01.
-std::optional<std::int64_t> parseDay(const std::string& text);
-std::string dayText(std::int64_t day);
-
 }  // namespace service

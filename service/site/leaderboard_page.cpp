@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "service/basics/calendar.h"
 #include "service/operating/service_settings.h"
 
 namespace service {

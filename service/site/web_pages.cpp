@@ -5,9 +5,11 @@
 
 #include "protocol/form_text.h"
 #include "protocol/score_protocol.h"
+#include "service/basics/calendar.h"
+#include "service/basics/hex.h"
+#include "service/basics/whole_number.h"
 #include "service/http/http_server.h"
 #include "service/members/member_rules.h"
-#include "service/operating/whole_number.h"
 #include "service/site/leaderboard_page.h"
 #include "service/site/page_files.h"
 #include "service/site/route_table.h"

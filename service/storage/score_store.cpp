@@ -1,6 +1,6 @@
 #include "service/storage/score_store.h"
 
-#include "service/scores/competition.h"
+#include "service/basics/calendar.h"
 #include "service/storage/boards_version.h"
 #include "service/storage/sql_pool.h"
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <regex>
 
+#include "service/basics/calendar.h"
 #include "service/operating/service_settings.h"
 #include "service/scores/competition.h"
 #include "service/storage/postgres_connection.h"
