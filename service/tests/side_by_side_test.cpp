@@ -60,10 +60,10 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     const auto versionAskedAgain = [] { std::this_thread::sleep_for(BoardsVersionAskedEvery + 100ms); };
     versionAskedAgain();
     for (const ServiceProcess* service : {first.get(), second.get()}) {
-        EXPECT_TRUE(
-            std::regex_search(board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
-                                                          "<td>[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
-                                                          "example.se</td><td>200\\*</td>")));
+        EXPECT_TRUE(std::regex_search(
+            board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
+                                        "<td data-rubrik=\"datum\">[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
+                                        "example.se</td><td>200\\*</td>")));
     }
     EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
     versionAskedAgain();
@@ -84,7 +84,7 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     const int throughFirst = pagesUntilRefused(*first);
     EXPECT_GT(throughFirst, 20);
     EXPECT_LT(pagesUntilRefused(*second), 10);
-    EXPECT_EQ(board(*second).find("För många försök"), 0u);
+    EXPECT_NE(board(*second).find("<title>För många försök – Vimmla</title>"), std::string::npos);
 }
 
 }  // namespace
