@@ -24,12 +24,15 @@ public:
         address_ = path;
         return followed(client_.Get(path.c_str(), headers()));
     }
-    // Opens the page of the form, then posts it.
-    httplib::Result post(const std::string& path, httplib::Params fields) {
+    // Opens the page of the form, then posts it; the answer is the page it leads to, or with
+    // `follow` false the answer to the post itself.
+    httplib::Result post(const std::string& path, httplib::Params fields, bool follow = true) {
         get(path);
         fields.emplace("formtoken", token_);
         address_ = path;
-        return followed(client_.Post(path.c_str(), headers(), fields));
+        auto result = client_.Post(path.c_str(), headers(), fields);
+        if (!follow) return result;
+        return followed(std::move(result));
     }
     // Where the last page was found: what the browser's address bar would show.
     const std::string& address() const { return address_; }

@@ -10,9 +10,10 @@
 
 #include "protocol/score_protocol.h"
 #include "service/members/member_rules.h"
+#include "service/members/member_session.h"
 #include "service/storage/boards_version.h"
 #include "service/storage/storage.h"
-#include "service/tests/service_test_support.h"
+#include "service/tests/pages_fixture.h"
 
 namespace service {
 
@@ -85,6 +86,33 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     EXPECT_GT(throughFirst, 20);
     EXPECT_LT(pagesUntilRefused(*second), 10);
     EXPECT_NE(board(*second).find("<title>För många försök – Vimmla</title>"), std::string::npos);
+}
+
+TEST(SideBySideTest, LoggingOutThroughOneEndsACopyOfTheCookieOnTheOther) {
+    PostgresDatabase database;
+    ASSERT_TRUE(database.ready());
+    const PasswordHasher hasher(testHashCost());
+    ASSERT_TRUE(
+        openStorage(database.address())
+            ->addMember("anna@example.se", "anna@example.se", hasher.hash("hemligt1"), std::nullopt, 0));
+    const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()}};
+    ServiceProcess first(settings);
+    ServiceProcess second(settings);
+    ASSERT_NE(first.port(), 0) << first.log();
+    ASSERT_NE(second.port(), 0) << second.log();
+    servicetest::Visitor member(first);
+    ASSERT_NE(member.post("/medlem/", {{"email", "anna@example.se"}, {"password", "hemligt1"}})
+                  ->body.find("Du är inloggad som"),
+              std::string::npos);
+    // Someone who copied the cookie reaches the member's page through the other instance.
+    servicetest::Visitor copier(second);
+    copier.setCookie(MemberCookie, member.cookies().at(MemberCookie));
+    ASSERT_NE(copier.get("/medlem/")->body.find("Du är inloggad som"), std::string::npos);
+
+    EXPECT_NE(member.post("/medlem/logga-ut/", {})->body.find("Du är utloggad."), std::string::npos);
+    const auto after = copier.get("/medlem/");
+    EXPECT_EQ(after->body.find("Du är inloggad som"), std::string::npos) << after->body;
+    EXPECT_NE(after->body.find("Logga in med din e"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "protocol/score_protocol.h"
+#include "service/basics/hex.h"
 #include "service/members/member_rules.h"
 #include "service/storage/sqlite_connection.h"
 #include "service/tests/pages_fixture.h"
@@ -343,6 +344,165 @@ TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {
     EXPECT_EQ(visitor.get("/version.asp?gameid=%3Cx%3E")->status, 404);
     EXPECT_NE(visitor.get("/dll/")->body.find("HTTP-bibliotek"), std::string::npos);
     EXPECT_EQ(visitor.get("/finns-inte")->status, 404);
+}
+
+TEST_F(WebPagesTest, JoiningWithAMembersAddressAnswersAsANewAddressDoesAndMailsTheMember) {
+    Visitor stranger(*service);
+    Visitor member(*service);
+    const auto asNew = stranger.post("/registrera/", membership("ny@example.se", "pingvin1", ""), false);
+    const auto asMember =
+        member.post("/registrera/", membership("TIPSARE@example.se", "pingvin1", ""), false);
+    const auto recruiterNone =
+        member.post("/registrera/", membership("andra@example.se", "pingvin1", "okand@example.se"), false);
+    // Byte for byte the same answer, a redirect that names no address, whoever is a member.
+    for (const auto* answer : {&asMember, &recruiterNone}) {
+        ASSERT_TRUE(*answer && asNew);
+        EXPECT_EQ((*answer)->status, 303);
+        EXPECT_EQ((*answer)->status, asNew->status);
+        EXPECT_EQ((*answer)->body, asNew->body);
+        EXPECT_EQ((*answer)->get_header_value("Location"), asNew->get_header_value("Location"));
+    }
+    // Either way a password was hashed and one mail went: the member's tells how to log in.
+    const auto mails = mail.waitForMails(3);
+    ASSERT_EQ(mails.size(), 3u);
+    const auto mailTo = [&](const std::string& to) {
+        for (const auto& sent : mails) {
+            if (sent.find("To: " + to) != std::string::npos) return sent;
+        }
+        return std::string();
+    };
+    EXPECT_NE(mailTo("ny@example.se").find("/bekrafta/?token="), std::string::npos);
+    EXPECT_NE(mailTo("Tipsare@Example.se").find("Du är redan medlem"), std::string::npos) << mails[1];
+    EXPECT_NE(mailTo("Tipsare@Example.se").find("http://frosto.example/getpass.asp"), std::string::npos);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), "0") << "the member's password changed";
+}
+
+TEST_F(WebPagesTest, JoiningAgainUnconfirmedTakesTheNewPasswordOnceTheNewLinkIsFollowed) {
+    Visitor visitor(*service);
+    join(visitor, "ny@example.se", "");
+    const std::string first = confirmationToken("ny@example.se");
+    ASSERT_TRUE(visitor.post("/registrera/", membership("ny@example.se", "isflak12", "")));
+    mail.waitForMails(2);
+    std::string second;
+    for (const auto& sent : mail.mails()) {
+        std::smatch link;
+        if (std::regex_search(sent, link, std::regex("token=([0-9a-f]+)")) && link[1] != first)
+            second = link[1];
+    }
+    ASSERT_FALSE(second.empty());
+    // Until the new link is followed the first password holds; the first link is dead.
+    EXPECT_EQ(scoreReply("ny@example.se", "pingvin1"), "0");
+    EXPECT_EQ(visitor.get("/bekrafta/?token=" + first)->status, 410);
+    visitor.get("/bekrafta/?token=" + second);
+    EXPECT_NE(visitor.post("/bekrafta/", {})->body.find("Din adress är bekräftad"), std::string::npos);
+    EXPECT_EQ(scoreReply("ny@example.se", "isflak12"), "0");
+    EXPECT_EQ(scoreReply("ny@example.se", "pingvin1"), std::to_string(StatusWrongPassword));
+}
+
+class MailedLinksTest : public WebPagesTest {
+protected:
+    void SetUp() override {
+        startService({{"FROSTO_SERVICE_URL", "http://frosto.example"},
+                      {"FROSTO_SERVICE_RATE", "1000"},
+                      {"FROSTO_SERVICE_ACCESS_LOG", accessLog.string()}});
+    }
+    // The tokens of the links mailed so far whose address holds `path`, in the order sent.
+    std::vector<std::string> tokens(const std::string& path, std::size_t count) {
+        std::vector<std::string> found;
+        for (const auto& sent : mail.waitForMails(count)) {
+            std::smatch link;
+            if (std::regex_search(sent, link, std::regex(path + "\\?token=([0-9a-f]+)")))
+                found.push_back(link[1]);
+        }
+        return found;
+    }
+    // Takes the link's time back so that it ended one second ago.
+    void expire(const char* table, const std::string& token) {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+                             .time_since_epoch()
+                             .count();
+        openSqliteConnection(database.address())
+            ->run(std::string("UPDATE ") + table + " SET expires_at = $1 WHERE token_hash = $2",
+                  {std::to_string(now - 1), tokenHash(token)});
+    }
+    bool confirmed(const std::string& email) {
+        return openStorage(database.address())->findMember(emailKey(email))->confirmed;
+    }
+
+    TempFolder folder;
+    std::filesystem::path accessLog = folder.path() / "access.log";
+};
+
+TEST_F(MailedLinksTest, ADeadLinkSaysAtOnceWhyAndWhatToDoAndChangesNothing) {
+    Visitor visitor(*service);
+    // Reset links: one used, one asked for again (the older superseded), one past its hour.
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    const std::string used = tokens("/nyttlosenord/", 1).at(0);
+    visitor.get("/nyttlosenord/?token=" + used);
+    ASSERT_EQ(
+        visitor.post("/nyttlosenord/", {{"newpassword", "isflak12"}, {"newpassword2", "isflak12"}})->status,
+        200);
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    const auto resets = tokens("/nyttlosenord/", 3);
+    ASSERT_EQ(resets.size(), 3u);
+    const std::string superseded = resets[1];
+    const std::string expired = resets[2];
+    expire("password_resets", expired);
+    // Confirmation links: one followed, one asked for again, one past its week.
+    join(visitor, "forst@example.se", "");
+    join(visitor, "igen@example.se", "");
+    join(visitor, "igen@example.se", "");
+    join(visitor, "sen@example.se", "");
+    const auto confirmations = tokens("/bekrafta/", 7);
+    ASSERT_EQ(confirmations.size(), 4u);
+    visitor.get("/bekrafta/?token=" + confirmations[0]);
+    ASSERT_NE(visitor.post("/bekrafta/", {})->body.find("Din adress är bekräftad"), std::string::npos);
+    expire("confirmations", confirmations[3]);
+
+    const struct {
+        const char* name;
+        std::string link;
+        int status;
+        const char* words;
+        const char* nextStep;
+    } cases[] = {
+        {"used reset", "/nyttlosenord/?token=" + used, 410, "redan använd", "href=\"/medlem/\""},
+        {"superseded reset", "/nyttlosenord/?token=" + superseded, 410, "Det finns en nyare länk",
+         "href=\"/getpass.asp\""},
+        {"expired reset", "/nyttlosenord/?token=" + expired, 410, "Länken har gått ut: den gäller i en timme",
+         "href=\"/getpass.asp\""},
+        {"unknown reset", "/nyttlosenord/?token=" + std::string(64, '0'), 404, "känns inte igen",
+         "href=\"/getpass.asp\""},
+        {"confirmed twice", "/bekrafta/?token=" + confirmations[0], 200, "Din adress är redan bekräftad",
+         "href=\"/medlem/\""},
+        {"superseded confirmation", "/bekrafta/?token=" + confirmations[1], 410, "Det finns en nyare länk",
+         "href=\"/registrera/\""},
+        {"expired confirmation", "/bekrafta/?token=" + confirmations[3], 410,
+         "Länken har gått ut: den gäller i en vecka", "href=\"/registrera/\""},
+    };
+    for (const auto& c : cases) {
+        const auto answer = visitor.get(c.link);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, c.status) << c.name;
+        EXPECT_NE(answer->body.find(c.words), std::string::npos) << c.name << "\n" << answer->body;
+        EXPECT_NE(answer->body.find(c.nextStep), std::string::npos) << c.name;
+        EXPECT_EQ(answer->body.find("<form method=\"post\" action=\"/nyttlosenord/\""), std::string::npos)
+            << c.name;
+        EXPECT_EQ(visitor.address().find("token"), std::string::npos) << c.name << ": " << visitor.address();
+        // Sent again, the dead link's form changes nothing either.
+        visitor.post(visitor.address(), {{"newpassword", "forsok123"}, {"newpassword2", "forsok123"}});
+    }
+    EXPECT_EQ(scoreReply("tipsare@example.se", "isflak12"), "0");
+    EXPECT_FALSE(confirmed("igen@example.se"));
+    EXPECT_FALSE(confirmed("sen@example.se"));
+
+    // No token stands in the access log, whatever the links' fate.
+    const std::string logged = readWhole(accessLog);
+    EXPECT_NE(logged.find("\"GET /nyttlosenord/ HTTP/1.1\" 303"), std::string::npos) << logged;
+    for (const auto& token : resets) EXPECT_EQ(logged.find(token), std::string::npos) << token;
+    for (const auto& token : confirmations) EXPECT_EQ(logged.find(token), std::string::npos) << token;
+    EXPECT_EQ(logged.find("token="), std::string::npos);
 }
 
 }  // namespace
