@@ -18,6 +18,7 @@ endfunction()
 hashed_copy(${folder}/frosto.wasm wasm FROSTO_WASM)
 hashed_copy(${folder}/frosto.js js FROSTO_JS)
 hashed_copy(${PAGE}/frosto.css css FROSTO_CSS)
+hashed_copy(${PAGE}/clock_worker.js js FROSTO_CLOCK_WORKER)
 configure_file(${PAGE}/index.html.in ${SITE}/index.html @ONLY)
 
 file(GLOB files ${SITE}/*)
