@@ -82,6 +82,14 @@ constexpr const char* TestGamepads = R"(
     };
     window.setPadButton = (index, down) => (pads[0].buttons[index] = { pressed: down, value: down ? 1 : 0 });)";
 
+// Every task of the page that held its thread for more than 50 ms, from its start:
+// when it began (performance.now()) and how long it took.
+constexpr const char* LongTaskWatch = R"(
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+        for (const task of list.getEntries()) longTasks.push([Math.round(task.startTime), Math.round(task.duration)]);
+    }).observe({ type: "longtask", buffered: true });)";
+
 // The length in seconds of the first sound a new game plays, as the headless backend plays it.
 double firstSoundOfANewGame() {
     int id = 0;
@@ -251,7 +259,10 @@ TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLoses
     ASSERT_TRUE(browser.waitFor("return !document.hidden;"));
 }
 
+// The page never stands still meanwhile: no task holds it longer than 50 ms once
+// the picture is up, neither while the game is played nor while a score is sent.
 TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPasswordOpensGetpass) {
+    ASSERT_TRUE(browser.runBeforeEveryPage(LongTaskWatch));
     openGame();
     press(F1Key, 60);
     press(LeftKey, 2500);
@@ -269,6 +280,9 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
     browser.type(".dialog [data-id=\"1003\"]", "tipsare@example.se");
     browser.type(".dialog [data-id=\"1004\"]", "fel");
     browser.click(".dialog [data-id=\"1\"]");
+    // The button tells at once what the dialog does, while the speed probe counts.
+    EXPECT_TRUE(browser.waitFor(
+        "return document.querySelector('.dialog [data-id=\"1\"]').textContent === 'Skickar...';", 1));
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (browser.windows().size() < 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(100ms);
@@ -285,6 +299,9 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
     browser.click(".dialog [data-id=\"1\"]");
     ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;", 30))
         << "not registered";
+    const auto longTasks = browser.run(
+        "return longTasks.filter(([start]) => start > Number(document.body.dataset.firstPicture));");
+    EXPECT_EQ(longTasks, nlohmann::json::array()) << "tasks of over 50 ms (start, length): " << longTasks;
     browser.open(page("/"));
     EXPECT_TRUE(browser.waitForText("Tip…e@Example.se\t" + score)) << browser.text();
 }
@@ -474,7 +491,7 @@ TEST_P(PhoneGameTest, ThePadSteersThePenguinAndThePageFitsTheScreen) {
     const auto layout = browser.run(R"(
         const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
         return { width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
-                 scale: document.getElementById("picture").width / 421,
+                 scale: Math.round(document.getElementById("picture").getBoundingClientRect().width * devicePixelRatio / 421),
                  picture: box(document.getElementById("picture")), pad: box(document.getElementById("pad")),
                  titles: [...document.querySelectorAll("#menubar button.title")].map(box) };)");
     ASSERT_EQ(layout["width"], GetParam().width) << layout.dump();
