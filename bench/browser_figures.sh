@@ -2,9 +2,10 @@
 # Figures of the game in Debian's Chromium (headless), on the page a service of
 # its own serves on the loopback: the sizes of the program and its script, raw
 # and as gzip; the time from navigation to the first picture; the frames a second
-# and the spread of the frame intervals while a game runs; and the processor time
-# of the browser's renderer on the finished-game screen. Usage:
-#   bench/browser_figures.sh BUILD [seconds of play, default 60]
+# and the spread of the frame intervals while the route plays (bench/route/route.h,
+# as on the desktop and under wine); and the processor time of the browser's
+# renderer on the finished-game screen and while playing. Usage:
+#   bench/browser_figures.sh BUILD [seconds of play, default 60, at most 100]
 # BUILD was configured with -DFROSTO_WEB=ON (BUILD/service/frosto_service and
 # BUILD/web/site). Every wait is bounded; the service, the browser and the
 # temporary folder go on any exit. The desktop program's figure beside it:
@@ -15,8 +16,12 @@ here=$(dirname "$0")
 source "$here/figure_helpers.sh"
 # shellcheck source=bench/service/service_helpers.sh
 source "$here/service/service_helpers.sh"
+# shellcheck source=bench/route_helpers.sh
+source "$here/route_helpers.sh"
 build=$(realpath "${1:?usage: bench/browser_figures.sh BUILD [seconds of play]}")
 seconds=${2:-60}
+# The route plays two minutes; the figure starts a second in.
+[ "$seconds" -le 100 ] || { echo "at most 100 seconds of play: the route plays two minutes" >&2; exit 2; }
 site=$build/web/site
 begin_bench_run
 
@@ -71,11 +76,18 @@ sleep 20
 after=$(renderer_cpu)
 awk -v a="$after" -v b="$before" 'BEGIN { printf "renderer on the finished-game screen: %.2f %% of one core\n", (a - b) / 20 * 100 }'
 
-# F1 starts a game; the page keeps when it put each picture on the canvas.
-curl -sf --max-time 60 -X POST "$driver/session/$session/actions" -d '{"actions": [{"type": "key", "id": "k",
-  "actions": [{"type": "keyDown", "value": "\ue031"}, {"type": "pause", "duration": 60}, {"type": "keyUp", "value": "\ue031"}]}]}' >/dev/null
+# Playing is the route (bench/route/route.h) watched with ?repris=, as the desktop and
+# wine figures watch it with --replay: the first score of the service's database.
+route=$(route_replay "$build" "$work")
+FROSTO_SERVICE_DATABASE="$work/service.sqlite" "$build/bench/service/frosto_service_bench_forms" route "$route"
+curl -sf --max-time 60 -X POST "$driver/session/$session/url" \
+  -d "{\"url\": \"http://127.0.0.1:$port/spela/?repris=1\"}" >/dev/null
+sleep 1
 in_page 'window.benchFrom = performance.now(); return 0;' >/dev/null
+before=$(renderer_cpu)
 sleep "$seconds"
+after=$(renderer_cpu)
+awk -v a="$after" -v b="$before" -v s="$seconds" 'BEGIN { printf "renderer playing the route: %.2f %% of one core\n", (a - b) / s * 100 }'
 in_page 'const times = Module.frostoPage.presentTimes.filter((t) => t >= window.benchFrom);
   const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
   const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(2);

@@ -2,8 +2,11 @@
 # Figures of the real desktop game under Xvfb: time from start to the first drawn
 # frame, peak memory, and the processor time per second of wall time that the
 # game and the X server take on the finished-game screen and while playing, at
-# scale 1 and 3. Usage:
-#   bench/desktop_figures.sh build/frosto [seconds per figure, default 10]
+# scale 1 and 3. "Playing" is the route of bench/route/route_replay.cpp watched
+# with --replay: a penguin that eats and is chased the whole time. Usage:
+#   bench/desktop_figures.sh build/frosto [seconds per figure, default 10, at most 100]
+# The route is made by the build's bench_route_replay beside the game, or taken
+# from FROSTO_BENCH_ROUTE.
 # Needs Xvfb, xdotool, xdpyinfo and strace; sound goes to SDL's disk driver.
 # The game is started and ended as the end-to-end tests do it: every wait is
 # bounded, and the game, the X server and the temporary folder go on any exit.
@@ -11,7 +14,11 @@ source "$(dirname "$0")/../tests/e2e/session.sh"
 source "$(dirname "$0")/figure_helpers.sh"
 game=$(realpath "${1:?usage: bench/desktop_figures.sh build/frosto [seconds per figure]}")
 seconds=${2:-10}
+# The route plays two minutes; the figure starts a second in.
+[ "$seconds" -le 100 ] || { echo "at most 100 seconds a figure: the route plays two minutes" >&2; exit 2; }
 start_display 1920x1080
+source "$(dirname "$0")/route_helpers.sh"
+route=$(route_replay "$(dirname "$game")" "$work")
 
 # "Spel" > "Avsluta (Alt-F4)", a second after the window came up; the game must
 # then end by itself.
@@ -52,12 +59,10 @@ for scale in 1 3; do
   FROSTO_SCALE=$scale start_game "$game"
   sleep 1
   echo "scale $scale, finished-game screen: $(cpu_shares)"
-  focus_game
-  xdotool key F1
-  sleep 0.5
-  xdotool keydown Left
-  echo "scale $scale, playing (an arrow held): $(cpu_shares)"
-  xdotool keyup Left
+  quit_game
+  FROSTO_SCALE=$scale start_game "$game" --replay "$route"
+  sleep 1
+  echo "scale $scale, playing (the route): $(cpu_shares)"
   # The most the game has had resident, read before it ends.
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
   quit_game

@@ -66,16 +66,9 @@ struct ChangingPicture {
     bool odd = false;
 };
 
-// Frames back to back.
-void presentEveryRowChanged(benchmark::State& state) {
-    ChangingPicture picture(static_cast<int>(state.range(0)));
-    for (auto _ : state) picture.presentNext();
-    state.SetItemsProcessed(state.iterations() * FrameWidth * FrameHeight);
-}
-
-// As the game presents: one frame every 40 ms, the toolkit's events taken
-// after each. Only the present and the event handling are timed, not the sleep between.
-void presentPaced(benchmark::State& state) {
+// The headline: as the game presents, one frame every 40 ms, the toolkit's
+// events taken after each. Only the present and the event handling are timed, not the sleep between.
+void presentAtTheGamesPace(benchmark::State& state) {
     ChangingPicture picture(static_cast<int>(state.range(0)));
     auto due = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -86,6 +79,14 @@ void presentPaced(benchmark::State& state) {
         std::this_thread::sleep_until(due);
         state.ResumeTiming();
     }
+}
+
+// Frames back to back: cheaper than at the game's pace (caches stay warm, the
+// server never idles), so a floor for the present, not its cost in play.
+void presentBackToBack(benchmark::State& state) {
+    ChangingPicture picture(static_cast<int>(state.range(0)));
+    for (auto _ : state) picture.presentNext();
+    state.SetItemsProcessed(state.iterations() * FrameWidth * FrameHeight);
 }
 
 void presentNothingChanged(benchmark::State& state) {
@@ -124,8 +125,8 @@ void memcpyScaledPicture(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(presentEveryRowChanged)->DenseRange(1, 4)->Repetitions(3);
-BENCHMARK(presentPaced)->DenseRange(1, 4)->Iterations(25)->Repetitions(3);
+BENCHMARK(presentAtTheGamesPace)->DenseRange(1, 4)->Iterations(25)->Repetitions(3);
+BENCHMARK(presentBackToBack)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(scaleEveryRow)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(memcpyScaledPicture)->DenseRange(1, 4)->Repetitions(3);
 BENCHMARK(presentNothingChanged)->Arg(3);

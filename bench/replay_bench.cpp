@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/route/route.h"
 #include "online/replay_file.h"
 #include "platform/headless/headless.h"
 #include "world/actors/player.h"
@@ -77,15 +78,18 @@ void BM_TenMinuteGameInTheForm(benchmark::State& state) {
 }
 BENCHMARK(BM_TenMinuteGameInTheForm)->Unit(benchmark::kMicrosecond);
 
-// What the service's checker does with it, less starting its process: a World
-// built and the keys played on it until the game ends or the keys do. The
-// butterflies may end this game early; the ticks played are counted.
+// What the service's checker does with ten minutes of play, less starting its
+// process: the route (two minutes, alive to its end) played five times back to
+// back, each on a World of its own, 30,200 ticks in all.
 void BM_PlayTenMinuteGame(benchmark::State& state) {
-    const Replay replay = tenMinuteGame();
+    const Replay route = routeReplay();
     std::uint32_t ticks = 0;
     for (auto _ : state) {
-        headless::reset();
-        ticks = playReplay(replay).ticks;
+        ticks = 0;
+        for (int game = 0; game < 5; ++game) {
+            headless::reset();
+            ticks += playReplay(route).ticks;
+        }
         benchmark::DoNotOptimize(ticks);
     }
     state.counters["ticks"] = ticks;

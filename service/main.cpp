@@ -25,12 +25,16 @@ namespace {
 
 int serve(const ServiceSettings& settings, Storage& storage, const Competition& competition) {
     const PasswordHasher hasher(settings.hashCost);
-    // The signals that end the service are taken by a watcher thread, not by whatever thread they hit.
-    sigset_t endSignals;
-    sigemptyset(&endSignals);
-    sigaddset(&endSignals, SIGINT);
-    sigaddset(&endSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+    // A reader of the log that leaves must not end the service: writes to it fail instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The signals that end the service, and SIGHUP that reopens its log (after the log
+    // was moved aside), are taken by a watcher thread, not by whatever thread they hit.
+    sigset_t watchedSignals;
+    sigemptyset(&watchedSignals);
+    sigaddset(&watchedSignals, SIGINT);
+    sigaddset(&watchedSignals, SIGTERM);
+    sigaddset(&watchedSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &watchedSignals, nullptr);
 
     ServiceServer server(settings, storage, hasher, competition);
     const int port = server.bind();
@@ -45,14 +49,17 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
                      settings.metricsHost.c_str(), settings.metricsPort);
         return 1;
     }
-    std::printf("frosto_service: listening on http://%s:%d\n", settings.listenHost.c_str(), port);
+    std::printf("frosto_service: listening on http://%s\n", server.address().c_str());
     if (metricsPort > 0)
         std::printf("frosto_service: metrics on http://%s:%d/metrics\n", settings.metricsHost.c_str(),
                     metricsPort);
     std::fflush(stdout);
     std::thread watcher([&] {
-        int signal = 0;
-        sigwait(&endSignals, &signal);
+        int signal = SIGHUP;
+        while (signal == SIGHUP) {
+            sigwait(&watchedSignals, &signal);
+            if (signal == SIGHUP) server.reopenLog();
+        }
         server.stop();
     });
     const bool served = server.serve();

@@ -13,6 +13,7 @@
 #include "picture_test_support.h"
 #include "platform/headless/headless.h"
 #include "protocol/fnv1a.h"
+#include "tests/held_keys.h"
 #include "world/actors/butterfly.h"
 #include "world/actors/dot.h"
 #include "world/actors/player.h"
@@ -54,33 +55,6 @@ inline std::unique_ptr<Image> solidSprite(int width, int height, std::uint8_t co
     auto sprite = std::make_unique<Image>(width, height);
     sprite->fillRect(0, 0, width, height, colour);
     return sprite;
-}
-
-// "L", "R", "U", "D", "S" (space) in any combination; "" or "-" for none.
-inline void holdKeys(const std::string& keys) {
-    using platform::Key;
-    headless::releaseAllKeys();
-    for (const char key : keys) {
-        switch (key) {
-            case 'L':
-                headless::setKeyHeld(Key::Left, true);
-                break;
-            case 'R':
-                headless::setKeyHeld(Key::Right, true);
-                break;
-            case 'U':
-                headless::setKeyHeld(Key::Up, true);
-                break;
-            case 'D':
-                headless::setKeyHeld(Key::Down, true);
-                break;
-            case 'S':
-                headless::setKeyHeld(Key::Space, true);
-                break;
-            default:
-                break;
-        }
-    }
 }
 
 template <class T>

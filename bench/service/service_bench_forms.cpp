@@ -12,6 +12,9 @@
 //   frosto_service_bench_forms count                         scores recorded, and distinct games
 //   frosto_service_bench_forms scores MEMBERS SCORES DAYS    members, and SCORES games recorded
 //                                                           over the DAYS up to now (for the boards)
+//   frosto_service_bench_forms route FILE                    the replay FILE recorded as a verified
+//                                                           score, the first of an empty database
+//                                                           (/repris/1: the browser figures play it)
 //
 // The database, the key and the hash cost come from the service's own settings.
 #include <sodium.h>
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -239,6 +243,25 @@ int recordScores(const ServiceSettings& settings, int members, int scores, int d
     return 0;
 }
 
+int recordRoute(const ServiceSettings& settings, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    const auto storage = openStorage(settings.database);
+    const std::string email = "rutten@example.se";
+    const auto member = storage->addMember(email, emailKey(email), "unused", std::nullopt, 0);
+    if (bytes.empty() || !member) return 1;
+    RecordedScore score;
+    score.memberId = *member;
+    score.report.score = 1150;
+    score.report.elapsedMs = 121000;
+    score.report.processor = "CPU UNKNOWN";
+    score.recordedAt =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return storage->recordScore(score, {true, encodeFormBytes(bytes), "route", 3}) ? 0 : 1;
+}
+
 int count(const ServiceSettings& settings) {
     const bool postgres = settings.database.starts_with("postgresql://");
     const auto connection =
@@ -274,10 +297,11 @@ int main(int argc, char** argv) {
     if (arguments.size() == 4 && arguments[0] == "scores")
         return recordScores(*settings, std::stoi(arguments[1]), std::stoi(arguments[2]),
                             std::stoi(arguments[3]));
+    if (arguments.size() == 2 && arguments[0] == "route") return recordRoute(*settings, arguments[1]);
     std::fprintf(
         stderr,
         "usage: frosto_service_bench_forms prepare|games MEMBERS FORMS FILE | hashrate SECONDS | count"
         " | checks COUNT CHECKER"
-        " | scores MEMBERS SCORES DAYS\n");
+        " | scores MEMBERS SCORES DAYS | route FILE\n");
     return 2;
 }

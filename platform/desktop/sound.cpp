@@ -2,10 +2,10 @@
 // Each WAVE resource is converted once to the device's format and kept; a sound
 // replaces whatever is playing. Without a device the game plays on in silence,
 // and a sound played to its end still takes its length, so the game's timing
-// does not depend on having speakers. The device is closed a second after the
-// last sound has ended and opened again for the next: an open device streams
-// silence, and so keeps a core busy, for as long as it is open.
-#include <FL/Fl.H>
+// does not depend on having speakers. The device is opened for the first sound
+// and closed a second after the last one has ended, on a thread of its own
+// (platform/sound_keeper.h): an open device streams silence, and so keeps a core
+// busy, for as long as it is open.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,28 +20,15 @@
 
 #include "platform/desktop/game_window.h"
 #include "platform/desktop/sdl_library.h"
+#include "platform/sound_keeper.h"
+#include "platform/wave_length.h"
 
 namespace {
 
-// A WAVE resource in the device's format, with the length it plays.
-struct Sound {
-    std::vector<std::uint8_t> samples;
-    std::uint32_t lengthMs = 0;
-};
+// A WAVE resource in the device's format; empty when it cannot be read.
+using Samples = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t DrainMarginMs = 300;  // never wait much past a sound's length
-constexpr double LingerSeconds = 1.0;         // silence before the device is closed
-
-struct Audio {
-    bool opened = false;     // open was tried
-    bool available = false;  // a device could be had, so one can be again
-    SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec deviceFormat{};
-    std::map<int, Sound>
-        sounds;  // by WAVE id, in the device's format; a sound that cannot be read is kept empty
-};
-
-Audio audio;
+constexpr std::uint32_t LingerMs = 1000;  // silence before the device is closed
 
 // The functions of SDL's audio that the sounds use, found once SDL is loaded.
 struct AudioCalls {
@@ -101,15 +88,114 @@ private:
     int saved_ = -1;
 };
 
-void closeAudio() {
-    if (audio.device != 0) calls.closeAudioDevice(audio.device);
+// SDL's default output device; the sound keeper's thread makes every call.
+class SdlDevice final : public platform::AudioDevice {
+public:
+    bool open() override {
+        if (!available_) return false;
+        SDL_AudioSpec wanted{};
+        wanted.freq = 22050;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        SDL_AudioSpec obtained{};
+        {
+            const QuietStandardError quiet;
+            device_ = calls.openAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        }
+        if (device_ == 0) {
+            platform::debugText((std::string("no sound: ") + calls.getError()).c_str());
+            // A device that never opened will not; one that did is tried again for the next sound.
+            if (format_.freq == 0) available_ = false;
+            return false;
+        }
+        // Sounds converted for another format are converted again.
+        if (obtained.freq != format_.freq || obtained.format != format_.format ||
+            obtained.channels != format_.channels) {
+            sounds_.clear();
+        }
+        format_ = obtained;
+        calls.pauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    void close() override {
+        calls.closeAudioDevice(device_);
+        device_ = 0;
+    }
+
+    void start(int waveId) override {
+        const Samples& samples = samplesOf(waveId);
+        calls.clearQueuedAudio(device_);
+        if (!samples.empty()) calls.queueAudio(device_, samples.data(), static_cast<Uint32>(samples.size()));
+    }
+
+    bool sounding() override { return calls.getQueuedAudioSize(device_) > 0; }
+
+    std::uint32_t bufferMs() override {
+        return format_.freq > 0 ? static_cast<std::uint32_t>(format_.samples) * 1000 / format_.freq : 0;
+    }
+
+private:
+    // Reads the RIFF file and converts it to the device's format.
+    Samples decode(const platform::ResourceBytes& bytes) const {
+        Samples none;
+        SDL_AudioSpec source{};
+        Uint8* data = nullptr;
+        Uint32 size = 0;
+        if (bytes.size > INT_MAX) return none;
+        SDL_RWops* reader = calls.rwFromConstMem(bytes.data, static_cast<int>(bytes.size));
+        if (reader == nullptr || calls.loadWavRw(reader, 1, &source, &data, &size) == nullptr) return none;
+        SDL_AudioCVT cvt;
+        if (calls.buildAudioCvt(&cvt, source.format, source.channels, source.freq, format_.format,
+                                format_.channels, format_.freq) < 0) {
+            calls.freeWav(data);
+            return none;
+        }
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size) *
+                                         static_cast<std::size_t>(cvt.len_mult));
+        std::copy(data, data + size, buffer.begin());
+        calls.freeWav(data);
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(size);
+        if (cvt.needed && calls.convertAudio(&cvt) != 0) return none;
+        buffer.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+        return buffer;
+    }
+
+    const Samples& samplesOf(int waveId) {
+        const auto known = sounds_.find(waveId);
+        if (known != sounds_.end()) return known->second;
+        platform::ResourceBytes bytes;
+        const bool found =
+            platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(waveId),
+                                   bytes) == platform::ResourceLookup::Found;
+        return sounds_.emplace(waveId, found ? decode(bytes) : Samples{}).first->second;
+    }
+
+    bool available_ = true;  // a device could be had, so one can be again
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec format_{};
+    std::map<int, Samples>
+        sounds_;  // by WAVE id, in the device's format; one that cannot be read is kept empty
+};
+
+struct Audio {
+    bool started = false;                           // SDL's audio was tried
+    std::unique_ptr<platform::SoundKeeper> keeper;  // while SDL's audio runs
+};
+
+Audio audio;
+
+void stopAudio() {
+    audio.keeper.reset();
     desktop::sdl::stopSubsystem(SDL_INIT_AUDIO);
-    audio.device = 0;
 }
 
-void openAudio() {
-    if (audio.opened) return;
-    audio.opened = true;
+// Starts SDL's audio for the first sound; false when there is none.
+bool haveAudio() {
+    if (audio.started) return audio.keeper != nullptr;
+    audio.started = true;
     std::string error;
     bool started = false;
     {
@@ -123,122 +209,11 @@ void openAudio() {
     }
     if (!started) {
         platform::debugText(("no sound: " + error).c_str());
-        return;
-    }
-    std::atexit(closeAudio);
-    audio.available = true;
-}
-
-// Opens the device unless it is open; false when there is none to be had.
-bool haveDevice() {
-    openAudio();
-    if (audio.device != 0) return true;
-    if (!audio.available) return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = 22050;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 512;
-    SDL_AudioSpec obtained{};
-    {
-        const QuietStandardError quiet;
-        audio.device = calls.openAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    }
-    if (audio.device == 0) {
-        platform::debugText((std::string("no sound: ") + calls.getError()).c_str());
-        // A device that never opened will not; one that did is tried again for the next sound.
-        if (audio.deviceFormat.freq == 0) audio.available = false;
         return false;
     }
-    // Sounds converted for another format are converted again.
-    if (obtained.freq != audio.deviceFormat.freq || obtained.format != audio.deviceFormat.format ||
-        obtained.channels != audio.deviceFormat.channels) {
-        audio.sounds.clear();
-    }
-    audio.deviceFormat = obtained;
-    calls.pauseAudioDevice(audio.device, 0);
+    audio.keeper = std::make_unique<platform::SoundKeeper>(std::make_unique<SdlDevice>(), LingerMs);
+    std::atexit(stopAudio);
     return true;
-}
-
-void closeWhenSilent(void*) {
-    if (audio.device == 0) return;
-    if (calls.getQueuedAudioSize(audio.device) > 0) {
-        Fl::repeat_timeout(LingerSeconds, closeWhenSilent);
-        return;
-    }
-    calls.closeAudioDevice(audio.device);
-    audio.device = 0;
-}
-
-// The device closes `seconds` from now, or later if a sound is still queued then.
-void closeAfter(double seconds) {
-    Fl::remove_timeout(closeWhenSilent);
-    Fl::add_timeout(seconds, closeWhenSilent);
-}
-
-std::uint32_t lengthOf(const SDL_AudioSpec& format, std::uint32_t bytes) {
-    const std::uint32_t frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-    if (frameBytes == 0 || format.freq <= 0) return 0;
-    return static_cast<std::uint32_t>(std::uint64_t{bytes} / frameBytes * 1000 /
-                                      static_cast<std::uint32_t>(format.freq));
-}
-
-// Reads the RIFF file and converts it to the device's format (when there is a device).
-Sound decode(const platform::ResourceBytes& bytes) {
-    Sound sound;
-    SDL_AudioSpec source{};
-    Uint8* data = nullptr;
-    Uint32 size = 0;
-    if (bytes.size > INT_MAX) return sound;
-    SDL_RWops* reader = calls.rwFromConstMem(bytes.data, static_cast<int>(bytes.size));
-    if (reader == nullptr || calls.loadWavRw(reader, 1, &source, &data, &size) == nullptr) return sound;
-    sound.lengthMs = lengthOf(source, size);
-    if (audio.device == 0) {
-        calls.freeWav(data);
-        return sound;
-    }
-    SDL_AudioCVT cvt;
-    if (calls.buildAudioCvt(&cvt, source.format, source.channels, source.freq, audio.deviceFormat.format,
-                            audio.deviceFormat.channels, audio.deviceFormat.freq) < 0) {
-        calls.freeWav(data);
-        return sound;
-    }
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size) * static_cast<std::size_t>(cvt.len_mult));
-    std::copy(data, data + size, buffer.begin());
-    calls.freeWav(data);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(size);
-    if (cvt.needed && calls.convertAudio(&cvt) != 0) return sound;
-    buffer.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    sound.samples = std::move(buffer);
-    return sound;
-}
-
-const Sound* soundOf(int waveId) {
-    const auto known = audio.sounds.find(waveId);
-    if (known != audio.sounds.end()) return &known->second;
-    platform::ResourceBytes bytes;
-    if (platform::findResource(platform::ResourceType::Wave, platform::ResourceName::number(waveId), bytes) !=
-        platform::ResourceLookup::Found) {
-        return nullptr;
-    }
-    return &audio.sounds.emplace(waveId, decode(bytes)).first->second;
-}
-
-// Returns when the device has played what was queued and its own buffer, but
-// not before the sound's length nor long after it.
-void waitForEnd(std::uint32_t started, std::uint32_t lengthMs) {
-    const std::uint32_t deviceBufferMs =
-        audio.deviceFormat.freq > 0
-            ? static_cast<std::uint32_t>(audio.deviceFormat.samples) * 1000 / audio.deviceFormat.freq
-            : 0;
-    const std::uint32_t latest = lengthMs + deviceBufferMs + DrainMarginMs;
-    const auto elapsed = [started] { return platform::milliseconds() - started; };
-    while (calls.getQueuedAudioSize(audio.device) > 0 && elapsed() < latest) platform::sleepMilliseconds(2);
-    // The last samples are in the device's own buffer now.
-    const std::uint32_t end = std::min(std::max(elapsed() + deviceBufferMs, lengthMs), latest);
-    const std::uint32_t now = elapsed();
-    if (now < end) platform::sleepMilliseconds(end - now);
 }
 
 }  // namespace
@@ -246,7 +221,7 @@ void waitForEnd(std::uint32_t started, std::uint32_t lengthMs) {
 namespace desktop {
 
 void prepareSound() {
-    if (haveDevice()) closeAfter(LingerSeconds);
+    if (haveAudio()) audio.keeper->prepare();
 }
 
 }  // namespace desktop
@@ -254,20 +229,16 @@ void prepareSound() {
 namespace platform {
 
 void playSound(int waveId, SoundMode mode) {
-    haveDevice();
-    const Sound* sound = soundOf(waveId);
-    if (sound == nullptr) return;
-    if (audio.device == 0) {
-        if (mode == SoundMode::ToEnd) sleepMilliseconds(sound->lengthMs);
-        return;
-    }
     const std::uint32_t started = milliseconds();
-    calls.clearQueuedAudio(audio.device);
-    if (!sound->samples.empty()) {
-        calls.queueAudio(audio.device, sound->samples.data(), static_cast<Uint32>(sound->samples.size()));
+    ResourceBytes wave;
+    if (findResource(ResourceType::Wave, ResourceName::number(waveId), wave) != ResourceLookup::Found) return;
+    const std::uint32_t lengthMs = waveLengthMs(wave);
+    if (haveAudio()) {
+        audio.keeper->play(waveId);
+        if (mode == SoundMode::ToEnd) audio.keeper->waitForEnd(started, lengthMs);
+    } else if (mode == SoundMode::ToEnd) {
+        sleepMilliseconds(lengthMs);
     }
-    if (mode == SoundMode::ToEnd) waitForEnd(started, sound->lengthMs);
-    closeAfter(sound->lengthMs / 1000.0 + LingerSeconds);
 }
 
 }  // namespace platform

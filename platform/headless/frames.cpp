@@ -43,6 +43,7 @@ void presentFrame(const FrameView& frame, const Palette& colours) {
                   recorded.indices.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
     }
     state().frameChecksums.push_back(fnv1a(recorded.indices));
+    state().presentTimes.push_back(recorded.at);
 }
 
 }  // namespace platform
@@ -51,6 +52,9 @@ namespace headless {
 
 std::size_t presentCount() {
     return detail::state().frameChecksums.size();
+}
+std::uint32_t presentedAt(std::size_t index) {
+    return detail::state().presentTimes.at(index);
 }
 std::uint32_t frameChecksum(std::size_t index) {
     return detail::state().frameChecksums.at(index);

@@ -37,6 +37,18 @@ struct PlayedSound {
     std::uint32_t at;  // clock when it started
 };
 const std::vector<PlayedSound>& sounds();
+// From now on sounds also go to a stand-in sound device, kept as the desktop's is
+// (opened for a sound, closed as soon as it is silent, off the program's thread),
+// whose every close takes `closeMs`: of the clock when the program's own thread
+// closes it, of real time on any other.
+void useSoundDevice(std::uint32_t closeMs);
+struct SoundDeviceRecord {
+    int opens = 0;
+    int closes = 0;
+    int closesOnProgramThread = 0;
+    std::vector<int> started;  // the waves it played, in order
+};
+SoundDeviceRecord soundDevice();
 
 // ---- Resources: extra ones for tests, found before the embedded ones.
 void addResource(platform::ResourceType type, const platform::ResourceName& name,
@@ -52,6 +64,7 @@ struct PresentedFrame {
     std::uint32_t at = 0;
 };
 std::size_t presentCount();
+std::uint32_t presentedAt(std::size_t index);    // the clock when that frame was presented
 std::uint32_t frameChecksum(std::size_t index);  // FNV-1a of the indices of every presented frame
 const PresentedFrame& lastFrame();               // only valid when presentCount() > 0
 int paletteRealisations();

@@ -4,11 +4,13 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/sound_keeper.h"
 
 namespace headless::detail {
 
@@ -31,6 +33,8 @@ struct ScheduledAction {
     std::function<void()> action;
 };
 
+struct SoundDeviceLog;
+
 struct State {
     std::uint32_t clock = 0;
     std::uint32_t readStep = 1;
@@ -41,11 +45,14 @@ struct State {
     std::array<bool, 6> pressed{};
 
     std::vector<PlayedSound> sounds;
+    std::shared_ptr<SoundDeviceLog> soundDeviceLog;
+    std::unique_ptr<platform::SoundKeeper> soundKeeper;  // after the log: it goes first
 
     std::vector<ExtraResource> extraResources;
     std::vector<std::pair<platform::ResourceType, int>> hiddenResources;
 
     std::vector<std::uint32_t> frameChecksums;
+    std::vector<std::uint32_t> presentTimes;
     PresentedFrame lastFrame;
     int paletteRealisations = 0;
 

@@ -75,11 +75,9 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
             }
             return DefWindowProcW(handle, message, wParam, lParam);
         case WM_SYSKEYDOWN:
-            // Alt+Enter, as F11.
-            if (wParam == VK_RETURN && (HIWORD(lParam) & KF_ALTDOWN)) {
-                toggleFullScreen(handle);
-                return 0;
-            }
+            // Alt+Enter, as F11. The system still sees the Return, or it would take
+            // the Alt's release for a lone Alt and choose the menu bar.
+            if (wParam == VK_RETURN && (HIWORD(lParam) & KF_ALTDOWN)) toggleFullScreen(handle);
             return DefWindowProcW(handle, message, wParam, lParam);
         case WM_SYSCHAR:
             if (wParam == VK_RETURN) return 0;  // no beep for Alt+Enter

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -15,7 +19,9 @@ namespace {
 // answers. Every attempt the game makes is bounded as the Linux module is: 15 s
 // to connect and 30 s in all, from the opening of its session. Before each step
 // of a request (sending, each read of the answer) its timeouts are set to what is
-// left of the 30 s, so a server that answers a byte now and then cannot stretch it.
+// left of the 30 s, so a server that answers a byte now and then cannot stretch it;
+// the wait for the answer's headers, which those bounds do not cover, is left
+// when the time is up (boundedSend).
 constexpr DWORD ConnectTimeoutMs = 15000;
 constexpr DWORD TransferTimeoutMs = 30000;
 
@@ -83,9 +89,56 @@ bool withTheTimeLeft(void* request) {
     return true;
 }
 
+// A send under way on a thread of its own, with its own copies of what it sends.
+struct PendingSend {
+    void* request;
+    std::string headers;
+    std::string body;
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    int result = FALSE;
+    DWORD error = 0;
+    ~PendingSend() {
+        if (done != nullptr) CloseHandle(done);
+    }
+};
+
+// The library's send also waits for the answer's headers, each wait on the
+// connection bounded but not their sum, so a server that trickles its status line
+// would hold it for minutes. It runs on a thread of its own, and the attempt gives
+// up on it when its time is up; closing the request then ends it (wine's own
+// library lets it run on, unheard, until the server stops).
 int boundedSend(void* request, const char* headers, std::uint32_t headersLength, const void* body,
                 std::uint32_t bodyLength) {
-    return withTheTimeLeft(request) ? systemSend(request, headers, headersLength, body, bodyLength) : FALSE;
+    if (!withTheTimeLeft(request)) return FALSE;
+    const auto send = std::make_shared<PendingSend>();
+    send->request = request;
+    if (headers != nullptr) {
+        send->headers.assign(headers,
+                             headersLength == ~std::uint32_t{0} ? std::strlen(headers) : headersLength);
+    }
+    if (body != nullptr) send->body.assign(static_cast<const char*>(body), bodyLength);
+    const auto run = [send] {
+        send->result = systemSend(send->request, send->headers.empty() ? nullptr : send->headers.data(),
+                                  static_cast<std::uint32_t>(send->headers.size()),
+                                  send->body.empty() ? nullptr : send->body.data(),
+                                  static_cast<std::uint32_t>(send->body.size()));
+        send->error = GetLastError();
+        SetEvent(send->done);
+    };
+    if (send->done == nullptr) return FALSE;
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error&) {
+        run();
+    }
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now < attemptEnds ? static_cast<DWORD>(attemptEnds - now) : 0;
+    if (WaitForSingleObject(send->done, left) != WAIT_OBJECT_0) {
+        SetLastError(ERROR_INTERNET_TIMEOUT);
+        return FALSE;
+    }
+    SetLastError(send->error);
+    return send->result;
 }
 
 // One read fills the buffer up to the end of the answer, as the library's own does,

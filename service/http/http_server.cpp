@@ -1,5 +1,7 @@
 #include "service/http/http_server.h"
 
+#include <sys/socket.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -9,9 +11,11 @@
 #include <boost/beast/http.hpp>
 #include <cstdio>
 #include <exception>
+#include <list>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
+
+#include "service/http/client_address.h"
 
 namespace service {
 
@@ -29,6 +33,8 @@ constexpr auto StopGrace = std::chrono::seconds(30);
 constexpr auto LingerTime = std::chrono::seconds(2);
 constexpr std::size_t LingerBytes = 65536;
 constexpr std::size_t FirstRead = 512;
+// The shortest wait for a next request, however full the table.
+constexpr auto ShortestIdle = std::chrono::seconds(1);
 
 bool sameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -42,20 +48,13 @@ int hexValue(char c) {
     return -1;
 }
 
-// The client of a request: the peer, or when the peer is one of the proxies in
-// front, the last address it forwards for.
-std::string clientOf(const HttpRequest& request, const std::string& peer,
-                     const std::vector<std::string>& proxies) {
-    if (std::find(proxies.begin(), proxies.end(), peer) == proxies.end()) return peer;
-    std::string forwarded = request.header("X-Forwarded-For");
-    const std::size_t comma = forwarded.rfind(',');
-    if (comma != std::string::npos) forwarded.erase(0, comma + 1);
-    forwarded.erase(0, forwarded.find_first_not_of(' '));
-    if (forwarded.empty() || forwarded.size() > 64) return peer;
-    return forwarded;
-}
+// Who a connection is from: the peer, and the client it speaks for.
+struct Sender {
+    std::string peer;
+    std::string client;  // told by the PROXY protocol; empty: found from each request
+};
 
-HttpRequest requestOf(const http::request<http::string_body>& message, const std::string& peer,
+HttpRequest requestOf(const http::request<http::string_body>& message, const Sender& sender,
                       const std::vector<std::string>& proxies) {
     HttpRequest request;
     request.method = std::string(message.method_string());
@@ -65,10 +64,14 @@ HttpRequest requestOf(const http::request<http::string_body>& message, const std
     const std::size_t question = target.find('?');
     request.path = percentDecoded(target.substr(0, question), false);
     if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
-    for (const auto& field : message)
+    std::vector<std::string> forwarded;
+    for (const auto& field : message) {
         request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+        if (sameName(field.name_string(), "X-Forwarded-For")) forwarded.emplace_back(field.value());
+    }
     request.body = message.body();
-    request.client = clientOf(request, peer, proxies);
+    request.peer = sender.peer;
+    request.client = sender.client.empty() ? forwardedClient(sender.peer, forwarded, proxies) : sender.client;
     return request;
 }
 
@@ -123,35 +126,84 @@ std::string percentDecoded(std::string_view text, bool plusIsSpace) {
 }
 
 struct HttpServer::Parts {
-    Parts(const HttpLimits& limits, HttpHandler& handler) : limits(limits), handler(handler) {}
+    Parts(const HttpLimits& given, HttpHandler& handler) : limits(given), handler(handler) {
+        for (std::string& proxy : limits.proxies) proxy = normalAddress(proxy).value_or(proxy);
+    }
 
-    // Counts a connection while it is open.
+    // One connection and where it stands: waiting for a request, reading one, or
+    // being answered (then it is in neither list).
+    struct Connection {
+        explicit Connection(tcp::socket socket) : stream(std::move(socket)) {}
+        beast::tcp_stream stream;
+        enum class Phase { Answering, Idle, Reading } phase = Phase::Answering;
+        std::list<Connection*>::iterator place;
+    };
+
+    // Counts a connection while it is open, in all and, once its client is known, for that client.
     class Held {
     public:
-        Held(Parts& parts, std::string peer) : parts_(parts), peer_(std::move(peer)) {
-            ++parts_.open;
-            parts_.openCount = parts_.open;
-            ++parts_.perClient[peer_];
-        }
+        explicit Held(Parts& parts) : parts_(parts) { parts_.openCount = ++parts_.open; }
         ~Held() {
-            if (--parts_.perClient[peer_] == 0) parts_.perClient.erase(peer_);
+            if (!client_.empty() && --parts_.perClient[client_] == 0) parts_.perClient.erase(client_);
             parts_.openCount = --parts_.open;
             if (parts_.open == 0 && parts_.stopping) parts_.stopDeadline.cancel();
         }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
 
+        // False when the client holds its share already.
+        bool holdFor(const std::string& client) {
+            const bool proxy = parts_.isProxy(client);
+            std::size_t& held = parts_.perClient[client];
+            if (!proxy && held >= parts_.limits.connectionsPerClient) {
+                if (held == 0) parts_.perClient.erase(client);
+                return false;
+            }
+            ++held;
+            client_ = client;
+            return true;
+        }
+
     private:
         Parts& parts_;
-        std::string peer_;
+        std::string client_;
     };
 
-    bool mayOpen(const std::string& peer) const {
-        if (open >= limits.connections) return false;
-        if (std::find(limits.proxies.begin(), limits.proxies.end(), peer) != limits.proxies.end())
-            return true;
-        const auto held = perClient.find(peer);
-        return held == perClient.end() || held->second < limits.connectionsPerClient;
+    bool isProxy(const std::string& address) const {
+        return std::find(limits.proxies.begin(), limits.proxies.end(), address) != limits.proxies.end();
+    }
+
+    void enter(Connection& connection, Connection::Phase phase) {
+        leave(connection);
+        auto& list = phase == Connection::Phase::Idle ? idle : reading;
+        connection.place = list.insert(list.end(), &connection);
+        connection.phase = phase;
+    }
+
+    void leave(Connection& connection) {
+        if (connection.phase == Connection::Phase::Idle) idle.erase(connection.place);
+        if (connection.phase == Connection::Phase::Reading) reading.erase(connection.place);
+        connection.phase = Connection::Phase::Answering;
+    }
+
+    // In a full table, closes the connection that has waited longest for a request,
+    // else the one longest at reading its request; false when every one is being answered.
+    bool makeRoom() {
+        auto& list = !idle.empty() ? idle : reading;
+        if (list.empty()) return false;
+        Connection& evicted = *list.front();
+        leave(evicted);
+        evicted.stream.cancel();
+        ++counts.evicted;
+        return true;
+    }
+
+    // The wait for a next request: shorter as the table fills past half, down to ShortestIdle.
+    std::chrono::milliseconds idleDeadline() const {
+        const double room = 1.0 - static_cast<double>(open) / static_cast<double>(limits.connections);
+        if (room >= 0.5) return limits.idle;
+        const auto shorter = std::chrono::duration_cast<std::chrono::milliseconds>(limits.idle * (2 * room));
+        return std::min(limits.idle, std::max<std::chrono::milliseconds>(shorter, ShortestIdle));
     }
 
     asio::awaitable<void> accept() {
@@ -168,8 +220,11 @@ struct HttpServer::Parts {
             }
             const auto remote = socket.remote_endpoint(error);
             if (error) continue;
-            std::string peer = remote.address().to_string();
-            if (!mayOpen(peer)) continue;  // the socket closes as it goes
+            if (open >= limits.connections && !makeRoom()) {
+                ++counts.refused;
+                continue;  // the socket closes as it goes
+            }
+            std::string peer = normalAddress(remote.address().to_string()).value_or("");
             socket.set_option(tcp::no_delay(true), error);
             asio::co_spawn(io, connection(std::move(socket), std::move(peer)), asio::detached);
         }
@@ -220,6 +275,7 @@ struct HttpServer::Parts {
         auto token = asio::redirect_error(asio::use_awaitable, error);
         stream.expires_after(limits.request);
         co_await http::async_write(stream, response, token);
+        if (error == beast::error::timeout) ++counts.closedAtDeadline;
         handler.answered(request, error ? 0 : response.result_int(), response.body().size(),
                          std::chrono::steady_clock::now() - arrived);
         co_return !error;
@@ -247,26 +303,57 @@ struct HttpServer::Parts {
         return 400;
     }
 
+    // Reads the PROXY protocol header the connection begins with: the client it
+    // names (the proxy itself when it speaks for itself), or nothing when it is missing or malformed.
+    asio::awaitable<std::optional<std::string>> proxiedClient(Connection& connection,
+                                                              beast::flat_buffer& buffer,
+                                                              const std::string& peer) {
+        if (!limits.proxies.empty() && !isProxy(peer)) co_return std::nullopt;
+        beast::error_code error;
+        auto token = asio::redirect_error(asio::use_awaitable, error);
+        enter(connection, Connection::Phase::Reading);
+        connection.stream.expires_after(limits.request);
+        for (;;) {
+            const auto bytes = buffer.data();
+            const ProxyHeader header =
+                readProxyHeader(std::string_view(static_cast<const char*>(bytes.data()), bytes.size()));
+            if (header.outcome == ProxyHeader::Outcome::Malformed) co_return std::nullopt;
+            if (header.outcome == ProxyHeader::Outcome::Read) {
+                buffer.consume(header.size);
+                co_return header.client.empty() ? peer : header.client;
+            }
+            const auto space = buffer.prepare(MaxProxyHeaderBytes - buffer.size());
+            const std::size_t got = co_await connection.stream.async_read_some(space, token);
+            if (error == beast::error::timeout) ++counts.closedAtDeadline;
+            if (error || stopping) co_return std::nullopt;
+            buffer.commit(got);
+        }
+    }
+
     // Waits for a request and reads it whole; false when the connection is to close
     // (a deadline passed, the client left, the service stops, or it was refused).
-    asio::awaitable<bool> receive(beast::tcp_stream& stream, beast::flat_buffer& buffer,
-                                  http::request_parser<http::string_body>& parser, const std::string& peer) {
+    asio::awaitable<bool> receive(Connection& connection, beast::flat_buffer& buffer,
+                                  http::request_parser<http::string_body>& parser, const Sender& sender) {
+        beast::tcp_stream& stream = connection.stream;
         beast::error_code error;
         auto token = asio::redirect_error(asio::use_awaitable, error);
         if (buffer.size() == 0) {
-            stream.expires_after(limits.idle);
+            enter(connection, Connection::Phase::Idle);
+            stream.expires_after(idleDeadline());
             const auto space = buffer.prepare(FirstRead);
             const std::size_t got = co_await stream.async_read_some(space, token);
+            if (error == beast::error::timeout) ++counts.closedAtDeadline;
             if (error || stopping) co_return false;
             buffer.commit(got);
         }
+        enter(connection, Connection::Phase::Reading);
         parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
         parser.body_limit(limits.bodyBytes);
         stream.expires_after(limits.request);
         co_await http::async_read_header(stream, buffer, parser, token);
         const unsigned version = error ? 11 : parser.get().version();
         if (!error && version != 10 && version != 11) {
-            const HttpRequest request = requestOf(parser.get(), peer, limits.proxies);
+            const HttpRequest request = requestOf(parser.get(), sender, limits.proxies);
             co_await refuse(stream, request, 505, 11);
             co_return false;
         }
@@ -280,38 +367,58 @@ struct HttpServer::Parts {
             co_await http::async_read(stream, buffer, parser, token);
         }
         if (!error) co_return true;
+        if (error == beast::error::timeout) ++counts.closedAtDeadline;
         const int status = refusalFor(error);
         if (status == 0) co_return false;
+        leave(connection);
         // What was read of the request: its header, or as much of it as made sense.
-        const HttpRequest request = requestOf(parser.get(), peer, limits.proxies);
+        const HttpRequest request = requestOf(parser.get(), sender, limits.proxies);
         co_await refuse(stream, request, status, version);
         co_return false;
     }
 
     asio::awaitable<void> connection(tcp::socket socket, std::string peer) {
-        const Held held(*this, peer);
-        beast::tcp_stream stream(std::move(socket));
+        Held held(*this);
+        Connection connection(std::move(socket));
         beast::flat_buffer buffer(limits.headerBytes + limits.bodyBytes + FirstRead);
-        for (;;) {
+        Sender sender{peer, ""};
+        if (limits.proxyProtocol) {
+            const std::optional<std::string> told = co_await proxiedClient(connection, buffer, peer);
+            if (told) sender.client = *told;
+        }
+        const bool known = !limits.proxyProtocol || !sender.client.empty();
+        const bool mayHold = known && held.holdFor(limits.proxyProtocol ? sender.client : peer);
+        if (known && !mayHold) ++counts.refused;
+        for (bool serving = mayHold; serving;) {
             http::request_parser<http::string_body> parser;
-            waiting.insert(&stream);
-            const bool received = co_await receive(stream, buffer, parser, peer);
-            waiting.erase(&stream);
+            const bool received = co_await receive(connection, buffer, parser, sender);
+            leave(connection);
             if (!received) break;
             const auto arrived = std::chrono::steady_clock::now();
             const auto request =
-                std::make_shared<const HttpRequest>(requestOf(parser.get(), peer, limits.proxies));
+                std::make_shared<const HttpRequest>(requestOf(parser.get(), sender, limits.proxies));
             std::optional<WebResponse> answer = co_await answerOnPool(request, asio::use_awaitable);
             if (!answer) answer = handler.refusal(*request, 503);
             const bool keepAlive = parser.get().keep_alive() && !stopping;
             http::response<http::string_body> response =
                 responseOf(std::move(*answer), *request, parser.get().version(), keepAlive);
-            const bool sent = co_await send(stream, *request, response, arrived);
-            if (!sent || !keepAlive) break;
+            serving = co_await send(connection.stream, *request, response, arrived) && keepAlive;
         }
+        leave(connection);
         beast::error_code ignored;
-        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream.close();
+        connection.stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        connection.stream.close();
+    }
+
+    asio::awaitable<void> beat(std::chrono::milliseconds interval, std::function<void()> call) {
+        asio::steady_timer timer(io);
+        beast::error_code error;
+        auto token = asio::redirect_error(asio::use_awaitable, error);
+        while (!stopping) {
+            call();
+            timer.expires_after(interval);
+            co_await timer.async_wait(token);
+        }
     }
 
     void beginStop() {
@@ -319,7 +426,8 @@ struct HttpServer::Parts {
         stopping = true;
         beast::error_code ignored;
         acceptor.close(ignored);
-        for (beast::tcp_stream* stream : waiting) stream->cancel();
+        for (Connection* connection : idle) connection->stream.cancel();
+        for (Connection* connection : reading) connection->stream.cancel();
         if (open == 0) return;
         stopDeadline.expires_after(StopGrace);
         stopDeadline.async_wait([this](const beast::error_code& error) {
@@ -327,16 +435,21 @@ struct HttpServer::Parts {
         });
     }
 
-    const HttpLimits limits;
+    HttpLimits limits;
     HttpHandler& handler;
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
     asio::steady_timer stopDeadline{io};
     std::size_t open = 0;
     std::unordered_map<std::string, std::size_t> perClient;
-    std::unordered_set<beast::tcp_stream*> waiting;  // for a request, not yet being answered
+    // Oldest first: waiting for a request, and reading one (not yet being answered).
+    std::list<Connection*> idle, reading;
     bool stopping = false;
     std::atomic<std::size_t> openCount = 0;  // `open`, for other threads
+    struct {
+        std::atomic<std::uint64_t> evicted = 0, refused = 0, closedAtDeadline = 0;
+    } counts;
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> beats;
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, HttpHandler& handler)
@@ -360,13 +473,44 @@ int HttpServer::bind(const std::string& host, int port) {
     return acceptor.local_endpoint().port();
 }
 
+int HttpServer::adopt(int listeningSocket) {
+    allowManyFiles();
+    sockaddr_storage local{};
+    socklen_t size = sizeof local;
+    if (::getsockname(listeningSocket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return -1;
+    if (local.ss_family != AF_INET && local.ss_family != AF_INET6) return -1;
+    beast::error_code error;
+    parts_->acceptor.assign(local.ss_family == AF_INET6 ? tcp::v6() : tcp::v4(), listeningSocket, error);
+    if (error) return -1;
+    return parts_->acceptor.local_endpoint(error).port();
+}
+
+std::string HttpServer::address() const {
+    beast::error_code error;
+    const tcp::endpoint local = parts_->acceptor.local_endpoint(error);
+    if (error) return "";
+    const std::string host = local.address().to_string();
+    const std::string shown = local.address().is_v6() ? "[" + host + "]" : host;
+    return shown + ":" + std::to_string(local.port());
+}
+
+void HttpServer::everyWhileServing(std::chrono::milliseconds interval, std::function<void()> beat) {
+    parts_->beats.emplace_back(interval, std::move(beat));
+}
+
 void HttpServer::serve() {
     asio::co_spawn(parts_->io, parts_->accept(), asio::detached);
+    for (auto& [interval, beat] : parts_->beats)
+        asio::co_spawn(parts_->io, parts_->beat(interval, std::move(beat)), asio::detached);
     parts_->io.run();
 }
 
 std::size_t HttpServer::openConnections() const {
     return parts_->openCount;
+}
+
+ConnectionCounts HttpServer::connectionCounts() const {
+    return {parts_->counts.evicted, parts_->counts.refused, parts_->counts.closedAtDeadline};
 }
 
 void HttpServer::stop() {

@@ -2,11 +2,15 @@
 // a connection costs memory and never a thread; the answers are worked out on
 // worker pools apart from it. Every connection has deadlines (for the next
 // request to begin, for its header, for its body), and the connections are bounded
-// in all and per client address.
+// in all and per client address. A full table makes room: a new connection takes
+// the place of the one that has waited longest for a request (then of the one
+// slowest to send its header), and the wait for a next request shortens as the
+// table fills.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +31,20 @@ struct HttpLimits {
     std::size_t headerBytes = 8192;
     std::size_t bodyBytes = 16384;
     // The proxies in front: their connections are not bounded per address, and for
-    // their requests the client is the last X-Forwarded-For address.
+    // their requests the client is the address the nearest of them saw (from the
+    // X-Forwarded-For lines, walking back past these proxies only).
     std::vector<std::string> proxies;
+    // Every connection begins with a PROXY protocol header (version 2), which names
+    // the client; a connection without one, or from an address not among the
+    // proxies (when they are given), is closed. X-Forwarded-For is then not read.
+    bool proxyProtocol = false;
+};
+
+// What became of connections, counted since the start.
+struct ConnectionCounts {
+    std::uint64_t evicted = 0;           // made room for a new one in a full table
+    std::uint64_t refused = 0;           // closed at once: the table or the client's share was full
+    std::uint64_t closedAtDeadline = 0;  // waited for, read or written too slowly
 };
 
 struct HttpRequest {
@@ -40,6 +56,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string client;  // the sender's address (see HttpLimits::proxies)
+    std::string peer;    // the address the connection came from
 
     // The header's value (names in any case), or empty.
     std::string header(std::string_view name) const;
@@ -70,6 +87,13 @@ public:
 
     // The port listened on (the one chosen when 0 was asked), or -1.
     int bind(const std::string& host, int port);
+    // Listens on a socket already listening (handed over by the supervisor): its port, or -1.
+    int adopt(int listeningSocket);
+    // "127.0.0.1:8080", "[::1]:8080": where it listens.
+    std::string address() const;
+    // Calls `beat` on the serving thread every `interval` while it serves, so that a
+    // watchdog hears from the loop itself. Before serve().
+    void everyWhileServing(std::chrono::milliseconds interval, std::function<void()> beat);
     // Serves until stop() and the requests in flight are answered.
     void serve();
     // Safe from any thread: takes no new connection, closes those waiting for a
@@ -77,6 +101,7 @@ public:
     void stop();
     // Safe from any thread.
     std::size_t openConnections() const;
+    ConnectionCounts connectionCounts() const;
 
 private:
     struct Parts;

@@ -44,7 +44,8 @@ std::string ServiceMetrics::text(const std::vector<Gauge>& gauges) const {
     for (const Gauge& gauge : gauges) {
         const std::string family = gauge.name.substr(0, gauge.name.find('{'));
         if (family != described) {
-            out << "# HELP " << family << " " << gauge.help << "\n# TYPE " << family << " gauge\n";
+            out << "# HELP " << family << " " << gauge.help << "\n# TYPE " << family << " "
+                << (gauge.counter ? "counter" : "gauge") << "\n";
             described = family;
         }
         out << gauge.name << " " << gauge.value << "\n";

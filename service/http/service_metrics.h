@@ -24,6 +24,7 @@ public:
         std::string name;  // with its labels, e.g. frosto_waiting_requests{pool="forms"}
         std::string help;
         double value = 0;
+        bool counter = false;  // a count since the start, kept by the caller, not a value of the moment
     };
     std::string text(const std::vector<Gauge>& gauges) const;
 

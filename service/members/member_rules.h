@@ -2,6 +2,7 @@
 // and send (at most 64 and 16 characters), and nothing that needs escaping in mail.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ bool isPlainEmail(std::string_view email);
 
 // The address as members are told apart: in lower case.
 std::string emailKey(std::string_view email);
+
+// The least a new password may be, in the game's characters. Members who chose a
+// shorter one before (6 was the least then) keep it until they change it.
+constexpr std::size_t MinNewPasswordLength = 8;
+
+// One of the passwords guessers try first (common_passwords.cpp), whatever its case;
+// `password` in the game's characters (Windows-1252).
+bool isCommonPassword(std::string_view password);
 
 // The mailbox an address leads to, as the bonus competition counts recruits: the
 // address in lower case without the "+tag" of its name, so that "Anna+1@example.se"

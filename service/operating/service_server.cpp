@@ -16,6 +16,7 @@
 #include "service/http/service_metrics.h"
 #include "service/http/worker_pool.h"
 #include "service/mail/mail_queue.h"
+#include "service/operating/supervisor_link.h"
 #include "service/scores/score_desk.h"
 #include "service/site/boards_cache.h"
 #include "service/site/game_files.h"
@@ -25,8 +26,15 @@ namespace service {
 
 namespace {
 
-// What a load balancer asks to know that this instance and its database answer.
+// What a load balancer asks to know that this instance can take a score: its database
+// takes a write. The liveness answer says only that the service answers, whatever its
+// database does, for a watchdog or an operator.
 constexpr const char* HealthPath = "/health";
+constexpr const char* LivenessPath = "/health/live";
+
+bool isHealthPath(const std::string& path) {
+    return path == HealthPath || path == LivenessPath;
+}
 
 // How many requests may wait for each pool's threads, per thread, before the next
 // is told to try later.
@@ -108,17 +116,9 @@ bool isPagePath(const std::string& path) {
 // A route's name for the metrics: a few fixed names, whatever paths are asked for.
 std::string routeOf(const HttpRequest& request) {
     if (request.path == ScoreFormPath) return "form";
-    if (request.path == HealthPath) return "health";
+    if (isHealthPath(request.path)) return "health";
     if (isPagePath(request.path)) return "page";
     return "other";
-}
-
-std::FILE* openAccessLog(const std::string& setting) {
-    if (setting == "none") return nullptr;
-    if (setting == "-") return stdout;
-    std::FILE* file = std::fopen(setting.c_str(), "a");
-    if (!file) throw std::runtime_error("cannot append to the access log " + setting);
-    return file;
 }
 
 // The metrics, on an address of their own, so that they need not face the internet.
@@ -149,6 +149,7 @@ HttpLimits limitsOf(const ServiceSettings& settings) {
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
     limits.proxies = settings.proxies;
+    limits.proxyProtocol = settings.proxyProtocol;
     return limits;
 }
 
@@ -160,18 +161,18 @@ struct ServiceServer::Parts final : HttpHandler {
           const Competition& competition)
         : settings(settings),
           verifier(replayCheckBesideService(), settings.replayWorkers, settings.replayTimeLimit),
-          desk(storage, hasher, settings, competition, verifier),
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
                                                    settings.mailRetrySeconds)),
+          desk(storage, hasher, settings, competition, verifier, mailer.get()),
           pages(storage, hasher, settings, competition, mailer.get()),
           readGuard(
               settings.readsPerMinute,
               [&storage, perMinute = settings.readsPerMinute](const std::string& client, unsigned taken) {
                   return storage.takeReadTokens(client, perMinute, taken, millisecondsNow());
               }),
-          accessLog(openAccessLog(settings.accessLog)),
+          accessLog(settings.accessLog),
           storage(storage),
           game(settings.gameFiles, gameProblem),
           http(limitsOf(settings), *this),
@@ -180,10 +181,6 @@ struct ServiceServer::Parts final : HttpHandler {
         if (!settings.metricsHost.empty())
             metricsEndpoint = std::make_unique<MetricsEndpoint>([this] { return metricsText(); });
     }
-    ~Parts() override {
-        if (accessLog && accessLog != stdout) std::fclose(accessLog);
-    }
-
     // A form costs a password hash: forms have threads of their own, so that
     // a flood of them leaves the pages readable.
     WorkerPool& poolFor(const HttpRequest& request) override {
@@ -207,7 +204,7 @@ struct ServiceServer::Parts final : HttpHandler {
         const bool post = request.method == "POST";
         const bool allowed =
             post ? storage.takeFormToken(request.client, settings.formsPerMinute, millisecondsNow())
-                 : request.path == HealthPath || readGuard.allow(request.client);
+                 : isHealthPath(request.path) || readGuard.allow(request.client);
         if (!allowed) {
             WebResponse slowed =
                 request.path == ScoreFormPath
@@ -221,6 +218,7 @@ struct ServiceServer::Parts final : HttpHandler {
             return scoreForm(request);
         }
         if (request.path == HealthPath) return health();
+        if (request.path == LivenessPath) return plainText(200, "ok");
         if (GameFiles::covers(request.path)) {
             if (request.method != "GET" && request.method != "HEAD")
                 return plainText(405, "Sidan tar inga formulär.");
@@ -244,14 +242,22 @@ struct ServiceServer::Parts final : HttpHandler {
     void answered(const HttpRequest& request, int status, std::size_t bodyBytes,
                   std::chrono::steady_clock::duration took) override {
         metrics.countRequest(routeOf(request), status, took);
-        if (!accessLog) return;
-        const std::string line = accessLogLine(request, status, bodyBytes, secondsNow());
-        std::fwrite(line.data(), 1, line.size(), accessLog);
-        std::fflush(accessLog);
+        if (accessLog.enabled()) accessLog.write(accessLogLine(request, status, bodyBytes, secondsNow()));
     }
 
     std::string metricsText() const {
+        const ConnectionCounts connections = http.connectionCounts();
         return metrics.text({
+            {"frosto_connections_total{outcome=\"evicted\"}",
+             "Connections closed early: to make room in a full table, refused at the caps, or past a deadline.",
+             static_cast<double>(connections.evicted), true},
+            {"frosto_connections_total{outcome=\"refused\"}", "", static_cast<double>(connections.refused),
+             true},
+            {"frosto_connections_total{outcome=\"deadline\"}", "",
+             static_cast<double>(connections.closedAtDeadline), true},
+            {"frosto_access_log_dropped_lines_total",
+             "Access log lines dropped: the log could not take them.",
+             static_cast<double>(accessLog.droppedLines()), true},
             {"frosto_open_connections", "Connections open to the service.",
              static_cast<double>(http.openConnections())},
             {"frosto_waiting_requests{pool=\"forms\"}", "Requests waiting for a worker.",
@@ -267,12 +273,13 @@ struct ServiceServer::Parts final : HttpHandler {
 
     WebResponse health() {
         try {
-            // Any question the database must answer will do.
-            storage.findMember("");
+            // A write of its own, each time: a database that answers questions may yet take no
+            // score (disk full, read-only), and then the balancer must send the forms elsewhere.
+            storage.beat(secondsNow());
             return plainText(200, "ok");
         } catch (const std::exception& problem) {
             logProblem("the health check", problem);
-            return plainText(503, "the database does not answer");
+            return plainText(503, "the database takes no write");
         }
     }
 
@@ -333,8 +340,8 @@ struct ServiceServer::Parts final : HttpHandler {
 
     const ServiceSettings& settings;
     ProcessReplayVerifier verifier;
-    ScoreDesk desk;
     std::unique_ptr<Mailer> mailer;
+    ScoreDesk desk;
     WebPages pages;
     // The forms' flood guard is in the database, shared by every process; this one, for
     // what is read, at a higher rate, counts here and adds to the database's count in arrears.
@@ -343,7 +350,7 @@ struct ServiceServer::Parts final : HttpHandler {
     std::condition_variable servingEnded;
     bool serving = true;
     BoardsCache boards;
-    std::FILE* accessLog;
+    AccessLog accessLog;
     Storage& storage;
     ServiceMetrics metrics;
     std::string gameProblem;
@@ -366,9 +373,18 @@ ServiceServer::~ServiceServer() = default;
 
 int ServiceServer::bind() {
     Parts& p = *parts_;
-    const int port = p.http.bind(p.settings.listenHost, p.settings.listenPort);
-    if (port > 0) p.pages.listeningOn(p.settings.listenHost, port);
+    const int handed = takeActivatedSocket();
+    const int port =
+        handed >= 0 ? p.http.adopt(handed) : p.http.bind(p.settings.listenHost, p.settings.listenPort);
+    if (port > 0) {
+        const std::string address = p.http.address();
+        p.pages.listeningOn(address.substr(0, address.rfind(':')), port);
+    }
     return port;
+}
+
+std::string ServiceServer::address() const {
+    return parts_->http.address();
 }
 
 int ServiceServer::bindMetrics() {
@@ -382,7 +398,13 @@ bool ServiceServer::serve() {
     std::thread metrics;
     if (p.metricsEndpoint) metrics = std::thread([&p] { p.metricsEndpoint->server().serve(); });
     std::thread telling([&p] { p.tellPagesRead(); });
+    const SupervisorLink supervisor;
+    if (supervisor.watchdogPing())
+        p.http.everyWhileServing(*supervisor.watchdogPing(),
+                                 [&supervisor] { supervisor.tell("WATCHDOG=1"); });
+    supervisor.tell("READY=1");
     p.http.serve();
+    supervisor.tell("STOPPING=1");
     p.endServing();
     telling.join();
     if (p.metricsEndpoint) {
@@ -394,6 +416,10 @@ bool ServiceServer::serve() {
 
 void ServiceServer::stop() {
     parts_->http.stop();
+}
+
+void ServiceServer::reopenLog() {
+    parts_->accessLog.reopen();
 }
 
 }  // namespace service

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "service/members/password_hasher.h"
 #include "service/operating/service_settings.h"
@@ -19,14 +20,19 @@ public:
     ServiceServer(const ServiceServer&) = delete;
     ServiceServer& operator=(const ServiceServer&) = delete;
 
-    // Binds the listening socket; the port (the one chosen when 0 was asked), or -1.
+    // Binds the listening socket, or takes the one the supervisor handed over; the
+    // port (the one chosen when 0 was asked), or -1.
     int bind();
+    // "127.0.0.1:8080", "[::1]:8080": where it listens, once bound.
+    std::string address() const;
     // Binds the metrics' socket when they are asked for: its port, 0 when they are not, or -1.
     int bindMetrics();
     // Serves until stop() and the requests in flight are answered; false when serving could not start.
     bool serve();
     // Safe from any thread, also from a signal's watcher.
     void stop();
+    // Opens the access log's file again (after it was moved aside); safe from any thread.
+    void reopenLog();
 
 private:
     struct Parts;

@@ -86,12 +86,22 @@ bool readYesNo(const std::string& text, ServiceSettings& settings) {
     return text == "yes" || text == "no";
 }
 
+// "host:port", "[IPv6 address]:port".
 bool parseListen(const std::string& v, std::string& host, std::uint16_t& port) {
     const std::size_t colon = v.rfind(':');
-    if (colon == std::string::npos || !isHostName(std::string_view(v).substr(0, colon))) return false;
+    if (colon == std::string::npos) return false;
+    std::string_view named = std::string_view(v).substr(0, colon);
+    const bool bracketed = named.starts_with('[') && named.ends_with(']');
+    if (bracketed) {
+        named = named.substr(1, named.size() - 2);
+        if (named.empty() || named.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
+            return false;
+    } else if (!isHostName(named)) {
+        return false;
+    }
     const auto number = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
     if (!number) return false;
-    host = v.substr(0, colon);
+    host = std::string(named);
     port = *number;
     return true;
 }
@@ -127,8 +137,10 @@ struct ServiceSetting {
 };
 
 const ServiceSetting ServiceSettingTable[] = {
-    {"FROSTO_SERVICE_LISTEN", "address and port to listen on (port 0 takes a free one)", "`127.0.0.1:8080`",
-     "an address and a port, for example 127.0.0.1:8080",
+    {"FROSTO_SERVICE_LISTEN",
+     "address and port to listen on (`[::1]:8080`, `[::]:8080` for IPv6; port 0 takes a free one); a listening "
+     "socket handed over by systemd (socket activation) takes its place",
+     "`127.0.0.1:8080`", "an address and a port, for example 127.0.0.1:8080 or [::1]:8080",
      [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.listenHost, s.listenPort); }},
     {"FROSTO_SERVICE_DATABASE", "a `postgresql://` address, or the path of an SQLite file",
      "`frosto-service.sqlite` (`./serve`: `data/frosto-service.sqlite`)",
@@ -219,8 +231,14 @@ const ServiceSetting ServiceSettingTable[] = {
      readCount<&ServiceSettings::readsPerMinute, 100000000>},
     {"FROSTO_SERVICE_PROXIES",
      "addresses of the proxies in front (a load balancer), comma-separated: for their requests the client is the "
-     "last `X-Forwarded-For` address, and their connections are not bounded per address",
+     "address the nearest of them saw (the `X-Forwarded-For` values of every such line together, read from the "
+     "last back past these proxies only), and their connections are not bounded per address",
      "none", "IP addresses, comma-separated", readProxies},
+    {"FROSTO_SERVICE_PROXY_PROTOCOL",
+     "`yes` when every connection begins with a PROXY protocol header, version 2 (haproxy's `send-proxy-v2`): "
+     "the client is the address in it, `X-Forwarded-For` is not read, and a connection without a sound header "
+     "(or from an address not in `FROSTO_SERVICE_PROXIES`, when that is given) is closed",
+     "`no`", "yes or no", readYesNo<&ServiceSettings::proxyProtocol>},
     {"FROSTO_ORGANISER",
      "who runs the competitions, named on the rules, the privacy page and every page's foot", "`Vimmla`",
      "a name of at most 100 characters",
@@ -251,7 +269,10 @@ const ServiceSetting ServiceSettingTable[] = {
     {"FROSTO_SERVICE_REQUEST_SECONDS",
      "how long a request's header, once begun, and then its body may take to arrive", "10",
      "a number of seconds from 1 to 3600", readCount<&ServiceSettings::requestTimeout, 3600>},
-    {"FROSTO_SERVICE_CONNECTIONS", "connections held open at once; past it a new one is closed at once",
+    {"FROSTO_SERVICE_CONNECTIONS",
+     "connections held open at once; when all are open, a new one takes the place of the one that has waited "
+     "longest for a request (then of the one slowest to send its request), and past half of them the wait for a "
+     "next request shortens (down to 1 s when full)",
      "10000", "a number from 1 to 1000000", readCount<&ServiceSettings::connections, 1000000>},
     {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "connections held open at once from one client address", "64",
      "a number from 1 to 1000000", readCount<&ServiceSettings::connectionsPerClient, 1000000>},
@@ -268,7 +289,9 @@ const ServiceSetting ServiceSettingTable[] = {
     {"FROSTO_REPLAY_SECONDS", "how long one replay may take to play again before it is refused", "10",
      "a number of seconds from 1 to 600", readCount<&ServiceSettings::replayTimeLimit, 600>},
     {"FROSTO_SERVICE_ACCESS_LOG",
-     "the file the access log (combined log format) is appended to, `-` for standard output, `none` for no log",
+     "the file the access log (combined log format) is appended to, `-` for standard output, `none` for no log; "
+     "SIGHUP opens the file again (after it was moved aside), and lines the log cannot take at once are dropped "
+     "and counted, never waited for",
      "`-`", "the path of a file, - or none",
      [](const std::string& v, ServiceSettings& s) {
          s.accessLog = v;

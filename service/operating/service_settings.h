@@ -24,7 +24,7 @@ struct ReleasedBuild {
 
 struct ServiceSettings {
     bool operator==(const ServiceSettings&) const = default;
-    std::string listenHost = "127.0.0.1";
+    std::string listenHost = "127.0.0.1";  // an IPv6 address without its brackets
     std::uint16_t listenPort = 8080;
     std::string database = "frosto-service.sqlite";
     ScrambleKey scrambleKey{};
@@ -41,7 +41,8 @@ struct ServiceSettings {
     unsigned formsPerMinute = 30;
     unsigned readsPerMinute = 600;
     std::vector<std::string> proxies;
-    bool behindTls = false;  // players reach the pages over HTTPS, through a proxy in front
+    bool proxyProtocol = false;  // every connection begins with a PROXY protocol header (version 2)
+    bool behindTls = false;      // players reach the pages over HTTPS, through a proxy in front
     // Who runs the competitions, as the rules, the privacy page and every page's foot tell it.
     std::string organiser = "Vimmla";
     std::string organiserAddress;

@@ -42,12 +42,13 @@ std::string suspicion(const GameReport& report, std::string_view disagreement,
 }
 
 ScoreDesk::ScoreDesk(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
-                     const Competition& competition, ReplayVerifier& verifier)
+                     const Competition& competition, ReplayVerifier& verifier, Mailer* mailer)
     : storage_(storage),
       hasher_(hasher),
       settings_(settings),
       competition_(competition),
-      verifier_(verifier) {}
+      verifier_(verifier),
+      logins_(storage, mailer) {}
 
 ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, std::int64_t now) {
     std::string problem;
@@ -55,9 +56,13 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
     if (!form) return reply(StatusNotUnderstood, false, 400);
 
     // Only plain addresses are members; anything else is nobody, and never reaches the database.
-    const auto member = isPlainEmail(form->email) ? storage_.findMember(emailKey(form->email)) : std::nullopt;
+    const std::string key = emailKey(form->email);
+    const auto member = isPlainEmail(form->email) ? storage_.findMember(key) : std::nullopt;
     if (!member) return reply(StatusUnknownMember);
-    if (!hasher_.verify(form->password, member->passwordHash)) return reply(StatusWrongPassword);
+    const LoginOutcome login = logins_.attempt(
+        key, member, client, now, [&] { return hasher_.verify(form->password, member->passwordHash); });
+    if (login == LoginOutcome::Held) return reply(StatusTryLater, false, 429);
+    if (login == LoginOutcome::Wrong) return reply(StatusWrongPassword);
 
     const bool oldBuild = !isLatest(form->report, settings_.releasedBuilds);
     ScoreReplay replay;

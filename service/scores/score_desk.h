@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "service/members/login_guard.h"
 #include "service/members/password_hasher.h"
 #include "service/operating/service_settings.h"
 #include "service/scores/competition.h"
@@ -28,8 +29,9 @@ constexpr std::int64_t MaxPointsPerSecond = 200;
 
 class ScoreDesk {
 public:
+    // `mailer` tells a member whose password is being guessed; none, no one is told.
     ScoreDesk(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
-              const Competition& competition, ReplayVerifier& verifier);
+              const Competition& competition, ReplayVerifier& verifier, Mailer* mailer = nullptr);
 
     ScoreReply receive(std::string_view body, const std::string& client, std::int64_t now);
 
@@ -39,6 +41,7 @@ private:
     const ServiceSettings& settings_;
     const Competition& competition_;
     ReplayVerifier& verifier_;
+    LoginGuard logins_;
 };
 
 // Why a form from a logged-in member stays off the leaderboards, or empty when it may go on.

@@ -57,17 +57,19 @@ WebResponse WebPages::showMemberPage(const WebRequest& request, const Member& me
 }
 
 WebResponse WebPages::memberLogIn(const WebRequest& request, std::int64_t now) {
-    const auto member = logIn(request.field("email"), request.field("password"));
-    if (!member)
+    const auto login = logIn(request.field("email"), request.field("password"), request, now);
+    if (login.held) return showMemberLogIn(request, HeldBackLogin);
+    if (!login.member)
         return showMemberLogIn(request, "E-postadressen och lösenordet hör inte ihop med någon medlem.");
-    return showMemberPage(request, *member, "", "", session_.loginCookie(*member, now));
+    return showMemberPage(request, *login.member, "", "", session_.loginCookie(*login.member, now));
 }
 
 WebResponse WebPages::changePassword(const WebRequest& request, std::int64_t now) {
     const auto member = session_.member(request, storage_, now);
     if (!member) return showMemberLogIn(request, "Logga in igen: inloggningen har gått ut.");
-    const auto password = gamePassword(request.field("password"));
-    if (!password) return showMemberPage(request, *member, "", PasswordRule);
+    std::string passwordProblem;
+    const auto password = newPassword(request.field("password"), passwordProblem);
+    if (!password) return showMemberPage(request, *member, "", passwordProblem);
     if (request.field("password") != request.field("password2"))
         return showMemberPage(request, *member, "", "De två lösenorden är inte lika.");
     Member changed = *member;
@@ -81,7 +83,9 @@ WebResponse WebPages::changePassword(const WebRequest& request, std::int64_t now
 WebResponse WebPages::endMembership(const WebRequest& request, std::int64_t now) {
     const auto member = session_.member(request, storage_, now);
     if (!member) return showMemberLogIn(request, "Logga in igen: inloggningen har gått ut.");
-    if (!logIn(member->email, request.field("password")))
+    const auto login = logIn(member->email, request.field("password"), request, now);
+    if (login.held) return showMemberPage(request, *member, "", HeldBackLogin);
+    if (!login.member)
         return showMemberPage(request, *member, "",
                               "Lösenordet stämmer inte. Medlemskapet är inte avslutat.");
     storage_.endMembership(member->id);

@@ -15,7 +15,6 @@ namespace service {
 
 namespace {
 
-constexpr std::size_t MinPasswordLength = 6;
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
 constexpr char NewPasswordPath[] = "/nyttlosenord/";
 constexpr char ConfirmationPath[] = "/bekrafta/";
@@ -67,7 +66,20 @@ std::optional<std::string> gamePassword(const std::string& utf8) {
             return std::nullopt;
         }
     }
-    if (bytes.size() < MinPasswordLength || bytes.size() > MaxPasswordLength) return std::nullopt;
+    if (bytes.empty() || bytes.size() > MaxPasswordLength) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> newPassword(const std::string& utf8, std::string& problem) {
+    auto bytes = gamePassword(utf8);
+    if (!bytes || bytes->size() < MinNewPasswordLength) {
+        problem = PasswordRule;
+        return std::nullopt;
+    }
+    if (isCommonPassword(*bytes)) {
+        problem = CommonPasswordRule;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -82,16 +94,22 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       session_(storage.lastingValue("login_key", FormGuard::newKey()), settings.behindTls),
       templates_(settings.organiser, settings.contact()),
       publicUrl_(settings.publicUrl),
-      nobodysHash_(hasher.hash("nobody's password")) {}
+      nobodysHash_(hasher.hash("nobody's password")),
+      logins_(storage, mailer) {}
 
-std::optional<Member> WebPages::logIn(const std::string& email, const std::string& password) {
-    auto member = isPlainEmail(email) ? storage_.findMember(emailKey(email)) : std::nullopt;
+WebPages::LoggedIn WebPages::logIn(const std::string& email, const std::string& password,
+                                   const WebRequest& request, std::int64_t now) {
+    const std::string key = emailKey(email);
+    auto member = isPlainEmail(email) ? storage_.findMember(key) : std::nullopt;
     const auto typed = gamePassword(password);
-    // A password is checked as long whether or not the address is a member's, so the
-    // time of the answer does not tell.
-    const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
-    if (!member || !typed || !fits) return std::nullopt;
-    return member;
+    // A password is checked as long whether or not the address is a member's, and
+    // guessing holds back anyone's address alike, so the answer does not tell.
+    const LoginOutcome outcome = logins_.attempt(key, member, request.client, now, [&] {
+        const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
+        return member && typed && fits;
+    });
+    if (outcome != LoginOutcome::Fits) return {std::nullopt, outcome == LoginOutcome::Held};
+    return {member, false};
 }
 
 const WebPages::Route WebPages::Routes[] = {
@@ -221,13 +239,14 @@ WebResponse WebPages::showMembershipForm(const WebRequest& request, const std::s
 WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
     const std::string email = request.field("email");
     const std::string recruiter = request.field("tipsare");
-    const auto password = gamePassword(request.field("password"));
+    std::string passwordProblem;
+    const auto password = newPassword(request.field("password"), passwordProblem);
     std::optional<Member> recruiterMember;
     if (!recruiter.empty() && isPlainEmail(recruiter))
         recruiterMember = storage_.findMember(emailKey(recruiter));
     if (!isPlainEmail(email))
         return showMembershipForm(request, "Skriv en e-postadress som namn@exempel.se, högst 64 tecken.");
-    if (!password) return showMembershipForm(request, PasswordRule);
+    if (!password) return showMembershipForm(request, passwordProblem);
     if (request.field("password") != request.field("password2"))
         return showMembershipForm(request, "De två lösenorden är inte lika.");
     if (!recruiter.empty() && !recruiterMember) {
@@ -349,8 +368,9 @@ WebResponse WebPages::showNewPasswordForm(const WebRequest& request, const std::
 }
 
 WebResponse WebPages::setNewPassword(const WebRequest& request, std::int64_t now) {
-    const auto password = gamePassword(request.field("password"));
-    if (!password) return showNewPasswordForm(request, PasswordRule);
+    std::string passwordProblem;
+    const auto password = newPassword(request.field("password"), passwordProblem);
+    if (!password) return showNewPasswordForm(request, passwordProblem);
     if (request.field("password") != request.field("password2"))
         return showNewPasswordForm(request, "De två lösenorden är inte lika.");
     const auto member = storage_.usePasswordReset(tokenHash(request.field("token")), now);
@@ -383,7 +403,7 @@ WebResponse WebPages::showChallengeForm(const WebRequest& request, const std::st
     return templates_.render(page);
 }
 
-WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t) {
+WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t now) {
     std::vector<std::string> friends;
     bool friendsPlain = true;
     for (std::size_t i = 1; i <= MaxChallengedFriends; ++i) {
@@ -392,8 +412,10 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t) {
         friendsPlain = friendsPlain && isPlainEmail(address);
         friends.push_back(address);
     }
-    const auto member = logIn(request.field("email"), request.field("password"));
+    const auto login = logIn(request.field("email"), request.field("password"), request, now);
+    const auto& member = login.member;
     if (!mailer_) return showChallengeForm(request, NoMail);
+    if (login.held) return showChallengeForm(request, HeldBackLogin);
     if (!member)
         return showChallengeForm(request, "E-postadressen och lösenordet hör inte ihop med någon medlem.");
     if (friends.empty() || !friendsPlain)

@@ -11,6 +11,7 @@
 #include "service/http/web_exchange.h"
 #include "service/http/worker_pool.h"
 #include "service/mail/mailer.h"
+#include "service/members/login_guard.h"
 #include "service/members/member_session.h"
 #include "service/members/password_hasher.h"
 #include "service/operating/service_settings.h"
@@ -35,7 +36,13 @@ constexpr char MemberEndPath[] = "/medlem/avsluta/";
 constexpr char MemberLogOutPath[] = "/medlem/logga-ut/";
 // What a new password must be, as the pages tell it.
 constexpr char PasswordRule[] =
-    "Lösenordet ska vara 6 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
+    "Lösenordet ska vara 8 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
+// What a login held back by guessing for its address says.
+constexpr char HeldBackLogin[] =
+    "Någon har prövat fel lösenord för den adressen många gånger på kort tid, så inloggningen får vänta. "
+    "Försök igen om en stund (högst en timme), eller från en dator där du loggat in förut.";
+constexpr char CommonPasswordRule[] =
+    "Det lösenordet är ett av dem som prövas först av den som gissar. Välj ett som är svårare att gissa.";
 // How long the link that confirms a new member's address works.
 constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
 
@@ -110,8 +117,14 @@ private:
     WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);
     WebResponse showNewPasswordForm(const WebRequest& request, const std::string& notice);
     WebResponse showChallengeForm(const WebRequest& request, const std::string& notice);
-    // The member with this address and password, if the two fit.
-    std::optional<Member> logIn(const std::string& email, const std::string& password);
+    // The member with this address and password, if the two fit; `held` when guessing
+    // for the address holds the attempt back untried.
+    struct LoggedIn {
+        std::optional<Member> member;
+        bool held = false;
+    };
+    LoggedIn logIn(const std::string& email, const std::string& password, const WebRequest& request,
+                   std::int64_t now);
     // A built-in file that is no template: the style sheet or a picture.
     WebResponse file(std::string_view name) const;
     // A page of one short text: `done` says it went well, otherwise it says what went wrong.
@@ -127,14 +140,19 @@ private:
     PageTemplates templates_;
     std::string publicUrl_;
     std::string nobodysHash_;
+    LoginGuard logins_;
     // Whether an address is a member's is looked up after the answer, here, so that the
     // answer takes as long either way. Last, so that it is the first to go: what waits is done.
     WorkerPool resets_{1, MaxWaitingResets};
 };
 
 // The password as the game types and sends it (Windows-1252), from what a browser
-// posted (UTF-8); nothing when it has characters the game cannot type, or its
-// length is not 6 to 16 characters.
+// posted (UTF-8); nothing when it has characters the game cannot type, or is empty
+// or longer than 16 characters.
 std::optional<std::string> gamePassword(const std::string& utf8);
+
+// A password a member may choose (as gamePassword, at least 8 characters and none that
+// guessers try first), or nothing with `problem` telling the member why not.
+std::optional<std::string> newPassword(const std::string& utf8, std::string& problem);
 
 }  // namespace service

@@ -57,6 +57,8 @@ void MemberStore::endMembership(std::int64_t memberId) {
         connection.run("DELETE FROM mail_queue WHERE recipient_key = $1", {rows[0].text("email_key")});
         connection.run("DELETE FROM password_resets WHERE member_id = $1", member);
         connection.run("DELETE FROM confirmations WHERE member_id = $1", member);
+        connection.run("DELETE FROM login_addresses WHERE member_id = $1", member);
+        connection.run("DELETE FROM login_attempts WHERE email_key = $1", {rows[0].text("email_key")});
         connection.run("UPDATE suspect_forms SET client = '' WHERE member_id = $1", member);
         // The row stays for the scores and recruits that name it, with nothing of the person left.
         const std::string nobody = "slutat:" + sqlText(memberId);

@@ -104,6 +104,19 @@ constexpr const char* SchemaSteps[] = {
     // The level a verified game reached, as the service's own run of its replay saw it;
     // empty for the scores before, and for those with no replay played.
     R"(ALTER TABLE scores ADD COLUMN level INTEGER)",
+    // What holds back a guesser: the passwords tried for each address in the last hour
+    // (those that fitted forgotten), the client addresses each member logged in from,
+    // and when the member was last told that someone guesses.
+    R"(CREATE TABLE login_attempts (id RowId, email_key TEXT NOT NULL, tried_at BIGINT NOT NULL))",
+    R"(CREATE INDEX login_attempts_by_address ON login_attempts (email_key, tried_at))",
+    R"(CREATE INDEX login_attempts_by_time ON login_attempts (tried_at))",
+    R"(CREATE TABLE login_addresses (member_id RowRef NOT NULL REFERENCES members(id), client TEXT NOT NULL,
+       last_at BIGINT NOT NULL, PRIMARY KEY (member_id, client)))",
+    R"(CREATE INDEX login_addresses_by_time ON login_addresses (last_at))",
+    R"(ALTER TABLE members ADD COLUMN guessing_told_at BIGINT)",
+    // The health check writes this one row.
+    R"(CREATE TABLE heartbeat (beat_at BIGINT NOT NULL))",
+    R"(INSERT INTO heartbeat (beat_at) VALUES (0))",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {

@@ -22,7 +22,9 @@ Storage::Storage(std::unique_ptr<SqlPool> pool)
       ScoreStore(*connections_, *boardsVersion_),
       MailStore(*connections_),
       RateBuckets(*connections_),
-      LastingValues(*connections_) {}
+      LastingValues(*connections_),
+      LoginRecords(*connections_),
+      Heartbeat(*connections_) {}
 
 std::unique_ptr<Storage> openStorage(const std::string& database) {
     if (database.starts_with("postgresql://") || database.starts_with("postgres://"))

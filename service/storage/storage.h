@@ -1,13 +1,15 @@
 // Everything the service keeps, by subject: the members and the links mailed to them,
-// the scores and the boards, the mail queue, the flood guards' buckets and the
-// service's lasting values. Each subject is a class of its own on the one pool of
+// the scores and the boards, the mail queue, the flood guards' buckets, the
+// service's lasting values, what holds back guessers and the health check's write. Each subject is a class of its own on the one pool of
 // connections; a part of the service that needs one subject takes that class.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "service/storage/heartbeat.h"
 #include "service/storage/lasting_values.h"
+#include "service/storage/login_records.h"
 #include "service/storage/mail_store.h"
 #include "service/storage/member_store.h"
 #include "service/storage/rate_buckets.h"
@@ -31,7 +33,9 @@ class Storage final : private StorageDatabase,
                       public ScoreStore,
                       public MailStore,
                       public RateBuckets,
-                      public LastingValues {
+                      public LastingValues,
+                      public LoginRecords,
+                      public Heartbeat {
 public:
     // Connects once and creates or upgrades the schema; throws when it cannot.
     explicit Storage(std::unique_ptr<SqlPool> pool);

@@ -58,32 +58,42 @@ TEST(HeldConnectionsTest, IdleAndSlowConnectionsNeitherKeepOthersOutNorStay) {
     for (const auto& held : slow) ASSERT_TRUE(held->closedWithin(10s));
 }
 
-TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndInAll) {
+TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndAFullTableMakesRoom) {
     SqliteDatabase database;
     ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"},
                             {"FROSTO_SERVICE_CONNECTIONS", "5"},
                             {"FROSTO_SERVICE_CONNECTIONS_PER_CLIENT", "3"}});
     ASSERT_NE(service.port(), 0) << service.log();
     const auto heldFrom = [&](const char* address, int count) {
         std::vector<std::unique_ptr<RawConnection>> held;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             held.push_back(std::make_unique<RawConnection>(service.port(), address));
+            std::this_thread::sleep_for(20ms);  // in a known order
+        }
         return held;
     };
     auto first = heldFrom("127.0.0.2", 3);
     RawConnection fourthFromFirst(service.port(), "127.0.0.2");
     EXPECT_TRUE(fourthFromFirst.closedWithin(5s));
     auto second = heldFrom("127.0.0.3", 2);
-    RawConnection pastAll(service.port(), "127.0.0.4");
-    EXPECT_TRUE(pastAll.closedWithin(5s));
-    for (const auto& held : first) EXPECT_FALSE(held->closedWithin(0ms));
 
-    // A connection given up makes room for another.
-    first.pop_back();
-    std::this_thread::sleep_for(200ms);
+    // The table is full: a new client is served at once, in the place of the one that waited longest.
+    const auto asked = std::chrono::steady_clock::now();
     const auto page = service.client().Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_TRUE(first[0]->closedWithin(1s));
+    for (std::size_t i = 1; i < first.size(); ++i) EXPECT_FALSE(first[i]->closedWithin(0ms)) << i;
+    for (const auto& held : second) EXPECT_FALSE(held->closedWithin(0ms));
+
+    httplib::Client metrics("127.0.0.1", service.metricsPort());
+    const auto counts = metrics.Get("/metrics");
+    ASSERT_TRUE(counts);
+    EXPECT_NE(counts->body.find("frosto_connections_total{outcome=\"evicted\"} 1\n"), std::string::npos)
+        << counts->body;
+    EXPECT_NE(counts->body.find("frosto_connections_total{outcome=\"refused\"} 1\n"), std::string::npos);
 }
 
 }  // namespace

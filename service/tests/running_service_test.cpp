@@ -1,4 +1,5 @@
-// The service as an operator runs it: a health check for the load balancer,
+// The service as an operator runs it: a health check for the load balancer that
+// fails while the database takes no write, and a liveness answer that does not,
 // metrics for Prometheus on an address of their own, an access log in the
 // combined format, and a stop on SIGTERM that answers the requests in flight.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "protocol/score_protocol.h"
+#include "service/storage/postgres_connection.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -42,14 +44,6 @@ std::map<std::string, double> parseMetrics(const std::string& text) {
     return samples;
 }
 
-// The port the service announced for its metrics, or 0.
-int metricsPort(const ServiceProcess& service) {
-    std::smatch found;
-    const std::string log = service.log();
-    if (!std::regex_search(log, found, std::regex("metrics on http://127.0.0.1:([0-9]+)/metrics"))) return 0;
-    return std::stoi(found[1]);
-}
-
 TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
     SqliteDatabase database;
     addMember(database.address(), testHashCost());
@@ -59,7 +53,7 @@ TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
                             {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"},
                             {"FROSTO_SERVICE_ACCESS_LOG", accessLog.string()}});
     ASSERT_NE(service.port(), 0) << service.log();
-    httplib::Client metrics("127.0.0.1", metricsPort(service));
+    httplib::Client metrics("127.0.0.1", service.metricsPort());
 
     EXPECT_EQ(postForm(service, {})->body, "0");
     EXPECT_EQ(postForm(service, {.password = "fel"})->body, std::to_string(StatusWrongPassword));
@@ -106,6 +100,36 @@ TEST(RunningServiceTest, HealthMetricsAndAccessLog) {
         << written[2];
 }
 
+TEST(RunningServiceTest, HealthFailsWhileTheDatabaseTakesNoWriteAndLivenessDoesNot) {
+    PostgresDatabase database;
+    ASSERT_TRUE(database.ready());
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    auto client = service.client();
+    const auto healthBecomes = [&](int status) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            const auto health = client.Get("/health");
+            if ((health && health->status == status) || std::chrono::steady_clock::now() > until)
+                return health ? health->status : -1;
+            std::this_thread::sleep_for(50ms);
+        }
+    };
+    EXPECT_EQ(healthBecomes(200), 200);
+    // Every session, the service's own already open, now reads only (this one excepted).
+    const auto administrator = openPostgresConnection(database.address());
+    const auto readOnly = [&](const char* setting) {
+        administrator->run(std::string("ALTER SYSTEM SET default_transaction_read_only = ") + setting);
+        administrator->run("SELECT pg_reload_conf()");
+    };
+    administrator->run("SET default_transaction_read_only = off");
+    readOnly("on");
+    EXPECT_EQ(healthBecomes(503), 503);
+    EXPECT_EQ(client.Get("/health/live")->status, 200);
+    readOnly("off");
+    EXPECT_EQ(healthBecomes(200), 200);
+}
+
 TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
     SqliteDatabase database;
     // A costly hash keeps the form in flight for a while.
@@ -113,7 +137,7 @@ TEST(RunningServiceTest, SigtermAnswersTheRequestInFlightThenStops) {
     ServiceProcess service(
         {{"FROSTO_SERVICE_DATABASE", database.address()}, {"FROSTO_SERVICE_METRICS_LISTEN", "127.0.0.1:0"}});
     ASSERT_NE(service.port(), 0) << service.log();
-    httplib::Client metrics("127.0.0.1", metricsPort(service));
+    httplib::Client metrics("127.0.0.1", service.metricsPort());
     std::string reply = "no answer";
     std::thread game([&] {
         const auto answer = postForm(service, {});

@@ -232,7 +232,9 @@ inline std::vector<std::string> databaseTextsWith(const std::string& database, s
 // The real service program, stopped when the object goes.
 class ServiceProcess {
 public:
-    explicit ServiceProcess(const std::map<std::string, std::string>& settings) {
+    // `launcher`: what starts the program, when not the test itself (systemd-socket-activate ...).
+    explicit ServiceProcess(const std::map<std::string, std::string>& settings,
+                            std::vector<std::string> launcher = {}) {
         output_ = folder_.path() / "service.log";
         std::map<std::string, std::string> environment = settings;
         environment.emplace("FROSTO_SERVICE_LISTEN", "127.0.0.1:0");
@@ -240,16 +242,17 @@ public:
         // Most tests send forms without replays; those about replays say "no".
         environment.emplace("FROSTO_UNVERIFIED_SCORES", "yes");
         environment.emplace("FROSTO_PASSWORD_MEMORY_KIB", std::to_string(testHashCost().memoryKib));
-        process_ =
-            std::make_unique<support::ChildProcess>(std::vector<std::string>{FROSTO_SERVICE_EXECUTABLE},
-                                                    support::environmentWith(environment), output_.string());
+        launcher.push_back(FROSTO_SERVICE_EXECUTABLE);
+        process_ = std::make_unique<support::ChildProcess>(launcher, support::environmentWith(environment),
+                                                           output_.string());
         const auto until = std::chrono::steady_clock::now() + 20s;
-        const std::string announcement = "listening on http://127.0.0.1:";
+        const std::string announcement = "listening on http://";
         while (std::chrono::steady_clock::now() < until && process_->waitForExit(0ms) < 0) {
             const std::string log = readWhole(output_);
             const std::size_t at = log.find(announcement);
-            if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
-                port_ = std::stoi(log.substr(at + announcement.size()));
+            const std::size_t end = at == std::string::npos ? at : log.find('\n', at);
+            if (end != std::string::npos) {
+                port_ = std::stoi(log.substr(log.rfind(':', end) + 1));
                 return;
             }
             std::this_thread::sleep_for(20ms);
@@ -258,6 +261,14 @@ public:
 
     int port() const { return port_; }
     std::string log() const { return readWhole(output_); }
+    // The port it announced for its metrics, or 0.
+    int metricsPort() const {
+        std::smatch found;
+        const std::string text = log();
+        if (!std::regex_search(text, found, std::regex("metrics on http://127.0.0.1:([0-9]+)/metrics")))
+            return 0;
+        return std::stoi(found[1]);
+    }
     // Whether the process started first still runs.
     bool running() { return process_->waitForExit(0ms) < 0; }
     int pid() const { return process_->pid(); }

@@ -26,11 +26,20 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
     return recorded;
 }
 
+// Undoes the steps after version 35, the last before guessers were held back and
+// the health check wrote.
+void undoStepsAfterLevels(SqlConnection& connection) {
+    for (const char* undo : {"DROP TABLE heartbeat", "ALTER TABLE members DROP COLUMN guessing_told_at",
+                             "DROP TABLE login_addresses", "DROP TABLE login_attempts"})
+        connection.run(undo, {});
+}
+
 // Takes a database back to version 6: before the service's lasting values, the table of
 // bests, the mail queue, the confirmed addresses, the shared flood guard, the replays,
 // the all-time board, the pages' shared flood guard and the level of a verified game came.
 void makeVersionSix(const SqliteDatabase& database) {
     const auto connection = openSqliteConnection(database.address());
+    undoStepsAfterLevels(*connection);
     for (const char* undo :
          {"ALTER TABLE scores DROP COLUMN level", "DROP TABLE read_buckets", "DROP TABLE all_time_bests",
           "DROP TABLE verified_all_time_bests", "DROP INDEX scores_by_replay_key",
@@ -48,6 +57,7 @@ void makeVersionSix(const SqliteDatabase& database) {
 void makeVersionBeforeLevels(const std::string& address) {
     const auto connection = address.starts_with("postgresql://") ? openPostgresConnection(address)
                                                                  : openSqliteConnection(address);
+    undoStepsAfterLevels(*connection);
     connection->run("ALTER TABLE scores DROP COLUMN level", {});
     connection->run("UPDATE schema_version SET version = 34", {});
 }

@@ -117,11 +117,15 @@ TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
         const char* message;
     } cases[] = {
         {membership("inte en adress", "pingvin1", ""), "Skriv en e-postadress"},
-        {membership("a@example.se", "kort", ""), "Lösenordet ska vara 6 till 16 tecken"},
+        {membership("a@example.se", "kort", ""), "Lösenordet ska vara 8 till 16 tecken"},
+        // Six or seven were enough before; members who chose such keep them, no one new does.
+        {membership("a@example.se", "pingvin", ""), "Lösenordet ska vara 8 till 16 tecken"},
         {membership("a@example.se", "alldeles-för-långt-lösenord", ""),
-         "Lösenordet ska vara 6 till 16 tecken"},
+         "Lösenordet ska vara 8 till 16 tecken"},
         {membership("a@example.se", "euro\xE2\x82\xAC\xE2\x82\xAC", ""),
-         "Lösenordet ska vara 6 till 16 tecken"},
+         "Lösenordet ska vara 8 till 16 tecken"},
+        {membership("a@example.se", "password1", ""), "ett av dem som prövas först"},
+        {membership("a@example.se", "L\xC3\xB6senord1", ""), "ett av dem som prövas först"},
         {{{"email", "a@example.se"}, {"password", "pingvin1"}, {"password2", "pingvin2"}}, "inte lika"},
         {membership("a@example.se", "pingvin1", "okand@example.se"), "Tipsaren är inte medlem"},
         {membership("TIPSARE@example.se", "pingvin1", ""), "Det finns redan en medlem"},
@@ -194,8 +198,8 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
     EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), std::to_string(StatusWrongPassword));
     // The link works once.
-    const auto again =
-        visitor.post("/nyttlosenord/", {{"token", token}, {"password", "tredje1"}, {"password2", "tredje1"}});
+    const auto again = visitor.post("/nyttlosenord/",
+                                    {{"token", token}, {"password", "tredje12"}, {"password2", "tredje12"}});
     EXPECT_EQ(again->status, 400);
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
 }
@@ -215,9 +219,9 @@ TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
         return visitor.post("/nyttlosenord/",
                             {{"token", token}, {"password", password}, {"password2", password}});
     };
-    EXPECT_EQ(set(tokens[1], "andra12")->status, 200);
-    EXPECT_EQ(set(tokens[0], "forsta1")->status, 400);
-    EXPECT_EQ(scoreReply("tipsare@example.se", "andra12"), "0");
+    EXPECT_EQ(set(tokens[1], "andra123")->status, 200);
+    EXPECT_EQ(set(tokens[0], "forsta12")->status, 400);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "andra123"), "0");
 }
 
 TEST_F(WebPagesTest, EveryReplySaysItsTypeIsTheOneItGives) {

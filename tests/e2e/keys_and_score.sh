@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # F1 starts a game on the finished-game screen, the arrow keys move the penguin,
-# and the dots it eats show in the score.
+# and the dots it eats show in the score; F11 into full screen and Alt+Enter back
+# before it leaves nothing else behind (no menu chosen to take the keys).
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/frame_parts.sh"
 game=$1
@@ -12,6 +13,21 @@ focus_game
 banner_in() { [ "$(count_colour "$1" "$Banner" "$BannerGold")" -gt 100 ]; }
 opening_shown() { shot_frame "$work/opening.png" && banner_in "$work/opening.png"; }
 wait_until 20 opening_shown || fail "the opening picture never showed its banner"
+
+geometry() { xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p'; }
+windowed=$(geometry)
+# As a hand often does it: the Alt let go before the Return.
+alt_enter() { xdotool keydown alt keydown Return keyup alt keyup Return; }
+xdotool key F11
+full_screen() { [ "$(geometry)" != "$windowed" ]; }
+wait_until 10 full_screen || fail "F11 did not switch to full screen"
+alt_enter
+back_in_window() {
+  game_window=$(xdotool search --onlyvisible --name '^Frosto$' | head -n1) && [ -n "$game_window" ] &&
+    [ "$(geometry)" = "$windowed" ]
+}
+wait_until 10 back_in_window || fail "Alt+Enter in full screen did not give the window back"
+focus_game
 
 xdotool key F1
 playing() { shot_frame "$work/start.png" && ! banner_in "$work/start.png"; }

@@ -98,6 +98,16 @@ protected:
         return std::chrono::steady_clock::now() - sent;
     }
 
+    void expectATrickledAttemptToEnd(bool statusLineToo) {
+        server.setTrickle(3000, statusLineToo);
+        const auto took = timeUntilTheAttemptEnds(75s);
+        ASSERT_TRUE(took) << "the attempt was still running after 75 s";
+        // Also up to one byte's wait for the server to see the client gone.
+        EXPECT_LT(*took, 40s) << std::chrono::duration_cast<std::chrono::seconds>(*took).count() << " s";
+        server.setTrickle(0);
+        xdotool({"key", "Escape"});
+    }
+
     support::ScoreServer server;
 };
 
@@ -206,13 +216,12 @@ TEST_F(OnlineRegistrationE2e, ASilentServerLetsTheAttemptEndWithinThirtySeconds)
 }
 
 TEST_F(OnlineRegistrationE2e, AServerThatTricklesItsAnswerLetsTheAttemptEndWithinThirtySeconds) {
-    server.setTrickle(3000);
-    const auto took = timeUntilTheAttemptEnds(75s);
-    ASSERT_TRUE(took) << "the attempt was still running after 75 s";
-    // Also up to one byte's wait for the server to see the client gone.
-    EXPECT_LT(*took, 40s) << std::chrono::duration_cast<std::chrono::seconds>(*took).count() << " s";
-    server.setTrickle(0);
-    xdotool({"key", "Escape"});
+    expectATrickledAttemptToEnd(false);
+}
+
+// The wait for the headers is bounded too, not only each wait on the connection.
+TEST_F(OnlineRegistrationE2e, AServerThatTricklesItsStatusLineLetsTheAttemptEndWithinThirtySeconds) {
+    expectATrickledAttemptToEnd(true);
 }
 
 TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress) {

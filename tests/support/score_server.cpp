@@ -111,6 +111,7 @@ ScoreServer::~ScoreServer() {
         [[maybe_unused]] const ssize_t written = write(wakeWrite_, &stop, 1);
     }
     if (thread_.joinable()) thread_.join();
+    for (std::thread& trickling : trickles_) trickling.join();
     for (const int connection : heldConnections_) close(connection);
     for (const int fd : {listener_, wakeRead_, wakeWrite_}) {
         if (fd >= 0) close(fd);
@@ -134,9 +135,10 @@ void ScoreServer::setSilent(bool silent) {
     silent_ = silent;
 }
 
-void ScoreServer::setTrickle(int ms) {
+void ScoreServer::setTrickle(int ms, bool statusLineToo) {
     const std::lock_guard lock(mutex_);
     trickleMs_ = ms;
+    trickleStatusLine_ = statusLineToo;
 }
 
 std::vector<ReceivedRequest> ScoreServer::requests() const {
@@ -170,6 +172,7 @@ void ScoreServer::answer(int connection) {
     int delayMs = 0;
     bool silent = false;
     int trickleMs = 0;
+    bool trickleStatusLine = false;
     {
         const std::lock_guard lock(mutex_);
         if (whole) requests_.push_back(request);
@@ -179,6 +182,7 @@ void ScoreServer::answer(int connection) {
         delayMs = delayMs_;
         silent = silent_;
         trickleMs = trickleMs_;
+        trickleStatusLine = trickleStatusLine_;
     }
     arrived_.notify_all();
     if (silent && whole) {
@@ -186,8 +190,10 @@ void ScoreServer::answer(int connection) {
         return;
     }
     if (whole && trickleMs > 0) {
-        trickle(connection, trickleMs);
-        close(connection);
+        trickles_.emplace_back([this, connection, trickleMs, trickleStatusLine] {
+            trickle(connection, trickleMs, trickleStatusLine);
+            close(connection);
+        });
         return;
     }
     // The delay ends early when the server is being shut down.
@@ -203,14 +209,17 @@ void ScoreServer::answer(int connection) {
 
 // A reply far longer than the time it would take: it ends when the client stops
 // reading and closes, or when the server is shut down.
-void ScoreServer::trickle(int connection, int everyMs) const {
+void ScoreServer::trickle(int connection, int everyMs, bool statusLineToo) const {
     constexpr int Length = 100000;
-    if (!sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(Length) + "\r\nConnection: close\r\n\r\n"))
-        return;
+    const std::string headers =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(Length) +
+        "\r\nConnection: close\r\n\r\n";
+    if (!statusLineToo && !sendAll(connection, headers)) return;
+    const std::size_t trickled = (statusLineToo ? headers.size() : 0) + Length;
     pollfd stop{wakeRead_, POLLIN, 0};
-    for (int sent = 0; sent < Length && poll(&stop, 1, everyMs) == 0; ++sent) {
-        if (!sendAll(connection, "0")) return;
+    for (std::size_t sent = 0; sent < trickled && poll(&stop, 1, everyMs) == 0; ++sent) {
+        const std::string byte = statusLineToo && sent < headers.size() ? headers.substr(sent, 1) : "0";
+        if (!sendAll(connection, byte)) return;
     }
 }
 

@@ -38,8 +38,10 @@ public:
     // Accept connections and read the request, but never answer or close.
     void setSilent(bool silent);
     // Answer each later request with the headers of a long reply and then one
-    // byte of it every `ms` milliseconds, until the client goes (0: answer at once).
-    void setTrickle(int ms);
+    // byte of it every `ms` milliseconds, until the client goes (0: answer at once);
+    // with `statusLineToo`, from the reply's first byte on. Each such answer has a
+    // thread of its own, so a client that holds one open does not hold up the next.
+    void setTrickle(int ms, bool statusLineToo = false);
 
     std::vector<ReceivedRequest> requests() const;
     // Waits up to `timeoutMs` until at least `count` requests have arrived.
@@ -48,7 +50,7 @@ public:
 private:
     void serve();
     void answer(int connection);
-    void trickle(int connection, int everyMs) const;
+    void trickle(int connection, int everyMs, bool statusLineToo) const;
 
     int listener_ = -1;
     int wakeRead_ = -1;
@@ -65,6 +67,8 @@ private:
     int delayMs_ = 0;
     bool silent_ = false;
     int trickleMs_ = 0;
+    bool trickleStatusLine_ = false;
+    std::vector<std::thread> trickles_;  // the serving thread's alone
     std::vector<int> heldConnections_;
 };
 

@@ -21,7 +21,7 @@
 <h2>Byt lösenord</h2>
 <form method="post" action="/medlem/losenord/">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
-<label>Nytt lösenord (6 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>
+<label>Nytt lösenord (8 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>
 <label>Lösenordet en gång till<br><input type="password" name="password2" id="password2" value="" maxlength="64"></label>
 <button type="submit" id="byt">Byt lösenord</button>
 </form>

@@ -6,7 +6,7 @@
 <form method="post" action="/registrera/">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label>E-postadress<br><input type="email" name="email" id="email" value="{{EMAIL}}" maxlength="64"></label>
-<label>Lösenord (6 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>
+<label>Lösenord (8 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>
 <label>Lösenordet en gång till<br><input type="password" name="password2" id="password2" value="" maxlength="64"></label>
 <label>Tipsarens e-postadress (frivilligt)<br><input type="email" name="tipsare" id="tipsare" value="{{RECRUITER}}" maxlength="64"></label>
 <button type="submit" id="skicka">Bli medlem</button>

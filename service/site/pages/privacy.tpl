@@ -5,7 +5,7 @@
 <li>Din e-postadress, och ditt lösenord som ett saltat kontrollvärde (själva lösenordet sparas aldrig).</li>
 <li>Vem som tipsade dig, om du skrev in en tipsare.</li>
 <li>Dina registrerade poäng med speltid, tid för registreringen och en beskrivning av spelet och datorn som spelet skickar (processortyp, en kontrollsumma av programmet).</li>
-<li>Datorns nätadress för poäng som inte godtas och för brev vi skickar, för att stoppa missbruk.</li>
+<li>Datorns nätadress för poäng som inte godtas och för brev vi skickar, för att stoppa missbruk, och de nätadresser du loggat in från under det senaste halvåret, så att den som gissar lösenord inte stänger ute dig.</li>
 <li>En kaka ("frosto_form") som skyddar formulären, och när du loggar in en kaka ("frosto_medlem") som gäller i en timme.</li>
 </ul>
 <h2>Hur länge</h2>
