@@ -83,6 +83,7 @@
     context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
     if (!pictureShown) {
       pictureShown = true;
+      page.pictureShown();
       canvas.hidden = false;
       document.body.dataset.firstPicture = performance.now().toFixed(1);
     }

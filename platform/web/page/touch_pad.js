@@ -123,5 +123,5 @@ Module.frostoPad = (function () {
     pad.style.top = Math.floor(top) + "px";
   }
 
-  return { leavesRoom: leavesRoom, goesBelow: goesBelow, place: place };
+  return { shown: shown, leavesRoom: leavesRoom, goesBelow: goesBelow, place: place };
 })();
