@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "graphics/resource_ids.h"
+#include "online/registration_outcome.h"
 #include "online/replay_file.h"
 #include "online/score_record.h"
 #include "online/web_pages.h"
@@ -23,8 +24,9 @@ namespace {
 constexpr int PromptText = 1000;
 constexpr int EmailField = 1003;
 constexpr int PasswordField = 1004;
-constexpr int OkButton = 1;      // also "Ja", and the Enter key
-constexpr int CancelButton = 2;  // also "Nej", the Escape key and the close box
+constexpr int OutcomeLine = 1005;  // why the last attempt did not record the score
+constexpr int OkButton = 1;        // also "Ja", and the Enter key
+constexpr int CancelButton = 2;    // also "Nej", the Escape key and the close box
 constexpr int NewUserButton = 3;
 
 using platform::DialogEvent;
@@ -87,6 +89,8 @@ private:
         dialog.setTitle(title);
         dialog.setItemText(EmailField, scoreRecord.email);
         dialog.setItemText(PasswordField, scoreRecord.password);
+        const char* note = replayBoundNote(bestReplay);
+        dialog.setItemText(OutcomeLine, note == nullptr ? "" : note);
     }
 
     void send(DialogHost& dialog) {
@@ -107,9 +111,14 @@ private:
             std::snprintf(path, sizeof path, "%s?%s=%d", VersionPath, VersionField,
                           scoreRecord.versionGameId);
             openServicePage(path);
-            dialog.end(OkButton);
         }
         switch (scoreRecord.status) {
+            case StatusRecorded:
+                scoreRecord.score = 0;
+                bestScore.set(0);
+                if (scoreDisplay) scoreDisplay->set(0);
+                dialog.end(OkButton);
+                return;
             case StatusHttpLibraryMissing:
                 openServicePage(LibraryHelpPath);
                 break;
@@ -119,16 +128,12 @@ private:
             case StatusWrongPassword:
                 openForgottenPasswordPage(scoreRecord.email);
                 break;
-            case StatusRecorded:
-            case StatusNotRecorded:
-                scoreRecord.score = 0;
-                bestScore.set(0);
-                if (scoreDisplay) scoreDisplay->set(0);
-                dialog.end(OkButton);
-                return;
             default:
                 break;
         }
+        // Not recorded, whatever the reason: the best stays, the player is told why
+        // and may try again. (A score the service kept back was once taken as done.)
+        dialog.setItemText(OutcomeLine, unrecordedReason(scoreRecord, bestReplay));
         dialog.setItemText(OkButton, "F\xF6rs\xF6k igen");
     }
 

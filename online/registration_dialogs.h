@@ -18,7 +18,7 @@ extern Replay bestReplay;
 // True when the player chose "Ja": the login comes next. "Nej" changes nothing.
 bool runRegisterPrompt();
 
-// Logs in and sends the best score; closes on success or on news of a newer
-// version, and otherwise stays open for another try. True when the player gave
+// Logs in and sends the best score; closes once the score is recorded, and
+// otherwise says why it was not and stays open for another try. True when the player gave
 // up on it ("Avbryt", Escape or the close box).
 bool runLoginDialog();

@@ -267,6 +267,26 @@ int runDialog(int templateId, DialogProcedure& procedure);
 // browser. An empty address opens nothing.
 void openWebPage(const char* url);
 
+// ---- The seed of a new game ------------------------------------------------------
+
+// The most of a seed reply that is ever kept, and how long a request may take
+// in all (the butterflies wait about four seconds before the seed matters).
+constexpr std::size_t MaxSeedReplyBytes = 128;
+constexpr std::uint32_t SeedRequestTimeoutMs = 4000;
+
+// Asks the service at `host`:`port` for `path` with an HTTP GET, in the
+// background, and returns at once, never waiting on the network. One request
+// is out at a time: while one is, this starts none, and that one's reply goes
+// to the next take. A reply that came and was not taken is dropped here.
+// (The browser asks the page's own origin, whatever the host.)
+void startSeedRequest(const char* host, std::uint16_t port, const char* path);
+
+// True once for each request that was answered with HTTP 200 within
+// SeedRequestTimeoutMs: its body, at most MaxSeedReplyBytes of it, in `reply`.
+// False while it is out, and for a request that failed, timed out or got any
+// other answer. Never blocks; it is called from the window's thread only.
+bool takeSeedReply(std::string& reply);
+
 // ---- Run-time library ------------------------------------------------------------
 
 // Loads a library by name; null when it cannot be loaded.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "service/operating/operator_commands.h"
-#include "service/operating/service_server.h"
+#include "service/operating/service_assembly.h"
 #include "service/storage/storage.h"
 
 using namespace service;
@@ -36,7 +36,7 @@ int serve(const ServiceSettings& settings, Storage& storage, const Competition& 
     sigaddset(&watchedSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &watchedSignals, nullptr);
 
-    ServiceServer server(settings, storage, hasher, competition);
+    ServiceAssembly server(settings, storage, hasher, competition);
     const int port = server.bind();
     if (port < 0) {
         std::fprintf(stderr, "frosto_service: cannot listen on %s:%u\n", settings.listenHost.c_str(),

@@ -198,7 +198,7 @@ TEST(DialogTemplate, TheInformationDialog) {
 TEST(DialogTemplate, TheLoginDialog) {
     const DialogTemplate dialog = parsedDialog(131);
     EXPECT_EQ(dialog.width, 232);
-    EXPECT_EQ(dialog.height, 109);
+    EXPECT_EQ(dialog.height, 123);
     EXPECT_FALSE(dialog.closeBox);
     EXPECT_EQ(dialog.title, "Anm\xe4l din high-score");
     expectControls(
@@ -208,10 +208,12 @@ TEST(DialogTemplate, TheLoginDialog) {
                     {ControlKind::Group, NoControlId, 7, 45, 218, 31, 0, "L\xf6senord"},
                     {ControlKind::Edit, 1004, 11, 56, 210, 12,
                      Border | AutoHorizontalScroll | Password | TabStop, ""},
+                    // Why a score was not recorded, with room for the line to wrap.
+                    {ControlKind::Text, 1005, 7, 80, 218, 17, 0, ""},
                     // Wide enough for "F\xf6rs\xf6k igen" and "Ny anv\xe4ndare" with room around them.
-                    {ControlKind::Button, 1, 7, 88, 68, 14, DefaultButton | TabStop, "OK"},
-                    {ControlKind::Button, 2, 82, 88, 68, 14, TabStop, "Avbryt"},
-                    {ControlKind::Button, 3, 157, 88, 68, 14, TabStop, "Ny anv\xe4ndare"},
+                    {ControlKind::Button, 1, 7, 102, 68, 14, DefaultButton | TabStop, "OK"},
+                    {ControlKind::Button, 2, 82, 102, 68, 14, TabStop, "Avbryt"},
+                    {ControlKind::Button, 3, 157, 102, 68, 14, TabStop, "Ny anv\xe4ndare"},
                 });
 }
 

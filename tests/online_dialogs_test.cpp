@@ -66,6 +66,7 @@ protected:
     struct Outcome {
         bool open = false;
         std::string button;
+        std::string line;  // why the score was not recorded
     };
     Outcome logInAndLook(const std::string& email = "spelare@example.se",
                          const std::string& password = "hemligt") {
@@ -73,6 +74,7 @@ protected:
         logIn(email, password, [&](headless::ScriptedDialog& dialog) {
             seen.open = !dialog.ended();
             seen.button = dialog.text(1);
+            seen.line = dialog.text(1005);
         });
         return seen;
     }
@@ -158,6 +160,8 @@ TEST_F(RegistrationDialogsTest, OkSendsTheBestScoreWithItsTimeAndTamperState) {
 }
 
 TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
+    // Only a recorded score closes the dialog and clears the best; any other answer
+    // keeps the best for another try and says why in the dialog's line.
     struct Case {
         std::string reply;
         int httpStatus;
@@ -165,19 +169,22 @@ TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
         std::string button;
         std::vector<std::string> pages;
         std::int32_t bestAfter;
+        std::string says;  // a part of the line; empty: no line
     } const cases[] = {
-        {"0", 200, true, Sending, {}, 0},
-        {"1", 200, true, Sending, {}, 0},
-        {"-1", 200, false, Retry, {"/dll/"}, 1234},
-        {"2", 200, false, Retry, {"/registrera/"}, 1234},
-        {"3", 200, false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234},
-        {"7", 200, false, Retry, {}, 1234},
-        {"0\n8", 200, true, Sending, {"/version.asp?gameid=8"}, 0},
-        {"0\r\n8\r\n", 200, true, Sending, {"/version.asp?gameid=8"}, 0},
-        {"2\n5", 200, true, Retry, {"/version.asp?gameid=5", "/registrera/"}, 1234},
-        {"3\n1", 200, false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234},
+        {"0", 200, true, Sending, {}, 0, ""},
+        {"1", 200, false, Retry, {}, 1234, "kunde inte verifieras"},
+        {"1\r\n8", 200, false, Retry, {"/version.asp?gameid=8"}, 1234, "\xE4ldre version"},
+        {"-1", 200, false, Retry, {"/dll/"}, 1234, "n\xE4tverksbibliotek"},
+        {"2", 200, false, Retry, {"/registrera/"}, 1234, "ingen medlem"},
+        {"3", 200, false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234, "fel l\xF6senord"},
+        {"4", 200, false, Retry, {}, 1234, "om en stund"},
+        {"7", 200, false, Retry, {}, 1234, "f\xF6rstod inte"},
+        {"0\n8", 200, true, Sending, {"/version.asp?gameid=8"}, 0, ""},
+        {"0\r\n8\r\n", 200, true, Sending, {"/version.asp?gameid=8"}, 0, ""},
+        {"2\n5", 200, false, Retry, {"/version.asp?gameid=5", "/registrera/"}, 1234, "ingen medlem"},
+        {"3\n1", 200, false, Retry, {"/getpass.asp?mail=spelare%40example.se"}, 1234, "fel l\xF6senord"},
         // Not the service's answer: a stray web page never registers, nor wipes the best score.
-        {"<html><body>Logga in</body></html>", 200, false, Retry, {}, 1234},
+        {"<html><body>Logga in</body></html>", 200, false, Retry, {}, 1234, "svarar inte"},
         {std::string("\0"
                      "0",
                      2),
@@ -185,9 +192,10 @@ TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
          false,
          Retry,
          {},
-         1234},
-        {"0", 500, false, Retry, {}, 1234},
-        {"0\n8", 404, false, Retry, {}, 1234},
+         1234,
+         "svarar inte"},
+        {"0", 500, false, Retry, {}, 1234, "svarar inte"},
+        {"0\n8", 404, false, Retry, {}, 1234, "svarar inte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply + " / " + std::to_string(c.httpStatus));
@@ -206,6 +214,12 @@ TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
         EXPECT_EQ(scoreDisplay->value(), c.bestAfter);
         if (c.bestAfter == 0) {
             EXPECT_EQ(scoreRecord.score, 0);
+        }
+        if (c.says.empty()) {
+            EXPECT_EQ(seen.line, "");
+        } else {
+            EXPECT_NE(seen.line.find(c.says), std::string::npos) << seen.line;
+            EXPECT_TRUE(seen.line.starts_with("Ej registrerad: ")) << seen.line;
         }
     }
 }

@@ -7,3 +7,6 @@
 void seedRandom(std::uint32_t seed);
 // A number from 0 to 32767.
 std::int32_t nextRandom();
+// True once a number has been drawn since the last seeding: from then on the
+// seed has shaped the game.
+bool randomDrawnSinceSeed();

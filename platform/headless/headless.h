@@ -136,6 +136,25 @@ void unsetEnvironmentVariable(const std::string& name);
 const std::vector<std::string>& startupErrors();
 const std::string& standardOutput();  // everything written to it, in order
 
+// ---- Seed requests: by default nobody answers them and nothing leaves the
+// process, as with a service that is down; each request is out for
+// platform::SeedRequestTimeoutMs of the clock and then fails.
+struct SeedRequest {
+    std::string host;
+    std::uint16_t port = 0;
+    std::string path;
+    std::uint32_t at = 0;  // clock when it was made
+};
+const std::vector<SeedRequest>& seedRequests();
+// Every later request is answered with `reply`, the body of an HTTP 200
+// answer, `delayMs` of the clock after it was made; a delay past the request's
+// bound is no answer.
+void answerSeedRequests(std::string reply, std::uint32_t delayMs);
+// Every later request goes to its host for real (a service the test started),
+// and what the host answers counts `delayMs` of the clock after it was made:
+// the backend asks it then, and waits for it in real time, within the bound.
+void sendSeedRequests(std::uint32_t delayMs);
+
 // ---- Run-time libraries: by default "WinINet" is the curl-backed HTTP module.
 // A test may put a library of its own under a name, with its function table.
 void addLibrary(const std::string& name, std::function<void*(const char* function)> find);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,17 @@ struct QueuedMessage {
 struct ScheduledAction {
     std::size_t frame;
     std::function<void()> action;
+};
+
+// How the seed requests are answered, and the one that is out.
+struct SeedAnswers {
+    bool network = false;
+    std::optional<std::string> reply;  // scripted; none: nobody answers
+    std::uint32_t delayMs = 0;
+};
+struct OutSeedRequest {
+    SeedRequest request;
+    SeedAnswers answers;
 };
 
 struct SoundDeviceLog;
@@ -73,6 +85,9 @@ struct State {
     std::vector<DialogRecord> dialogs;
 
     std::vector<std::string> openedPages;
+    std::vector<SeedRequest> seedRequests;
+    SeedAnswers seedAnswers;
+    std::optional<OutSeedRequest> outSeedRequest;
     std::string executablePath;
     int processorType = 8664;
     std::vector<std::string> debugLines;

@@ -6,9 +6,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -32,7 +34,7 @@ struct Curl {
 };
 
 Curl curl;
-bool loaded = false;
+std::atomic<bool> loaded{false};
 long connectTimeoutMs = ConnectTimeoutMs;
 long totalTimeoutMs = TotalTimeoutMs;
 
@@ -42,7 +44,11 @@ bool lookUp(void* library, const char* name, Entry& entry) {
     return entry != nullptr;
 }
 
+// The score attempt and a new game's seed request may both be the first to load it.
+std::mutex loading;
+
 bool loadCurl() {
+    const std::lock_guard<std::mutex> lock(loading);
     if (loaded) return true;
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) return false;
@@ -91,6 +97,7 @@ struct Request : Handle {
     std::string agent;
     std::string url;
     std::string reply;
+    std::size_t replyLimit = KeptReplyBytes;
     std::size_t readOffset = 0;
     bool replyFull = false;
     long httpStatus = 0;  // 0 until a reply's status line has arrived
@@ -140,9 +147,9 @@ bool isPlainObject(const char* object) {
 std::size_t keepReply(char* data, std::size_t size, std::size_t count, void* user) {
     auto* request = static_cast<Request*>(user);
     const std::size_t bytes = size * count;
-    const std::size_t room = KeptReplyBytes - request->reply.size();
+    const std::size_t room = request->replyLimit - request->reply.size();
     request->reply.append(data, std::min(bytes, room));
-    if (request->reply.size() < KeptReplyBytes) return bytes;
+    if (request->reply.size() < request->replyLimit) return bytes;
     // Everything that will ever be read has arrived: stop the transfer here.
     request->replyFull = true;
     return 0;
@@ -204,6 +211,43 @@ curl_slist* headerLines(const char* headers, std::uint32_t length) {
     return curl.slistAppend(lines, "Expect:");
 }
 
+// An easy handle for one exchange of `request`, its reply kept in it, within the
+// bounds; null (the error set) when curl cannot make one.
+CURL* startExchange(Request& request, char* detail, long connectMs, long totalMs) {
+    CURL* easy = curl.easyInit();
+    if (!easy) {
+        setError(CURLE_FAILED_INIT, nullptr);
+        return nullptr;
+    }
+    request.reply.clear();
+    request.readOffset = 0;
+    request.replyFull = false;
+    request.httpStatus = 0;
+    curl.easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easySetopt(easy, CURLOPT_USERAGENT, request.agent.c_str());
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, keepReply);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &request);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, detail);
+    return easy;
+}
+
+// Runs the exchange and releases the handle; true when a reply arrived.
+bool finishExchange(CURL* easy, Request& request, const char* detail) {
+    CURLcode result = curl.easyPerform(easy);
+    if (result == CURLE_WRITE_ERROR && request.replyFull) result = CURLE_OK;
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &request.httpStatus);
+    curl.easyCleanup(easy);
+    if (result != CURLE_OK) {
+        setError(result, detail);
+        return false;
+    }
+    return true;
+}
+
 int httpSendRequest(platform::http::Handle requestHandle, const char* headers, std::uint32_t headersLength,
                     const void* body, std::uint32_t bodyLength) {
     auto* request = as<Request>(requestHandle, Kind::Request);
@@ -211,40 +255,17 @@ int httpSendRequest(platform::http::Handle requestHandle, const char* headers, s
         setError(CURLE_BAD_FUNCTION_ARGUMENT, "not a request handle");
         return 0;
     }
-    CURL* easy = curl.easyInit();
-    if (!easy) {
-        setError(CURLE_FAILED_INIT, nullptr);
-        return 0;
-    }
     char detail[CURL_ERROR_SIZE] = "";
+    CURL* easy = startExchange(*request, detail, connectTimeoutMs, totalTimeoutMs);
+    if (!easy) return 0;
     curl_slist* lines = headerLines(headers, headersLength);
-    request->reply.clear();
-    request->readOffset = 0;
-    request->replyFull = false;
-    request->httpStatus = 0;
-    curl.easySetopt(easy, CURLOPT_URL, request->url.c_str());
-    curl.easySetopt(easy, CURLOPT_USERAGENT, request->agent.c_str());
     curl.easySetopt(easy, CURLOPT_HTTPHEADER, lines);
     curl.easySetopt(easy, CURLOPT_POST, 1L);
     curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body ? bodyLength : 0));
     curl.easySetopt(easy, CURLOPT_POSTFIELDS, body ? body : "");
-    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
-    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, keepReply);
-    curl.easySetopt(easy, CURLOPT_WRITEDATA, request);
-    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, detail);
-    CURLcode result = curl.easyPerform(easy);
-    if (result == CURLE_WRITE_ERROR && request->replyFull) result = CURLE_OK;
-    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &request->httpStatus);
-    curl.easyCleanup(easy);
+    const bool replied = finishExchange(easy, *request, detail);
     curl.slistFreeAll(lines);
-    if (result != CURLE_OK) {
-        setError(result, detail);
-        return 0;
-    }
-    return 1;
+    return replied ? 1 : 0;
 }
 
 int internetReadFile(platform::http::Handle requestHandle, void* buffer, std::uint32_t bytesToRead,
@@ -347,6 +368,20 @@ void* find(void* module, const char* name) {
         if (std::strcmp(entry.name, name) == 0) return entry.function;
     }
     return nullptr;
+}
+
+bool get(const char* host, std::uint16_t port, const char* path, long timeoutMs, std::size_t maxBytes,
+         std::string& body) {
+    if (!loadCurl() || !isPlainHost(host) || !isPlainObject(path)) return false;
+    Request request;
+    request.agent = "Frosto";
+    request.url = "http://" + std::string(host) + ":" + std::to_string(port) + path;
+    request.replyLimit = maxBytes;
+    char detail[CURL_ERROR_SIZE] = "";
+    CURL* easy = startExchange(request, detail, timeoutMs, timeoutMs);
+    if (!easy || !finishExchange(easy, request, detail) || request.httpStatus != 200) return false;
+    body = std::move(request.reply);
+    return true;
 }
 
 void setTimeouts(long connectMs, long totalMs) {

@@ -18,6 +18,10 @@
 // connection), with curl's text; the numbers never meet the service's statuses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 namespace curlmodule {
 
 constexpr long ConnectTimeoutMs = 15000;
@@ -29,6 +33,13 @@ void* open();
 
 // One of the module's eight functions by name (see platform::http), or null.
 void* find(void* module, const char* name);
+
+// One HTTP GET of http://host:port/path beside the module (the seed of a new
+// game), the whole of it, name resolution and connecting included, bounded by
+// `timeoutMs`. True when the answer's status is 200: at most `maxBytes` of its
+// body in `body`, the transfer stopped once they have come. Safe from any thread.
+bool get(const char* host, std::uint16_t port, const char* path, long timeoutMs, std::size_t maxBytes,
+         std::string& body);
 
 // Tests lower the bounds so that a silent server fails in a moment; the game
 // never calls this.

@@ -12,4 +12,8 @@ void* find(void*, const char*) {
     return nullptr;
 }
 
+bool get(const char*, std::uint16_t, const char*, long, std::size_t, std::string&) {
+    return false;
+}
+
 }  // namespace curlmodule

@@ -125,8 +125,9 @@ std::string percentDecoded(std::string_view text, bool plusIsSpace) {
     return decoded;
 }
 
-struct HttpServer::Parts {
-    Parts(const HttpLimits& given, HttpHandler& handler) : limits(given), handler(handler) {
+// The server on its one thread: the event loop, the acceptor and the connections open.
+struct HttpServer::EventLoop {
+    EventLoop(const HttpLimits& given, HttpHandler& handler) : limits(given), handler(handler) {
         for (std::string& proxy : limits.proxies) proxy = normalAddress(proxy).value_or(proxy);
     }
 
@@ -142,21 +143,21 @@ struct HttpServer::Parts {
     // Counts a connection while it is open, in all and, once its client is known, for that client.
     class Held {
     public:
-        explicit Held(Parts& parts) : parts_(parts) { parts_.openCount = ++parts_.open; }
+        explicit Held(EventLoop& loop) : loop_(loop) { loop_.openCount = ++loop_.open; }
         ~Held() {
-            if (!client_.empty() && --parts_.perClient[client_] == 0) parts_.perClient.erase(client_);
-            parts_.openCount = --parts_.open;
-            if (parts_.open == 0 && parts_.stopping) parts_.stopDeadline.cancel();
+            if (!client_.empty() && --loop_.perClient[client_] == 0) loop_.perClient.erase(client_);
+            loop_.openCount = --loop_.open;
+            if (loop_.open == 0 && loop_.stopping) loop_.stopDeadline.cancel();
         }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
 
         // False when the client holds its share already.
         bool holdFor(const std::string& client) {
-            const bool proxy = parts_.isProxy(client);
-            std::size_t& held = parts_.perClient[client];
-            if (!proxy && held >= parts_.limits.connectionsPerClient) {
-                if (held == 0) parts_.perClient.erase(client);
+            const bool proxy = loop_.isProxy(client);
+            std::size_t& held = loop_.perClient[client];
+            if (!proxy && held >= loop_.limits.connectionsPerClient) {
+                if (held == 0) loop_.perClient.erase(client);
                 return false;
             }
             ++held;
@@ -165,7 +166,7 @@ struct HttpServer::Parts {
         }
 
     private:
-        Parts& parts_;
+        EventLoop& loop_;
         std::string client_;
     };
 
@@ -453,18 +454,18 @@ struct HttpServer::Parts {
 };
 
 HttpServer::HttpServer(const HttpLimits& limits, HttpHandler& handler)
-    : parts_(std::make_unique<Parts>(limits, handler)) {}
+    : loop_(std::make_unique<EventLoop>(limits, handler)) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& host, int port) {
     allowManyFiles();
     beast::error_code error;
-    tcp::resolver resolver(parts_->io);
+    tcp::resolver resolver(loop_->io);
     const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
     if (error || found.empty()) return -1;
     const tcp::endpoint endpoint = found.begin()->endpoint();
-    tcp::acceptor& acceptor = parts_->acceptor;
+    tcp::acceptor& acceptor = loop_->acceptor;
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);
@@ -480,14 +481,14 @@ int HttpServer::adopt(int listeningSocket) {
     if (::getsockname(listeningSocket, reinterpret_cast<sockaddr*>(&local), &size) != 0) return -1;
     if (local.ss_family != AF_INET && local.ss_family != AF_INET6) return -1;
     beast::error_code error;
-    parts_->acceptor.assign(local.ss_family == AF_INET6 ? tcp::v6() : tcp::v4(), listeningSocket, error);
+    loop_->acceptor.assign(local.ss_family == AF_INET6 ? tcp::v6() : tcp::v4(), listeningSocket, error);
     if (error) return -1;
-    return parts_->acceptor.local_endpoint(error).port();
+    return loop_->acceptor.local_endpoint(error).port();
 }
 
 std::string HttpServer::address() const {
     beast::error_code error;
-    const tcp::endpoint local = parts_->acceptor.local_endpoint(error);
+    const tcp::endpoint local = loop_->acceptor.local_endpoint(error);
     if (error) return "";
     const std::string host = local.address().to_string();
     const std::string shown = local.address().is_v6() ? "[" + host + "]" : host;
@@ -495,26 +496,26 @@ std::string HttpServer::address() const {
 }
 
 void HttpServer::everyWhileServing(std::chrono::milliseconds interval, std::function<void()> beat) {
-    parts_->beats.emplace_back(interval, std::move(beat));
+    loop_->beats.emplace_back(interval, std::move(beat));
 }
 
 void HttpServer::serve() {
-    asio::co_spawn(parts_->io, parts_->accept(), asio::detached);
-    for (auto& [interval, beat] : parts_->beats)
-        asio::co_spawn(parts_->io, parts_->beat(interval, std::move(beat)), asio::detached);
-    parts_->io.run();
+    asio::co_spawn(loop_->io, loop_->accept(), asio::detached);
+    for (auto& [interval, beat] : loop_->beats)
+        asio::co_spawn(loop_->io, loop_->beat(interval, std::move(beat)), asio::detached);
+    loop_->io.run();
 }
 
 std::size_t HttpServer::openConnections() const {
-    return parts_->openCount;
+    return loop_->openCount;
 }
 
 ConnectionCounts HttpServer::connectionCounts() const {
-    return {parts_->counts.evicted, parts_->counts.refused, parts_->counts.closedAtDeadline};
+    return {loop_->counts.evicted, loop_->counts.refused, loop_->counts.closedAtDeadline};
 }
 
 void HttpServer::stop() {
-    asio::post(parts_->io, [this] { parts_->beginStop(); });
+    asio::post(loop_->io, [this] { loop_->beginStop(); });
 }
 
 }  // namespace service

@@ -104,8 +104,8 @@ public:
     ConnectionCounts connectionCounts() const;
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct EventLoop;
+    std::unique_ptr<EventLoop> loop_;
 };
 
 // "%41b+c" as "Ab c" (a '+' is a space only in a query or a form).

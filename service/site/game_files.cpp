@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "service/site/route_table.h"
+
 namespace service {
 
 namespace {
@@ -125,13 +127,9 @@ GameFiles::GameFiles(const std::filesystem::path& folder, std::string& problem) 
                   styleHashes(files_.at(PageName).plain);
 }
 
-bool GameFiles::covers(const std::string& path) {
-    return path == "/spela" || path.starts_with(GamePath);
-}
-
 WebResponse GameFiles::answer(const std::string& path, const std::string& acceptEncoding) const {
     if (files_.empty()) return notFound();
-    if (path == "/spela") return {301, "text/plain; charset=utf-8", "", {{"Location", GamePath}}};
+    if (!path.starts_with(GamePath)) return {301, "text/plain; charset=utf-8", "", {{"Location", GamePath}}};
     const std::string name = path == GamePath ? PageName : path.substr(std::string(GamePath).size());
     const auto found = files_.find(name);
     if (found == files_.end() || name.find('/') != std::string::npos) return notFound();

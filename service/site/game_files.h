@@ -14,18 +14,14 @@
 
 namespace service {
 
-constexpr const char* GamePath = "/spela/";
-
 class GameFiles {
 public:
     // An empty folder name serves no game; a folder that cannot be read, or holds
     // no page, serves none either, and `problem` says why.
     GameFiles(const std::filesystem::path& folder, std::string& problem);
 
-    // True for the paths under /spela/ (and /spela itself).
-    static bool covers(const std::string& path);
-
-    // The file at `path` for a request whose Accept-Encoding is `acceptEncoding`.
+    // The file at `path` (/spela/ and below, or /spela, which is sent on to /spela/) for a
+    // request whose Accept-Encoding is `acceptEncoding`.
     WebResponse answer(const std::string& path, const std::string& acceptEncoding) const;
 
 private:

@@ -10,19 +10,13 @@
 #include "service/operating/whole_number.h"
 #include "service/site/leaderboard_page.h"
 #include "service/site/page_files.h"
+#include "service/site/route_table.h"
 
 namespace service {
 
 namespace {
 
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
-constexpr char NewPasswordPath[] = "/nyttlosenord/";
-constexpr char ConfirmationPath[] = "/bekrafta/";
-constexpr char RulesPath[] = "/regler/";
-constexpr char PrivacyPath[] = "/integritet/";
-constexpr char ReplayPath[] = "/repris/";
-// Where every browser looks for a site's icon, on these pages and on the game's.
-constexpr char FaviconPath[] = "/favicon.ico";
 
 ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -112,50 +106,6 @@ WebPages::LoggedIn WebPages::logIn(const std::string& email, const std::string& 
     return {member, false};
 }
 
-const WebPages::Route WebPages::Routes[] = {
-    {{FrontPagePath, "GET"}, &WebPages::leaderboards},
-    {{MembershipPath, "GET"}, &WebPages::membershipForm},
-    {{MembershipPath, "POST"}, &WebPages::join},
-    {{ForgottenPasswordPath, "GET"}, &WebPages::forgottenPasswordForm},
-    {{ForgottenPasswordPath, "POST"}, &WebPages::sendPasswordReset},
-    {{NewPasswordPath, "GET"}, &WebPages::newPasswordForm},
-    {{NewPasswordPath, "POST"}, &WebPages::setNewPassword},
-    {{VersionPath, "GET"}, &WebPages::version},
-    {{ChallengePath, "GET"}, &WebPages::challengeForm},
-    {{ChallengePath, "POST"}, &WebPages::sendChallenge},
-    {{LibraryHelpPath, "GET"}, &WebPages::libraryHelp},
-    {{ConfirmationPath, "GET"}, &WebPages::confirmationForm},
-    {{ConfirmationPath, "POST"}, &WebPages::confirm},
-    {{RulesPath, "GET"}, &WebPages::rules},
-    {{PrivacyPath, "GET"}, &WebPages::privacy},
-    {{MemberPath, "GET"}, &WebPages::memberPage},
-    {{MemberPath, "POST"}, &WebPages::memberLogIn},
-    {{MemberPasswordPath, "POST"}, &WebPages::changePassword},
-    {{MemberEndPath, "POST"}, &WebPages::endMembership},
-    {{MemberLogOutPath, "POST"}, &WebPages::memberLogOut},
-    {{ReplayPath, "GET", true}, &WebPages::replayFile},
-    {{FaviconPath, "GET"}, &WebPages::favicon},
-};
-
-const std::vector<WebRoute>& WebPages::routes() {
-    // Asked for every request: made once.
-    static const std::vector<std::string> files = [] {
-        std::vector<std::string> paths;
-        for (std::size_t i = 0; i < embeddedFileCount; ++i) {
-            if (!embeddedFiles[i].name.ends_with(".tpl"))
-                paths.push_back(std::string(FilesPath) + std::string(embeddedFiles[i].name));
-        }
-        return paths;
-    }();
-    static const std::vector<WebRoute> routes = [] {
-        std::vector<WebRoute> all;
-        for (const Route& route : Routes) all.push_back(route.at);
-        for (const std::string& path : files) all.push_back({path.c_str(), "GET"});
-        return all;
-    }();
-    return routes;
-}
-
 void WebPages::listeningOn(const std::string& host, int port) {
     if (settings_.publicUrl.empty()) publicUrl_ = "http://" + host + ":" + std::to_string(port);
 }
@@ -167,12 +117,8 @@ WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
                        "försök igen.",
                        false, 403);
     }
-    for (const Route& route : Routes) {
-        if (route.at.matches(request.path) && request.method == route.at.method)
-            return (this->*route.handler)(request, now);
-    }
-    if (request.method == "GET" && request.path.starts_with(FilesPath))
-        return file(std::string_view(request.path).substr(std::size(FilesPath) - 1));
+    const Route* route = routeOf(request.path, request.method);
+    if (route && route->page) return (this->*route->page)(request, now);
     return message("Sidan finns inte", "Sidan finns inte.", false, 404);
 }
 
@@ -198,13 +144,19 @@ WebResponse WebPages::message(std::string_view title, std::string_view text, boo
 }
 
 WebResponse WebPages::leaderboards(const WebRequest&, std::int64_t now) {
-    WebResponse response;
-    response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
-    return response;
+    return boards_.page(storage_.boardsVersion(), now / SecondsPerDay, [&] {
+        WebResponse response;
+        response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
+        return response;
+    });
 }
 
 WebResponse WebPages::favicon(const WebRequest&, std::int64_t) {
     return file("favicon.ico");
+}
+
+WebResponse WebPages::builtInFile(const WebRequest& request, std::int64_t) {
+    return file(std::string_view(request.path).substr(std::size(FilesPath) - 1));
 }
 
 // A recorded score's replay, as the file the game plays with --replay.

@@ -16,6 +16,7 @@
 #include "service/members/password_hasher.h"
 #include "service/operating/service_settings.h"
 #include "service/scores/competition.h"
+#include "service/site/boards_cache.h"
 #include "service/site/form_guard.h"
 #include "service/site/page_templates.h"
 #include "service/storage/storage.h"
@@ -27,13 +28,6 @@ constexpr std::int64_t PasswordResetSeconds = 3600;
 // How many asked-for resets may wait for their turn; past that the page asks the visitor to come back.
 constexpr std::size_t MaxWaitingResets = 64;
 constexpr std::size_t MaxChallengedFriends = 3;
-// The style sheet and the pictures, by their names under this path.
-constexpr char FilesPath[] = "/filer/";
-// The member's own page, and what it posts to.
-constexpr char MemberPath[] = "/medlem/";
-constexpr char MemberPasswordPath[] = "/medlem/losenord/";
-constexpr char MemberEndPath[] = "/medlem/avsluta/";
-constexpr char MemberLogOutPath[] = "/medlem/logga-ut/";
 // What a new password must be, as the pages tell it.
 constexpr char PasswordRule[] =
     "Lösenordet ska vara 8 till 16 tecken: bokstäver (också å, ä och ö), siffror och vanliga tecken.";
@@ -46,38 +40,18 @@ constexpr char CommonPasswordRule[] =
 // How long the link that confirms a new member's address works.
 constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
 
-// A page's path and the method it answers to.
-struct WebRoute {
-    const char* path;
-    const char* method;       // "GET" or "POST"
-    bool underneath = false;  // also every path below it: the rest names what is asked for
-
-    bool matches(std::string_view asked) const {
-        return underneath ? asked.starts_with(path) && asked.size() > std::string_view(path).size()
-                          : asked == path;
-    }
-};
-
 class WebPages {
 public:
     // `mailer` may be null: then the pages say that no mail can be sent.
     WebPages(Storage& storage, const PasswordHasher& hasher, const ServiceSettings& settings,
              const Competition& competition, Mailer* mailer);
 
-    // Every page the service answers, for the HTTP layer to send to answer().
-    static const std::vector<WebRoute>& routes();
+    // The page of the request's path and method in the route table, after the check of a posted form.
     WebResponse answer(const WebRequest& request, std::int64_t now);
     // The address links in mail lead to, when no other was configured.
     void listeningOn(const std::string& host, int port);
 
-private:
-    using Handler = WebResponse (WebPages::*)(const WebRequest&, std::int64_t);
-    struct Route {
-        WebRoute at;
-        Handler handler;
-    };
-    static const Route Routes[];
-
+    // The pages, each answering its route of the route table.
     WebResponse leaderboards(const WebRequest& request, std::int64_t now);
     WebResponse membershipForm(const WebRequest& request, std::int64_t now);
     WebResponse join(const WebRequest& request, std::int64_t now);
@@ -95,12 +69,16 @@ private:
     WebResponse rules(const WebRequest& request, std::int64_t now);
     WebResponse privacy(const WebRequest& request, std::int64_t now);
     WebResponse favicon(const WebRequest& request, std::int64_t now);
+    // A file under /filer/.
+    WebResponse builtInFile(const WebRequest& request, std::int64_t now);
     // The member's own page (member_pages.cpp).
     WebResponse memberPage(const WebRequest& request, std::int64_t now);
     WebResponse memberLogIn(const WebRequest& request, std::int64_t now);
     WebResponse changePassword(const WebRequest& request, std::int64_t now);
     WebResponse endMembership(const WebRequest& request, std::int64_t now);
     WebResponse memberLogOut(const WebRequest& request, std::int64_t now);
+
+private:
     WebResponse showMemberLogIn(const WebRequest& request, const std::string& notice);
     WebResponse showMemberPage(const WebRequest& request, const Member& member, const std::string& done,
                                const std::string& notice, const std::string& cookie = "");
@@ -138,6 +116,7 @@ private:
     FormGuard guard_;
     MemberSession session_;
     PageTemplates templates_;
+    BoardsCache boards_;
     std::string publicUrl_;
     std::string nobodysHash_;
     LoginGuard logins_;

@@ -56,6 +56,7 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     }
     const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()},
                                                          {"FROSTO_SERVICE_PROXIES", "127.0.0.1"},
+                                                         {"FROSTO_SERVICE_PROXY_PROTOCOL", "yes"},
                                                          {"FROSTO_SERVICE_TLS", "yes"},
                                                          {"FROSTO_SERVICE_RATE", "100000"},
                                                          {"FROSTO_SERVICE_READ_RATE", "40"}};

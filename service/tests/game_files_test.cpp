@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "service/site/game_files.h"
+#include "service/site/route_table.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(GameFilesTest, EachFileGoesOutWithItsTypeItsGzipFormAndHowLongItMayBeKept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + c.acceptEncoding);
-        EXPECT_TRUE(GameFiles::covers(c.path));
+        EXPECT_EQ(service::routeOf(c.path)->by, service::Answerer::GameFiles);
         const WebResponse reply = files.answer(c.path, c.acceptEncoding);
         EXPECT_EQ(reply.status, c.status);
         EXPECT_EQ(reply.contentType, c.type);
@@ -77,7 +78,7 @@ TEST_F(GameFilesTest, EachFileGoesOutWithItsTypeItsGzipFormAndHowLongItMayBeKept
     const WebResponse bare = files.answer("/spela", "");
     EXPECT_EQ(bare.status, 301);
     EXPECT_EQ(headerOf(bare, "Location"), "/spela/");
-    EXPECT_FALSE(GameFiles::covers("/spelaren/"));
+    EXPECT_EQ(service::routeOf("/spelaren/"), nullptr);
 }
 
 TEST_F(GameFilesTest, AFolderWithoutThePageServesNoGameAndSaysWhy) {

@@ -181,7 +181,8 @@ TEST_F(OnlineRegistrationE2e, ASlowServerLeavesTheWindowsPaintingAndOnePressSend
     // The answer is eight seconds away. Return twice more, and the game window
     // covered and uncovered: it must paint itself again at once.
     const std::string before = shotOfTheGameWindow("before.png");
-    ASSERT_GT(wallPixels(before), 10000) << "the maze is not on the screen to begin with";
+    // The maze around the login dialog, which covers a good part of it.
+    ASSERT_GT(wallPixels(before), 6000) << "the maze is not on the screen to begin with";
     xdotool({"key", "Return", "Return"});
     xdotool({"windowunmap", "--sync", gameWindow});
     xdotool({"windowmap", "--sync", gameWindow});

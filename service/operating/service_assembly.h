@@ -1,5 +1,6 @@
-// The service on HTTP: the score form, the web pages, and the flood guard in
-// front of every form.
+// The service put together: every part made from the settings and wired to the
+// others (the score desk, the pages, the mail, the flood guards, the pools, the
+// router and the servers), then run until stopped.
 #pragma once
 
 #include <memory>
@@ -12,13 +13,13 @@
 
 namespace service {
 
-class ServiceServer {
+class ServiceAssembly {
 public:
-    ServiceServer(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
-                  const Competition& competition);
-    ~ServiceServer();
-    ServiceServer(const ServiceServer&) = delete;
-    ServiceServer& operator=(const ServiceServer&) = delete;
+    ServiceAssembly(const ServiceSettings& settings, Storage& storage, const PasswordHasher& hasher,
+                    const Competition& competition);
+    ~ServiceAssembly();
+    ServiceAssembly(const ServiceAssembly&) = delete;
+    ServiceAssembly& operator=(const ServiceAssembly&) = delete;
 
     // Binds the listening socket, or takes the one the supervisor handed over; the
     // port (the one chosen when 0 was asked), or -1.
@@ -35,8 +36,8 @@ public:
     void reopenLog();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Assembled;
+    std::unique_ptr<Assembled> assembled_;
 };
 
 }  // namespace service

@@ -1,0 +1,168 @@
+#include "service/operating/request_router.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "protocol/score_protocol.h"
+#include "service/http/web_request.h"
+#include "service/site/route_table.h"
+
+namespace service {
+
+namespace {
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t millisecondsNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void logProblem(const char* where, const std::exception& problem) {
+    std::fprintf(stderr, "frosto_service: %s: %s\n", where, problem.what());
+}
+
+WebResponse plainText(int status, std::string text) {
+    return {status, "text/plain; charset=utf-8", std::move(text), {}};
+}
+
+WebResponse notFound() {
+    return plainText(404, "Sidan finns inte.");
+}
+
+WebResponse gameReply(int status, int gameStatus) {
+    return {status, "text/plain", std::to_string(gameStatus), {}};
+}
+
+bool answeredBy(const Route* route, Answerer answerer) {
+    return route && route->by == answerer;
+}
+
+bool isHealthCheck(const Route* route) {
+    return answeredBy(route, Answerer::Health) || answeredBy(route, Answerer::Liveness);
+}
+
+// A route's name for the metrics: a few fixed names, whatever paths are asked for.
+// The browser game's files are counted with the paths no route has.
+const char* metricsName(const Route* route) {
+    if (answeredBy(route, Answerer::ScoreForm)) return "form";
+    if (isHealthCheck(route)) return "health";
+    if (answeredBy(route, Answerer::Page)) return "page";
+    return "other";
+}
+
+// The answer to the game's form or to a page when the service cannot answer it now
+// (503), or when the request could not be read (400, 413, 431, 505).
+WebResponse refused(const HttpRequest& request, int status) {
+    const bool unreadable = status != 503;
+    if (answeredBy(routeOf(request.path), Answerer::ScoreForm))
+        return gameReply(status, unreadable ? StatusNotUnderstood : StatusTryLater);
+    if (status == 413) return plainText(status, "Formuläret är för stort.");
+    if (unreadable) return plainText(status, "Förfrågan kunde inte läsas.");
+    return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
+}
+
+}  // namespace
+
+WorkerPool& RequestRouter::poolFor(const HttpRequest& request) {
+    return request.method == "POST" ? pools_.forms : pools_.pages;
+}
+
+WebResponse RequestRouter::answer(const HttpRequest& request) {
+    return secured(route(request));
+}
+
+WebResponse RequestRouter::refusal(const HttpRequest& request, int status) {
+    return secured(refused(request, status));
+}
+
+WebResponse RequestRouter::secured(WebResponse response) const {
+    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    if (settings_.behindTls) response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+    return response;
+}
+
+void RequestRouter::answered(const HttpRequest& request, int status, std::size_t bodyBytes,
+                             std::chrono::steady_clock::duration took) {
+    metrics_.countRequest(metricsName(routeOf(request.path)), status, took);
+    if (log_.enabled()) log_.write(accessLogLine(request, status, bodyBytes, secondsNow()));
+}
+
+WebResponse RequestRouter::route(const HttpRequest& request) {
+    const Route* route = routeOf(request.path);
+    const bool allowed =
+        request.method == "POST"
+            ? answerers_.storage.takeFormToken(request.client, settings_.formsPerMinute, millisecondsNow())
+            : isHealthCheck(route) || readGuard_.allow(request.client);
+    if (!allowed) {
+        WebResponse slowed =
+            answeredBy(route, Answerer::ScoreForm)
+                ? gameReply(429, StatusTryLater)
+                : plainText(429, "För många försök på kort tid. Vänta en stund och försök igen.");
+        slowed.headers.emplace_back("Retry-After", "60");
+        return slowed;
+    }
+    if (!route) return notFound();
+    const bool read = request.method == "GET" || request.method == "HEAD";
+    switch (route->by) {
+        case Answerer::ScoreForm:
+            if (request.method != "POST") return gameReply(404, StatusNotUnderstood);
+            return scoreForm(request);
+        case Answerer::Health:
+            return health();
+        case Answerer::Liveness:
+            return plainText(200, "ok");
+        case Answerer::GameFiles:
+            if (!read) return plainText(405, "Sidan tar inga formulär.");
+            return answerers_.game.answer(request.path, request.header("Accept-Encoding"));
+        case Answerer::Page:
+            if (!read && request.method != "POST") break;
+            return page(request);
+        case Answerer::Metrics:  // on the metrics' own address only
+            break;
+    }
+    return notFound();
+}
+
+WebResponse RequestRouter::health() {
+    try {
+        // A write of its own, each time: a database that answers questions may yet take no
+        // score (disk full, read-only), and then the balancer must send the forms elsewhere.
+        answerers_.storage.beat(secondsNow());
+        return plainText(200, "ok");
+    } catch (const std::exception& problem) {
+        logProblem("the health check", problem);
+        return plainText(503, "the database takes no write");
+    }
+}
+
+WebResponse RequestRouter::scoreForm(const HttpRequest& request) {
+    try {
+        const ScoreReply reply = answerers_.desk.receive(request.body, request.client, secondsNow());
+        metrics_.countRegistration(reply.body.empty() ? -1 : reply.body[0] - '0');
+        return {reply.httpStatus, "text/plain", reply.body, {}};
+    } catch (const std::exception& problem) {
+        logProblem("a score form", problem);
+        return gameReply(503, StatusTryLater);
+    }
+}
+
+WebResponse RequestRouter::page(const HttpRequest& request) {
+    try {
+        WebResponse answer = answerers_.pages.answer(webRequestOf(request), secondsNow());
+        answer.headers.emplace_back("X-Frame-Options", "DENY");
+        answer.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
+        return answer;
+    } catch (const std::exception& problem) {
+        logProblem(request.path.c_str(), problem);
+        return refused(request, 503);
+    }
+}
+
+}  // namespace service
