@@ -112,6 +112,22 @@ FROSTO_PAGE_WAIT(double, frostoCountCalendarReadings, (double last), {
     return await Module.frostoPage.countCalendarReadings(last);
 });
 
+// ---- A new game's seed request (seed_request.cpp) ----
+
+// Starts the request of `path` on the page's own origin, unless one is out; a reply
+// not yet taken is dropped.
+FROSTO_PAGE_CALL(void, frostoStartSeedRequest, (const char* path, int limit, int timeoutMs), {
+    Module.frostoPage.startSeedRequest(UTF8ToString(path), limit, timeoutMs);
+});
+// The reply's length, its bytes copied into `into`; -1 when there is none to take.
+FROSTO_PAGE_CALL(int, frostoTakeSeedReply, (char* into, int capacity), {
+    const bytes = Module.frostoPage.takeSeedReply();
+    if (bytes === null) return -1;
+    const count = Math.min(bytes.length, capacity);
+    HEAPU8.set(bytes.subarray(0, count), into);
+    return count;
+});
+
 // ---- The page's files, settings, web pages and console (files.cpp, environment.cpp, ...) ----
 
 // The size of the page's file `name`, or -1 when it has none by that name.

@@ -15,9 +15,15 @@ Module.frostoPage = (function () {
   const files = new Map();
   let stopped = false;
 
+  // The loading picture goes once the game or a message takes its place.
+  function endLoading() {
+    const loading = document.getElementById("loading");
+    if (loading !== null) loading.remove();
+  }
+
   function showMessage(text) {
     stopped = true;
-    document.getElementById("loading").hidden = true;
+    endLoading();
     const message = document.getElementById("message");
     message.textContent = text;
     message.hidden = false;
@@ -136,11 +142,6 @@ Module.frostoPage = (function () {
                 "Prova med en nyare webbläsare, eller slå på WebAssembly om det är avstängt i inställningarna.");
   }
 
-  // Once the game is here, the loading picture gives way to it.
-  function pictureShown() {
-    document.getElementById("loading").hidden = true;
-  }
-
   // After one visit the game opens and plays without a network too.
   window.addEventListener("load", () => {
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
@@ -148,7 +149,7 @@ Module.frostoPage = (function () {
 
   return {
     startupError: startupError,
-    pictureShown: pictureShown,
+    pictureShown: endLoading,
     file: (name) => files.get(name),
     fileSize: (name) => (files.has(name) ? files.get(name).length : -1),
   };
