@@ -84,13 +84,13 @@ TEST(MenuTemplate, TheGamesMenuBar) {
         std::vector<std::pair<int, std::string>> items;
     };
     const std::vector<Expected> expected = {
-        {"Spel", {{40001, "Starta nytt spel (F1)"}, {40002, "Spelregler"}, {40003, "Avsluta (Alt-F4)"}}},
-        {"T\xe4vling", {{40004, "T\xe4vlingsregler"}, {40005, "Om Vimmla"}}},
-        {"Koppla upp",
-         {{40006, "Registrera high-score"},
-          {40007, "Utmana dina v\xe4nner"},
-          {40009, "Surfa till Vimmlasajten"},
-          {40008, "Bes\xf6k Bildaxs hemsida"}}},
+        {"&Spel", {{40001, "&Starta nytt spel (F1)"}, {40002, "Spel&regler"}, {40003, "&Avsluta (Alt-F4)"}}},
+        {"&T\xe4vling", {{40004, "&T\xe4vlingsregler"}, {40005, "&Om Vimmla"}}},
+        {"&Koppla upp",
+         {{40006, "&Registrera high-score"},
+          {40007, "&Utmana dina v\xe4nner"},
+          {40009, "&Surfa till Vimmlasajten"},
+          {40008, "&Bes\xf6k Bildaxs hemsida"}}},
     };
     ASSERT_EQ(menu.popups.size(), expected.size());
     for (std::size_t p = 0; p < expected.size(); ++p) {
@@ -103,6 +103,22 @@ TEST(MenuTemplate, TheGamesMenuBar) {
     }
 }
 
+TEST(MenuTemplate, ACaptionIsShownWithoutItsMarkerAndItsMnemonicUnderlined) {
+    struct Case {
+        const char* caption;
+        const char* shown;
+        int at;
+    };
+    const Case cases[] = {{"&Spel", "Spel", 0},
+                          {"Spel&regler", "Spelregler", 4},
+                          {"A&&B &C", "A&B C", 4},
+                          {"Plain", "Plain", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownCaption(c.caption), c.shown) << c.caption;
+        EXPECT_EQ(mnemonicAt(c.caption), c.at) << c.caption;
+    }
+}
+
 TEST(MenuTemplate, MalformedTablesAreRefusedWithTheirLine) {
     struct Case {
         std::string table;
@@ -110,17 +126,17 @@ TEST(MenuTemplate, MalformedTablesAreRefusedWithTheirLine) {
     };
     const Case cases[] = {
         {"", "the menu has no popups"},
-        {"item 1 \"A\"\n", "line 1: an item before the first popup"},
-        {"popup \"A\"\npopup \"B\"\nitem 1 \"C\"\n", "line 2: the popup before has no items"},
-        {"popup \"A\"\nitem 1 \"B\"\npopup \"C\"\n", "the last popup has no items"},
-        {"popup \"A\"\nitem 0 \"B\"\n", "line 2: expected: item <command 1-65535> \"caption\""},
-        {"popup \"A\"\nitem 65536 \"B\"\n", "line 2: expected: item <command 1-65535> \"caption\""},
-        {"popup \"A\"\nitem 12a \"B\"\n", "line 2: expected: item <command 1-65535> \"caption\""},
-        {"popup \"A\"\nitem 7 \"B\"\nitem 7 \"C\"\n", "line 3: the command is given twice"},
-        {"popup \"A\"\nitem 7\n", "line 2: expected: item <command 1-65535> \"caption\""},
-        {"# comment\n\nmenu \"A\"\n", "line 3: unknown keyword"},
+        {"item 1 \"&A\"\n", "line 1: an item before the first popup"},
+        {"popup \"&A\"\npopup \"&B\"\nitem 1 \"&C\"\n", "line 2: the popup before has no items"},
+        {"popup \"&A\"\nitem 1 \"&B\"\npopup \"&C\"\n", "the last popup has no items"},
+        {"popup \"&A\"\nitem 0 \"&B\"\n", "line 2: expected: item <command 1-65535> \"caption\""},
+        {"popup \"&A\"\nitem 65536 \"&B\"\n", "line 2: expected: item <command 1-65535> \"caption\""},
+        {"popup \"&A\"\nitem 12a \"&B\"\n", "line 2: expected: item <command 1-65535> \"caption\""},
+        {"popup \"&A\"\nitem 7 \"&B\"\nitem 7 \"&C\"\n", "line 3: the command is given twice"},
+        {"popup \"&A\"\nitem 7\n", "line 2: expected: item <command 1-65535> \"caption\""},
+        {"# comment\n\nmenu \"&A\"\n", "line 3: unknown keyword"},
         {"popup \"A\n", "line 1: text without its closing quote"},
-        {"popup \"A\" \"B\"\n", "line 1: more than one text"},
+        {"popup \"&A\" \"&B\"\n", "line 1: more than one text"},
         {"popup \"\xc5\x82\"\n", "line 1: text is not UTF-8 that Windows-1252 can hold"},
         {"popup \"" + std::string(300, 'x') + "\"\n", "line 1: line too long"},
         {std::string("popup \"A\0\"\n", 11), "line 1: zero byte"},

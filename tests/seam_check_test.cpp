@@ -34,6 +34,14 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryIncludeAcrossTheRules) {
         "its own folder and the platform's shared parts",
         "platform/win32/window.cpp:7: includes \"world/world.h\": the platform does not include the game "
         "core",
+        "protocol/score_protocol.h:2: includes <sodium.h>: protocol/ lies beneath every layer and includes only "
+        "the C++ standard library",
+        "protocol/score_protocol.h:6: includes \"world/world.h\": protocol/ lies beneath every layer and "
+        "includes only itself",
+        "service/basics/calendar.cpp:3: includes \"service/scores/competition.h\": service/basics/ lies "
+        "beneath every room of the service",
+        "service/http/http_server.cpp:5: includes \"service/storage/storage.h\": the HTTP layer knows no page, "
+        "no storage and no setting: it includes only service/http/, service/basics/ and protocol/",
         "service/registration.cpp:2: includes \"app/settings.h\": the service shares with the game only "
         "protocol/, world/ and graphics/",
         "service/registration.cpp:3: includes \"online/score_record.h\": the service shares with the game "
@@ -42,6 +50,14 @@ TEST(SeamCheck, NamesEveryReachPastTheSeamAndEveryIncludeAcrossTheRules) {
         "service/registration.cpp:4: includes \"platform/headless/headless.h\": the service shares with the "
         "game "
         "only protocol/, world/ and graphics/",
+        "service/scores/score_desk.cpp:2: includes \"service/operating/request_router.h\": the assembly, the "
+        "router and the operator's commands are for service/main.cpp alone",
+        "service/scores/score_desk.cpp:4: includes \"service/site/web_pages.h\": only the router and the "
+        "assembly know the pages",
+        "service/site/leaderboard_page.cpp:3: includes \"service/storage/sql_pool.h\": the SQL stays inside "
+        "service/storage/: the other rooms use its subjects",
+        "service/storage/member_store.cpp:2: includes \"service/mail/mailer.h\": the storage serves no "
+        "request: it includes only service/storage/, service/basics/ and the members' rules",
         "tools/resource_script.cpp:4: includes \"platform/desktop/menu_template.h\": a tool includes no "
         "backend; what it shares with one lives in platform/formats/",
         "world/world_tick.cpp:2: includes <FL/Fl.H>, which is not the C++ standard library: the core "

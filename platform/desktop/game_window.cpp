@@ -125,6 +125,11 @@ public:
     }
 
     int handle(int event) override {
+        if (event == FL_PUSH) loneAlt_ = false;
+        if ((event == FL_KEYDOWN || event == FL_KEYUP) && choosesMenuBar(event)) {
+            menuBar_->openFirstMenu();
+            return 1;
+        }
         switch (event) {
             case FL_KEYDOWN:
                 if (isFullScreenKey()) {
@@ -174,6 +179,20 @@ public:
     int scale = 1;  // of the menu bar and the picture, and so of the dialogs opened now
 
 private:
+    // F10, or an Alt let go with no other key pressed since it went down, as on
+    // the other systems' menu bars.
+    bool choosesMenuBar(int event) {
+        const int key = Fl::event_key();
+        const bool alt = key == FL_Alt_L || key == FL_Alt_R;
+        if (event == FL_KEYDOWN) {
+            loneAlt_ = alt;
+            return key == FL_F + 10;
+        }
+        const bool chosen = alt && loneAlt_;
+        loneAlt_ = false;
+        return chosen;
+    }
+
     void layOut() {
         scale = platform::fittingScale(w(), h(), pictureWidth_, pictureHeight_ + MenuBarHeight);
         const int barHeight = MenuBarHeight * scale;
@@ -222,6 +241,7 @@ private:
     std::string className_;
     MenuBar* menuBar_ = nullptr;
     bool barLettered_ = false;  // the bar's text has been drawn
+    bool loneAlt_ = false;      // an Alt is down and no other key since
     std::vector<std::string> labels_;
     std::vector<Fl_Menu_Item> items_;
 };

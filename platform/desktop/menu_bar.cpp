@@ -18,6 +18,14 @@ int MenuBar::handle(int event) {
     return handled;
 }
 
+void MenuBar::openFirstMenu() {
+    if (menu() == nullptr || menu()->text == nullptr) return;
+    ++handling_;
+    box(dropDownBox(scale_));
+    picked(menu()->pulldown(x(), y(), w(), h(), menu(), this, nullptr, 1));
+    if (--handling_ == 0) box(FL_FLAT_BOX);
+}
+
 void MenuBar::draw() {
     box(FL_FLAT_BOX);
     Fl_Menu_Bar::draw();

@@ -15,6 +15,9 @@ public:
 
     // A drop-down opened here runs to its end inside this call.
     int handle(int event) override;
+    // Opens the first menu for the keyboard: the arrows move, Enter chooses,
+    // Escape leaves; returns when it has closed.
+    void openFirstMenu();
 
 protected:
     void draw() override;

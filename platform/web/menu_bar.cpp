@@ -23,14 +23,19 @@ namespace web {
 bool menuBarDescription(int menuId, std::string& json) {
     formats::MenuTemplate menu;
     if (!readTemplate(platform::ResourceType::Menu, menuId, menu, formats::parseMenuTemplate)) return false;
+    // A caption as shown, and where its mnemonic letter stands in it.
+    const auto caption = [](const std::string& text) {
+        return "\"caption\":" + jsonText(formats::shownCaption(text)) +
+               ",\"mnemonic\":" + std::to_string(formats::mnemonicAt(text));
+    };
     json = "[";
     for (const formats::MenuPopup& popup : menu.popups) {
         if (json.size() > 1) json += ",";
-        json += "{\"caption\":" + jsonText(popup.caption) + ",\"items\":[";
+        json += "{" + caption(popup.caption) + ",\"items\":[";
         for (std::size_t i = 0; i < popup.items.size(); ++i) {
             if (i > 0) json += ",";
-            json += "{\"command\":" + std::to_string(popup.items[i].command) +
-                    ",\"caption\":" + jsonText(pageCaption(popup.items[i].caption)) + "}";
+            json += "{\"command\":" + std::to_string(popup.items[i].command) + "," +
+                    caption(pageCaption(popup.items[i].caption)) + "}";
         }
         json += "]}";
     }

@@ -62,6 +62,10 @@ LRESULT CALLBACK windowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
         case WM_DRAWITEM:
             if (drawMenuItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
             return DefWindowProcW(handle, message, wParam, lParam);
+        case WM_MENUCHAR:
+            if (const LRESULT item = menuItemByMnemonic(LOWORD(wParam), reinterpret_cast<HMENU>(lParam)))
+                return item;
+            return DefWindowProcW(handle, message, wParam, lParam);
         case WM_DPICHANGED: {
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(handle, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

@@ -1,6 +1,7 @@
 #include "platform/win32/interface_scale.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,16 @@ void giveCaptionsTheScale() {
     }
 }
 
+// The letter after the caption's single "&", in lower case; 0 without one.
+wchar_t mnemonicOf(const std::wstring& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] != L'&') return static_cast<wchar_t>(towlower(text[i + 1]));
+        ++i;
+    }
+    return 0;
+}
+
 const MenuCaption* captionOf(ULONG_PTR itemData) {
     return itemData >= 1 && itemData <= captions.size() ? &captions[itemData - 1] : nullptr;
 }
@@ -118,14 +129,15 @@ void fitInterfaceToWindow(HWND window) {
 bool measureMenuItem(MEASUREITEMSTRUCT& item) {
     const MenuCaption* caption = item.CtlType == ODT_MENU ? captionOf(item.itemData) : nullptr;
     if (caption == nullptr || menuFont == nullptr) return false;
-    SIZE text{};
+    RECT text{};
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, menuFont);
-    GetTextExtentPoint32W(dc, caption->text.c_str(), static_cast<int>(caption->text.size()), &text);
+    DrawTextW(dc, caption->text.c_str(), static_cast<int>(caption->text.size()), &text,
+              DT_SINGLELINE | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     // The room around a caption is the system's at scale 1, times the scale.
-    item.itemWidth = static_cast<UINT>(text.cx + (caption->inBar ? 8 : 24) * scale);
+    item.itemWidth = static_cast<UINT>(text.right - text.left + (caption->inBar ? 8 : 24) * scale);
     item.itemHeight =
         static_cast<UINT>(std::max(1, scale * unitHeight() - (caption->inBar ? barOverhang : 0)));
     return true;
@@ -144,10 +156,21 @@ bool drawMenuItem(const DRAWITEMSTRUCT& item) {
     const HGDIOBJ old = SelectObject(item.hDC, menuFont);
     RECT room = item.rcItem;
     if (!caption->inBar) room.left += 12 * scale;
+    // The mnemonic underlined, unless the system keeps them hidden until the keyboard is used.
+    const UINT underline = (item.itemState & ODS_NOACCEL) != 0 ? DT_HIDEPREFIX : 0;
     DrawTextW(item.hDC, caption->text.c_str(), static_cast<int>(caption->text.size()), &room,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (caption->inBar ? DT_CENTER : DT_LEFT));
+              DT_SINGLELINE | DT_VCENTER | underline | (caption->inBar ? DT_CENTER : DT_LEFT));
     SelectObject(item.hDC, old);
     return true;
+}
+
+LRESULT menuItemByMnemonic(wchar_t letter, HMENU menu) {
+    if (scale == 1) return 0;
+    for (const MenuCaption& caption : captions) {
+        if (caption.menu == menu && mnemonicOf(caption.text) == towlower(letter))
+            return MAKELRESULT(caption.position, MNC_EXECUTE);
+    }
+    return 0;
 }
 
 HFONT scaledDialogFont(HFONT dialogFont, int by) {

@@ -18,6 +18,9 @@ void fitInterfaceToWindow(HWND window);
 // WM_MEASUREITEM and WM_DRAWITEM for the menu's items; false for anything else.
 bool measureMenuItem(MEASUREITEMSTRUCT& item);
 bool drawMenuItem(const DRAWITEMSTRUCT& item);
+// WM_MENUCHAR: the item of `menu` whose mnemonic is `letter`, for the items the
+// game draws (which the system cannot read it from); 0 when there is none.
+LRESULT menuItemByMnemonic(wchar_t letter, HMENU menu);
 
 // A font like the dialog's, `scale` times as large, for a dialog opened at that
 // scale; the caller deletes it. Null at scale 1.

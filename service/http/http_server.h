@@ -23,13 +23,17 @@
 
 namespace service {
 
+// The first four are the operator's, from the service's settings.
 struct HttpLimits {
-    std::chrono::milliseconds idle{15000};     // from the connection or the last answer to the next request
-    std::chrono::milliseconds request{10000};  // for the header once it has begun, then again for the body
-    std::size_t connections = 10000;
-    std::size_t connectionsPerClient = 64;
+    std::chrono::milliseconds idle{};     // from the connection or the last answer to the next request
+    std::chrono::milliseconds request{};  // for the header once it has begun, then again for the body
+    std::size_t connections = 0;
+    std::size_t connectionsPerClient = 0;
     std::size_t headerBytes = 8192;
     std::size_t bodyBytes = 16384;
+    // The one path whose bodies may be longer (the game's score form, which carries its replay).
+    std::string longBodyPath;
+    std::size_t longBodyBytes = 0;
     // The proxies in front: their connections are not bounded per address, and for
     // their requests the client is the address the nearest of them saw (from the
     // X-Forwarded-For lines, walking back past these proxies only).

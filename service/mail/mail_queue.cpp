@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "service/basics/hex.h"
 #include "service/members/member_rules.h"
-#include "service/site/form_guard.h"
 
 namespace service {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "service/basics/calendar.h"
 #include "service/storage/login_records.h"
 #include "service/storage/member_store.h"
 
@@ -21,7 +22,7 @@ class Mailer;
 constexpr std::int64_t GuessesAllowed = 5;
 constexpr std::int64_t GuessingWindowSeconds = 3600;
 // An address the member logged in from within this long gets through a hold.
-constexpr std::int64_t LoginAddressSeconds = 180 * 86400;
+constexpr std::int64_t LoginAddressSeconds = 180 * SecondsPerDay;
 
 enum class LoginOutcome { Fits, Wrong, Held };
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "service/operating/whole_number.h"
+#include "service/basics/whole_number.h"
 
 namespace service {
 

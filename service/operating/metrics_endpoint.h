@@ -15,7 +15,8 @@ namespace service {
 class MetricsEndpoint final : public HttpHandler {
 public:
     // `text` gives the metrics at the moment of asking.
-    explicit MetricsEndpoint(std::function<std::string()> text) : text_(std::move(text)) {}
+    MetricsEndpoint(const HttpLimits& limits, std::function<std::string()> text)
+        : text_(std::move(text)), server_(limits, *this) {}
 
     WorkerPool& poolFor(const HttpRequest&) override { return pool_; }
     WebResponse answer(const HttpRequest& request) override;
@@ -26,7 +27,7 @@ public:
 
 private:
     std::function<std::string()> text_;
-    HttpServer server_{HttpLimits{}, *this};
+    HttpServer server_;
     WorkerPool pool_{1, 16};
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "protocol/fingerprint.h"
+#include "service/basics/calendar.h"
 
 namespace service {
 

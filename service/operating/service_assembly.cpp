@@ -10,6 +10,7 @@
 #include "service/operating/metrics_endpoint.h"
 #include "service/operating/request_router.h"
 #include "service/operating/supervisor_link.h"
+#include "service/scores/score_form_reader.h"
 #include "service/site/route_table.h"
 
 namespace service {
@@ -26,14 +27,22 @@ std::int64_t millisecondsNow() {
         .count();
 }
 
-HttpLimits limitsOf(const ServiceSettings& settings) {
+// The metrics' limits: no proxy stands in front of them.
+HttpLimits metricsLimitsOf(const ServiceSettings& settings) {
     HttpLimits limits;
     limits.idle = settings.idleTimeout;
     limits.request = settings.requestTimeout;
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
+    return limits;
+}
+
+HttpLimits limitsOf(const ServiceSettings& settings) {
+    HttpLimits limits = metricsLimitsOf(settings);
     limits.proxies = settings.proxies;
     limits.proxyProtocol = settings.proxyProtocol;
+    limits.longBodyPath = ScoreFormPath;
+    limits.longBodyBytes = MaxScoreFormBody;
     return limits;
 }
 
@@ -63,7 +72,8 @@ struct ServiceAssembly::Assembled {
           forms(settings.threads, settings.threads * WaitingPerThread),
           reads(settings.threads, settings.threads * WaitingPerThread) {
         if (!settings.metricsHost.empty())
-            metricsEndpoint = std::make_unique<MetricsEndpoint>([this] { return metricsText(); });
+            metricsEndpoint = std::make_unique<MetricsEndpoint>(metricsLimitsOf(settings),
+                                                                [this] { return metricsText(); });
     }
 
     std::string metricsText() const {

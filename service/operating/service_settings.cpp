@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "service/basics/calendar.h"
+#include "service/basics/whole_number.h"
 #include "service/members/member_rules.h"
-#include "service/operating/whole_number.h"
 
 #ifndef FROSTO_DEFAULT_SCRAMBLE_KEY
 #error "the build gives the default scramble key"
@@ -16,13 +17,6 @@
 namespace service {
 
 namespace {
-
-template <typename Number>
-std::optional<Number> parseNumber(std::string_view text, Number low, Number high) {
-    const auto value = wholeNumber<Number>(text);
-    if (!value || *value < low || *value > high) return std::nullopt;
-    return value;
-}
 
 bool isHostName(std::string_view host) {
     if (host.empty() || host.size() > 253) return false;
@@ -63,8 +57,8 @@ std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
     for (const std::string_view entry : *items) {
         const std::size_t colon = entry.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
-        const auto fingerprint = parseNumber<std::uint32_t>(entry.substr(0, colon), 0, UINT32_MAX);
-        const auto bytes = parseNumber<std::uint32_t>(entry.substr(colon + 1), 1, UINT32_MAX);
+        const auto fingerprint = wholeNumberBetween<std::uint32_t>(entry.substr(0, colon), 0, UINT32_MAX);
+        const auto bytes = wholeNumberBetween<std::uint32_t>(entry.substr(colon + 1), 1, UINT32_MAX);
         if (!fingerprint || !bytes) return std::nullopt;
         builds.push_back({*fingerprint, *bytes});
     }
@@ -74,7 +68,7 @@ std::optional<std::vector<ReleasedBuild>> parseBuilds(std::string_view text) {
 // A count from 1 to `High` into one field of the settings.
 template <auto Field, unsigned High>
 bool readCount(const std::string& text, ServiceSettings& settings) {
-    const auto count = parseNumber<unsigned>(text, 1, High);
+    const auto count = wholeNumberBetween<unsigned>(text, 1, High);
     if (count) settings.*Field = std::remove_reference_t<decltype(settings.*Field)>(*count);
     return count.has_value();
 }
@@ -99,7 +93,7 @@ bool parseListen(const std::string& v, std::string& host, std::uint16_t& port) {
     } else if (!isHostName(named)) {
         return false;
     }
-    const auto number = parseNumber<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
+    const auto number = wholeNumberBetween<std::uint16_t>(std::string_view(v).substr(colon + 1), 0, 65535);
     if (!number) return false;
     host = std::string(named);
     port = *number;
@@ -167,7 +161,7 @@ const ServiceSetting ServiceSettingTable[] = {
      "competitions); `0` for no end",
      "0", "a number from 0 to 10000",
      [](const std::string& v, ServiceSettings& s) {
-         const auto periods = parseNumber<unsigned>(v, 0, 10000);
+         const auto periods = wholeNumberBetween<unsigned>(v, 0, 10000);
          if (periods) s.competitionPeriods = *periods;
          return periods.has_value();
      }},
@@ -210,14 +204,14 @@ const ServiceSetting ServiceSettingTable[] = {
      "60", "a number of seconds from 1 to 3600", readCount<&ServiceSettings::mailRetrySeconds, 3600>},
     {"FROSTO_PASSWORD_PASSES", "the Argon2id passes of a password hash", "2", "a number from 1 to 100",
      [](const std::string& v, ServiceSettings& s) {
-         const auto passes = parseNumber<std::uint64_t>(v, 1, 100);
+         const auto passes = wholeNumberBetween<std::uint64_t>(v, 1, 100);
          if (passes) s.hashCost.passes = *passes;
          return passes.has_value();
      }},
     {"FROSTO_PASSWORD_MEMORY_KIB", "the Argon2id memory of a password hash, in KiB", "65536",
      "a number of KiB from 8 to 4194304",
      [](const std::string& v, ServiceSettings& s) {
-         const auto memory = parseNumber<std::size_t>(v, 8, 4194304);
+         const auto memory = wholeNumberBetween<std::size_t>(v, 8, 4194304);
          if (memory) s.hashCost.memoryKib = *memory;
          return memory.has_value();
      }},
@@ -284,6 +278,11 @@ const ServiceSetting ServiceSettingTable[] = {
      "`yes` lets scores without a replay (from builds before replays) reach the boards, marked as unverified; "
      "with `no` they are kept for the operator",
      "`no`", "yes or no", readYesNo<&ServiceSettings::unverifiedScores>},
+    {"FROSTO_OWN_SEED_SCORES",
+     "`yes` lets verified games played on the game's own seed (its ticket did not come in time: no network as "
+     "it began) reach the boards, marked as such beside the games on a seed the service dealt; with `no` they "
+     "are kept for the operator",
+     "`yes`", "yes or no", readYesNo<&ServiceSettings::ownSeedScores>},
     {"FROSTO_REPLAY_WORKERS", "replays played again at once (each one process); the others wait their turn",
      "4", "a number from 1 to 256", readCount<&ServiceSettings::replayWorkers, 256>},
     {"FROSTO_REPLAY_SECONDS", "how long one replay may take to play again before it is refused", "10",
@@ -318,26 +317,6 @@ std::string defaultGameFiles() {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> parseDay(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto year = parseNumber<int>(std::string_view(text).substr(0, 4), 1970, 9999);
-    const auto month = parseNumber<unsigned>(std::string_view(text).substr(5, 2), 1, 12);
-    const auto day = parseNumber<unsigned>(std::string_view(text).substr(8, 2), 1, 31);
-    if (!year || !month || !day) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(*month),
-                                           std::chrono::day(*day)};
-    if (!date.ok()) return std::nullopt;
-    return std::chrono::sys_days(date).time_since_epoch().count();
-}
-
-std::string dayText(std::int64_t day) {
-    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(day))};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
-}
 
 std::optional<ServiceSettings> readServiceSettings(const EnvironmentLookup& lookup, std::string& error) {
     ServiceSettings settings;

@@ -58,6 +58,7 @@ struct ServiceSettings {
     std::uint16_t metricsPort = 0;
     std::string accessLog = "-";
     bool unverifiedScores = false;  // scores without a replay reach the boards, marked
+    bool ownSeedScores = true;      // verified games on the game's own seed reach the boards, marked
     unsigned replayWorkers = 4;
     std::chrono::seconds replayTimeLimit{10};
     std::string gameFiles;  // empty: no game at /spela/
@@ -77,9 +78,5 @@ std::optional<ServiceSettings> readServiceSettingsFromEnvironment(std::string& e
 
 // Every setting as a Markdown table: variable, meaning, default.
 std::string serviceSettingsTable();
-
-// "YYYY-MM-DD" as days since 1970-01-01.
-std::optional<std::int64_t> parseDay(const std::string& text);
-std::string dayText(std::int64_t day);
 
 }  // namespace service

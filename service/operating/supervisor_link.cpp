@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "service/operating/whole_number.h"
+#include "service/basics/whole_number.h"
 
 namespace service {
 

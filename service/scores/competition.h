@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "service/basics/calendar.h"
+
 namespace service {
 
-constexpr std::int64_t SecondsPerDay = 86400;
 constexpr int DailyCompetitionDays = 14;
 constexpr int WeeklyCompetitionWeeks = 4;
 constexpr int CompetitionDays = 7 * WeeklyCompetitionWeeks;

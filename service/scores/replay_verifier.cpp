@@ -13,7 +13,7 @@
 #include <map>
 #include <optional>
 
-#include "service/operating/whole_number.h"
+#include "service/basics/whole_number.h"
 
 namespace service {
 

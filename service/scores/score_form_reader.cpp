@@ -5,7 +5,7 @@
 
 #include "protocol/form_text.h"
 #include "protocol/score_protocol.h"
-#include "service/operating/whole_number.h"
+#include "service/basics/whole_number.h"
 
 namespace service {
 

@@ -3,18 +3,12 @@
 #include <sodium.h>
 
 #include <stdexcept>
-#include <vector>
+
+#include "service/basics/hex.h"
 
 namespace service {
 
 namespace {
-
-std::string hex(const unsigned char* bytes, std::size_t size) {
-    std::string text(2 * size + 1, '\0');
-    sodium_bin2hex(text.data(), text.size(), bytes, size);
-    text.pop_back();
-    return text;
-}
 
 bool isCookieValue(const std::string& value) {
     if (value.size() != 64) return false;
@@ -26,17 +20,11 @@ bool isCookieValue(const std::string& value) {
 
 }  // namespace
 
-std::string randomHex(std::size_t bytes) {
-    std::vector<unsigned char> random(bytes);
-    randombytes_buf(random.data(), random.size());
-    return hex(random.data(), random.size());
-}
-
 std::string tokenHash(const std::string& token) {
     unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
                        nullptr, 0);
-    return hex(hash, sizeof hash);
+    return hexText(hash, sizeof hash);
 }
 
 FormGuard::FormGuard(const std::string& keyHex, bool secureCookie) : secureCookie_(secureCookie) {
@@ -57,7 +45,7 @@ std::string FormGuard::token(const std::string& cookie) const {
     unsigned char mac[crypto_auth_BYTES];
     crypto_auth(mac, reinterpret_cast<const unsigned char*>(cookie.data()), cookie.size(),
                 reinterpret_cast<const unsigned char*>(key_.data()));
-    return hex(mac, sizeof mac);
+    return hexText(mac, sizeof mac);
 }
 
 std::string FormGuard::formToken(const WebRequest& request, WebResponse& response) const {

@@ -33,8 +33,6 @@ private:
     bool secureCookie_;
 };
 
-// Random bytes in hexadecimal, for cookies and one-time links.
-std::string randomHex(std::size_t bytes);
 // The hexadecimal hash of a one-time token, as it is kept: the token itself is never stored.
 std::string tokenHash(const std::string& token);
 

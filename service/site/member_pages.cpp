@@ -1,4 +1,5 @@
 // The member's own page: the member's scores, a new password, the end of the membership.
+#include "service/basics/calendar.h"
 #include "service/members/member_rules.h"
 #include "service/operating/service_settings.h"
 #include "service/site/web_pages.h"
@@ -46,7 +47,7 @@ WebResponse WebPages::showMemberPage(const WebRequest& request, const Member& me
     auto* table = scores.empty() ? nullptr : values.AddSectionDictionary("SCORES");
     for (const auto& score : scores) {
         auto& row = *table->AddSectionDictionary("SCORE");
-        row.SetValue("DATE", dayText(score.recordedAt / 86400));
+        row.SetValue("DATE", dayText(score.recordedAt / SecondsPerDay));
         row.SetIntValue("POINTS", score.report.score);
         if (score.level > 0) row.SetIntValue("LEVEL", score.level);
         row.SetValue("PLAYING_TIME", playingTime(score.report.elapsedMs));

@@ -5,9 +5,11 @@
 
 #include "protocol/form_text.h"
 #include "protocol/score_protocol.h"
+#include "service/basics/calendar.h"
+#include "service/basics/hex.h"
+#include "service/basics/whole_number.h"
 #include "service/http/http_server.h"
 #include "service/members/member_rules.h"
-#include "service/operating/whole_number.h"
 #include "service/site/leaderboard_page.h"
 #include "service/site/page_files.h"
 #include "service/site/route_table.h"
@@ -94,14 +96,21 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
 WebPages::LoggedIn WebPages::logIn(const std::string& email, const std::string& password,
                                    const WebRequest& request, std::int64_t now) {
     const std::string key = emailKey(email);
-    auto member = isPlainEmail(email) ? storage_.findMember(key) : std::nullopt;
+    const bool plain = isPlainEmail(email);
+    auto member = plain ? storage_.findMember(key) : std::nullopt;
     const auto typed = gamePassword(password);
     // A password is checked as long whether or not the address is a member's, and
-    // guessing holds back anyone's address alike, so the answer does not tell.
-    const LoginOutcome outcome = logins_.attempt(key, member, request.client, now, [&] {
+    // guessing holds back anyone's address alike, so the answer does not tell. (What is
+    // no address is no one's, and is not counted.)
+    const auto check = [&] {
         const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
         return member && typed && fits;
-    });
+    };
+    if (!plain) {
+        check();
+        return {};
+    }
+    const LoginOutcome outcome = logins_.attempt(key, member, request.client, now, check);
     if (outcome != LoginOutcome::Fits) return {std::nullopt, outcome == LoginOutcome::Held};
     return {member, false};
 }

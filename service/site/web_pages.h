@@ -38,7 +38,7 @@ constexpr char HeldBackLogin[] =
 constexpr char CommonPasswordRule[] =
     "Det lösenordet är ett av dem som prövas först av den som gissar. Välj ett som är svårare att gissa.";
 // How long the link that confirms a new member's address works.
-constexpr std::int64_t ConfirmationSeconds = 7 * 86400;
+constexpr std::int64_t ConfirmationSeconds = 7 * SecondsPerDay;
 
 class WebPages {
 public:

@@ -1,6 +1,6 @@
 #include "service/storage/mail_store.h"
 
-#include "service/scores/competition.h"
+#include "service/basics/calendar.h"
 #include "service/storage/sql_pool.h"
 
 namespace service {

@@ -37,6 +37,9 @@ const std::string LeftKey = "\xEE\x80\x92";
 const std::string RightKey = "\xEE\x80\x94";
 const std::string AltKey = "\xEE\x80\x8A";
 const std::string EnterKey = "\xEE\x80\x87";
+const std::string EscapeKey = "\xEE\x80\x8C";
+const std::string DownKey = "\xEE\x80\x95";
+const std::string F10Key = "\xEE\x80\xBA";
 
 // FNV-1a over the canvas's pixels in a rectangle of frame pixels (the whole picture
 // by default): equal hashes, equal pictures.
@@ -188,6 +191,31 @@ protected:
                     {command});
     }
 
+    // Each key pressed and let go in turn; a key of several ("\xEE\x80\x8As") held together.
+    void keys(const std::vector<std::string>& presses) {
+        nlohmann::json actions = nlohmann::json::array();
+        for (const std::string& chord : presses) {
+            std::vector<std::string> held;
+            for (std::size_t at = 0; at < chord.size();) {
+                const std::size_t length = static_cast<unsigned char>(chord[at]) >= 0xE0 ? 3 : 1;
+                held.push_back(chord.substr(at, length));
+                at += length;
+            }
+            for (const std::string& key : held) actions.push_back({{"type", "keyDown"}, {"value", key}});
+            for (auto key = held.rbegin(); key != held.rend(); ++key)
+                actions.push_back({{"type", "keyUp"}, {"value", *key}});
+        }
+        browser.perform({{{"type", "key"}, {"id", "keyboard"}, {"actions", actions}}});
+    }
+
+    bool dialogOpen() { return browser.run("return document.querySelector('.dialog') !== null;") == true; }
+    std::string openMenuTitle() {
+        const auto title = browser.run(
+            "const t = document.querySelector('#menubar .title.open'); "
+            "return t === null ? '' : t.textContent;");
+        return title.get<std::string>();
+    }
+
     // The score digits and the penguin's place at the start, in frame pixels.
     const nlohmann::json scoreArea = {380, 90, 40, 24};
     const nlohmann::json startArea = {160, 168, 30, 24};
@@ -226,6 +254,42 @@ TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixel
         }
         EXPECT_EQ(wrong, 0) << "screen pixels unlike the headless opening picture";
     }
+}
+
+TEST_F(BrowserGameTest, TheMenusAndTheRulesWorkByTheKeyboardWithTheirLettersUnderlined) {
+    openGame();
+    const auto underlined = browser.run(
+        "return Array.from(document.querySelectorAll('#menubar u'), "
+        "u => u.parentElement.textContent + ':' + u.textContent).join(',');");
+    EXPECT_EQ(underlined.get<std::string>(),
+              "Spel:S,Starta nytt spel (F1):S,Spelregler:r,Avsluta (Alt-F4):A,T\u00e4vling:T,"
+              "T\u00e4vlingsregler:T,Om Vimmla:O,Koppla upp:K,Registrera high-score:R,Utmana dina "
+              "v\u00e4nner:U,Surfa till Vimmlasajten:S,Bes\u00f6k Bildaxs hemsida:B");
+    // F10, down to the second item of "Spel", Enter: the rules; Enter closes them.
+    keys({F10Key});
+    EXPECT_EQ(openMenuTitle(), "Spel");
+    keys({DownKey, DownKey});
+    EXPECT_EQ(browser.run("return document.activeElement.textContent;"), "Spelregler");
+    keys({EnterKey});
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') !== null;"));
+    EXPECT_EQ(openMenuTitle(), "");
+    keys({EnterKey});
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;"));
+    // Alt+S opens "Spel", R is "Spelregler".
+    keys({AltKey + "s"});
+    EXPECT_EQ(openMenuTitle(), "Spel");
+    keys({"r"});
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') !== null;"));
+    keys({EnterKey});
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;"));
+    // A lone Alt opens the first menu, the arrows go on to the next, Escape leaves.
+    keys({AltKey});
+    EXPECT_EQ(openMenuTitle(), "Spel");
+    keys({RightKey});
+    EXPECT_EQ(openMenuTitle(), "T\u00e4vling");
+    keys({EscapeKey});
+    EXPECT_EQ(openMenuTitle(), "");
+    EXPECT_FALSE(dialogOpen());
 }
 
 TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLosesNothing) {
@@ -435,12 +499,20 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
         const auto member = storage->findMember(emailKey("tipsare@example.se"));
         ASSERT_TRUE(member);
         ASSERT_TRUE(storage->recordScore({member->id, {35, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
-                                         {true, encodeFormBytes(packReplay(steps)), "steps"}));
+                                         {.verified = true,
+                                          .file = encodeFormBytes(packReplay(steps)),
+                                          .key = "steps",
+                                          .level = 0,
+                                          .ticket = ""}));
         // A game from the boards of a later game, whose rules this one does not know.
         Replay later = steps;
         later.rulesVersion = RulesVersion + 1;
         ASSERT_TRUE(storage->recordScore({member->id, {20, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
-                                         {true, encodeFormBytes(packReplay(later)), "later"}));
+                                         {.verified = true,
+                                          .file = encodeFormBytes(packReplay(later)),
+                                          .key = "later",
+                                          .level = 0,
+                                          .ticket = ""}));
     }
     browser.open(page("/"));
     ASSERT_TRUE(browser.waitForText("Tip…e@Example.se\t35")) << browser.text();

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "protocol/fingerprint.h"
+#include "service/basics/calendar.h"
 #include "service/members/member_rules.h"
 #include "service/operating/service_settings.h"
 #include "service/tests/game_player.h"

@@ -2,6 +2,7 @@
 // with a command, on the database the service keeps.
 #include <gtest/gtest.h>
 
+#include "service/basics/calendar.h"
 #include "service/members/member_rules.h"
 #include "service/operating/service_settings.h"
 #include "service/scores/competition.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "service/basics/calendar.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced: `dialog` and the like are for the tests that source it
 # Shared by the end-to-end tests: a private X server, the game started on it
 # with its sound going to a file and its web pages to a recording stand-in for
 # xdg-open, and small helpers to look at the window and press its menu.
@@ -69,7 +70,8 @@ start_display() {
   xvfb_pid=$!
   exec 3>&-
   wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
 }
 
 # A window manager on the display, as a player's desktop has (minimising, full
@@ -163,6 +165,18 @@ choose_item_at_scale() {
   sleep 0.3
   for ((i = 0; i < $2; i++)); do xdotool key Down; done
   xdotool key Return
+}
+# The menus by the keyboard: F10 takes the menu bar, Right moves to menu $1,
+# Down opens it and walks to item $2, Return chooses it.
+choose_item_by_keys() {
+  focus_game
+  local keys=(F10)
+  for ((i = 1; i < $1; i++)); do keys+=(Right); done
+  for ((i = 0; i < $2; i++)); do keys+=(Down); done
+  for key in "${keys[@]}" Return; do
+    xdotool key "$key"
+    sleep 0.2
+  done
 }
 if [ -n "${FROSTO_E2E_WINE_PREFIX:-}" ]; then choose_item() { choose_item_by_keys "$@"; }; fi
 

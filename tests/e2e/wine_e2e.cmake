@@ -11,7 +11,7 @@ add_test(NAME wine_prefix_removed
 set_tests_properties(wine_prefix_removed PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 
 foreach(name settings_refused opening_picture keys_and_score information_dialog web_page big_screen out_of_sight
-             window_icon interface_scale dialog_frame scale_clamped rules_text_copy)
+             window_icon interface_scale dialog_frame scale_clamped rules_text_copy keyboard_menus)
   add_test(NAME wine_e2e_${name}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${name}.sh ${FROSTO_WINDOWS_EXECUTABLE}
                    $<TARGET_FILE:frosto_opening_frame>)

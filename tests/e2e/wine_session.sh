@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # sourced by session.sh: it gives `work` and takes the settings made here
 # The Windows program's part of session.sh, sourced by it when
 # FROSTO_E2E_WINE_PREFIX names the wine prefix that the wine_prefix fixture made:
 # the game runs by wine in a prefix of the test's own (a copy of that one, its
@@ -29,16 +30,3 @@ wine_cleanup() {
   cleanup
 }
 trap wine_cleanup EXIT
-
-# Windows menus by the keyboard: F10 takes the menu bar, Right moves to menu $1,
-# Down opens it and walks to item $2, Return chooses it.
-choose_item_by_keys() {
-  focus_game
-  local keys=(F10)
-  for ((i = 1; i < $1; i++)); do keys+=(Right); done
-  for ((i = 0; i < $2; i++)); do keys+=(Down); done
-  for key in "${keys[@]}" Return; do
-    xdotool key "$key"
-    sleep 0.2
-  done
-}

@@ -37,6 +37,51 @@ constexpr const char* ServiceTests = "service/tests/";
 constexpr const char* SharedProtocol = "protocol/";
 constexpr const char* TestKit = "tests/support/";
 
+// The service's rooms that include only the rooms named, and why.
+struct Room {
+    std::string folder;
+    std::vector<std::string> includes;  // folders, or single headers
+    std::string why;
+};
+const std::vector<Room> ClosedRooms = {
+    {"protocol/", {"protocol/"}, "protocol/ lies beneath every layer and includes only itself"},
+    {"service/basics/", {"service/basics/"}, "service/basics/ lies beneath every room of the service"},
+    {"service/http/",
+     {"service/http/", "service/basics/", "protocol/"},
+     "the HTTP layer knows no page, no storage and no setting: it includes only service/http/, "
+     "service/basics/ and protocol/"},
+    {"service/storage/",
+     {"service/storage/", "service/basics/", "service/members/member_rules.h"},
+     "the storage serves no request: it includes only service/storage/, service/basics/ and the "
+     "members' rules"},
+};
+
+// The service's parts that only the rooms named may include, and why.
+struct Private {
+    std::vector<std::string> headers;  // folders, or single headers
+    std::vector<std::string> includedFrom;
+    std::string why;
+};
+const std::vector<Private> PrivateParts = {
+    {{"service/storage/sql_connection.h", "service/storage/sql_pool.h", "service/storage/sqlite_connection.h",
+      "service/storage/postgres_connection.h", "service/storage/schema.h"},
+     {"service/storage/"},
+     "the SQL stays inside service/storage/: the other rooms use its subjects"},
+    {{"service/site/"},
+     {"service/site/", "service/operating/"},
+     "only the router and the assembly know the pages"},
+    {{"service/operating/"},
+     {"service/operating/", "service/main.cpp"},
+     "the assembly, the router and the operator's commands are for service/main.cpp alone"},
+};
+// What every room may read, though it lives among the operator's parts.
+constexpr const char* ServiceSettingsHeader = "service/operating/service_settings.h";
+
+bool startsWithAny(const std::string& path, const std::vector<std::string>& prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const std::string& prefix) { return path.starts_with(prefix); });
+}
+
 // clang-format off
 const std::set<std::string> StandardHeaders = {
     "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype", "cerrno", "cfenv",
@@ -115,7 +160,8 @@ public:
     explicit TreeCheck(fs::path root) : root_(std::move(root)) {}
 
     std::vector<Finding> run() {
-        for (const char* folder : {"app", "graphics", "world", "online", "platform", "tools", "service"}) {
+        for (const char* folder :
+             {"app", "graphics", "world", "online", "platform", "tools", "service", "protocol"}) {
             const fs::path top = root_ / folder;
             if (!fs::is_directory(top)) continue;
             for (const auto& entry : fs::recursive_directory_iterator(top)) {
@@ -146,6 +192,11 @@ private:
         if (folder == "service") {
             if (file_.starts_with(ServiceTests)) return;
             for (const auto& include : scan.includes) checkServiceInclude(include);
+            for (const auto& include : scan.includes) checkRoomInclude(include);
+            return;
+        }
+        if (folder == "protocol") {
+            for (const auto& include : scan.includes) checkRoomInclude(include);
             return;
         }
         const int layer = CoreLayers.at(folder);
@@ -201,6 +252,28 @@ private:
             if (include.path.starts_with(folder)) return;
         report(include.line, "includes \"" + include.path +
                                  "\": the service shares with the game only protocol/, world/ and graphics/");
+    }
+
+    // The rooms of the service and protocol/ beneath everything: a closed room includes
+    // only the rooms it names, and a private part is included only from its own.
+    void checkRoomInclude(const Include& include) {
+        if (include.angled) {
+            if (file_.starts_with(SharedProtocol) && !StandardHeaders.contains(include.path))
+                report(include.line, "includes <" + include.path +
+                                         ">: protocol/ lies beneath every layer and includes only the C++ "
+                                         "standard library");
+            return;
+        }
+        const std::string quoted = "\"" + include.path + "\"";
+        for (const Room& room : ClosedRooms) {
+            if (file_.starts_with(room.folder) && !startsWithAny(include.path, room.includes))
+                report(include.line, "includes " + quoted + ": " + room.why);
+        }
+        if (include.path == ServiceSettingsHeader) return;
+        for (const Private& part : PrivateParts) {
+            if (startsWithAny(include.path, part.headers) && !startsWithAny(file_, part.includedFrom))
+                report(include.line, "includes " + quoted + ": " + part.why);
+        }
     }
 
     // platform.h and the shared parts include only the standard library and each

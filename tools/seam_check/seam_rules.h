@@ -2,7 +2,8 @@
 // platform/platform.h, its folders form layers that include only downward, each
 // platform backend keeps to its own folder and the platform's shared parts, no
 // tool includes a backend, the service shares only the protocol and the game's
-// rules, and the test harness stays out of the platform.
+// rules, the service's rooms keep to theirs, protocol/ lies beneath everything, and
+// the test harness stays out of the platform.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ struct Finding {
     std::string message;
 };
 
-// Checks every C++ file under root/{app,graphics,world,actors,online,platform,tools,service}
+// Checks every C++ file under root/{app,graphics,world,online,platform,tools,service,protocol}
 // (the service's own tests aside).
 // Findings come sorted by file and line.
 std::vector<Finding> checkTree(const std::filesystem::path& root);

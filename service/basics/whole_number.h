@@ -17,4 +17,12 @@ std::optional<Number> wholeNumber(std::string_view text) {
     return value;
 }
 
+// The same, and from `low` to `high`.
+template <typename Number>
+std::optional<Number> wholeNumberBetween(std::string_view text, Number low, Number high) {
+    const auto value = wholeNumber<Number>(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return value;
+}
+
 }  // namespace service

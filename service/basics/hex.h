@@ -1,0 +1,14 @@
+// Bytes written out in hexadecimal, and random bytes so written (for cookies,
+// one-time links, keys and the Message-ID of a mail).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace service {
+
+std::string hexText(const unsigned char* bytes, std::size_t size);
+// `bytes` random bytes from the system's source of randomness, in hexadecimal.
+std::string randomHex(std::size_t bytes);
+
+}  // namespace service
