@@ -262,7 +262,7 @@ TEST_F(BrowserGameTest, TheMenusAndTheRulesWorkByTheKeyboardWithTheirLettersUnde
         "return Array.from(document.querySelectorAll('#menubar u'), "
         "u => u.parentElement.textContent + ':' + u.textContent).join(',');");
     EXPECT_EQ(underlined.get<std::string>(),
-              "Spel:S,Starta nytt spel (F1):S,Spelregler:r,Avsluta (Alt-F4):A,T\u00e4vling:T,"
+              "Spel:S,Starta nytt spel (F1):S,Spelregler:r,Avsluta:A,T\u00e4vling:T,"
               "T\u00e4vlingsregler:T,Om Vimmla:O,Koppla upp:K,Registrera high-score:R,Utmana dina "
               "v\u00e4nner:U,Surfa till Vimmlasajten:S,Bes\u00f6k Bildaxs hemsida:B");
     // F10, down to the second item of "Spel", Enter: the rules; Enter closes them.
