@@ -24,9 +24,30 @@ Page::Page(std::string_view title, std::string_view bodyTemplate, int status) : 
     body_->SetFilename(templateString(bodyTemplate));
 }
 
-void Page::problem(std::string_view text) {
-    body_->SetValueAndShowSection("PROBLEM_TEXT", templateString(text), "PROBLEM");
+void Page::problem(std::string_view text, std::string_view fieldSection) {
+    alert(text);
+    layout_.SetValue("TITLE_PREFIX", "Fel: ");
+    if (!fieldSection.empty()) body_->ShowSection(templateString(fieldSection));
     response.status = 400;
+}
+
+void Page::alert(std::string_view text) {
+    layout_.SetValueAndShowSection("PROBLEM_TEXT", templateString(text), "PROBLEM");
+}
+
+void Page::done(std::string_view text) {
+    layout_.SetValueAndShowSection("DONE_TEXT", templateString(text), "DONE");
+}
+
+std::string groupedNumber(std::int64_t value) {
+    const auto magnitude = static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(value < 0 ? 0 - magnitude : magnitude);
+    std::string grouped = value < 0 ? "\u2212" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += "\u202f";
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 PageTemplates::PageTemplates(std::string organiser, std::string contactMail)

@@ -4,7 +4,7 @@
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>{{TITLE}} – Vimmla</title>
+<title>{{TITLE_PREFIX}}{{TITLE}} – Vimmla</title>
 <link rel="stylesheet" href="/filer/stil.css">
 </head>
 <body>
@@ -14,8 +14,14 @@
 </div></header>
 <main class="inre">
 <div class="rubrik"><img class="pixel" src="/filer/pingvin.png" width="48" height="48" alt=""><h1>{{TITLE}}</h1><img class="pixel fjaril" src="/filer/fjaril.png" width="34" height="22" alt=""></div>
+{{#PROBLEM}}
+<p class="fel" id="fel" role="alert">{{PROBLEM_TEXT}}</p>
+{{/PROBLEM}}
+{{#DONE}}
+<p id="klart" role="status">{{DONE_TEXT}}</p>
+{{/DONE}}
 {{>BODY}}
 </main>
-<footer><div class="inre"><p>Tävlingarna anordnas av {{ORGANISER}}. Kontakt: <a href="mailto:{{CONTACT}}">{{CONTACT}}</a> · <a href="/regler/">Tävlingsregler och priser</a> · <a href="/integritet/">Så hanterar vi dina uppgifter</a> · <a href="/medlem/">Mitt medlemskap</a></p></div></footer>
+<footer><div class="inre"><p>Tävlingarna anordnas av {{ORGANISER}}. Kontakt: <a class="hel" href="mailto:{{CONTACT}}">{{CONTACT}}</a> · <a href="/regler/">Tävlingsregler och priser</a> · <a href="/integritet/">Så hanterar vi dina uppgifter</a> · <a href="/medlem/">Mitt medlemskap</a></p></div></footer>
 </body>
 </html>
