@@ -57,7 +57,7 @@ struct ServiceAssembly::Assembled {
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
-                                                   settings.mailRetrySeconds)),
+                                                   settings.mailRetrySeconds, settings.mailFromName())),
           desk(storage, hasher, settings, competition, verifier, mailer.get()),
           pages(storage, hasher, settings, competition, mailer.get()),
           readGuard(

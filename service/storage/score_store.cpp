@@ -44,7 +44,7 @@ std::vector<std::pair<std::string, bool>> claimsOf(const ScoreReplay& replay) {
 
 std::vector<RecordedScore> ScoreStore::scoresOf(std::int64_t memberId, std::size_t limit) {
     const auto rows = pool_.run(
-        "SELECT score, elapsed_ms, recorded_at, level FROM scores WHERE member_id = $1"
+        "SELECT score, elapsed_ms, recorded_at, level, verified FROM scores WHERE member_id = $1"
         " ORDER BY recorded_at DESC, id DESC LIMIT $2",
         {sqlText(memberId), limitText(limit)});
     std::vector<RecordedScore> scores;
@@ -55,6 +55,7 @@ std::vector<RecordedScore> ScoreStore::scoresOf(std::int64_t memberId, std::size
         score.report.elapsedMs = smallNumber(row, "elapsed_ms");
         score.recordedAt = row.number("recorded_at");
         if (!row.isNull("level")) score.level = smallNumber(row, "level");
+        score.verified = row.number("verified") != 0;
         scores.push_back(score);
     }
     return scores;

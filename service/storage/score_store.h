@@ -32,6 +32,7 @@ struct RecordedScore {
     // When read back: the level the game reached, as its replay showed it; 0 when not known.
     // (A score is recorded with the level of its ScoreReplay.)
     std::int32_t level = 0;
+    bool verified = true;  // when read back: the service played its replay again and got the score
 };
 
 // The replay that came with a recorded score.
