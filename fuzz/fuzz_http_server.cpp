@@ -43,6 +43,7 @@ HttpLimits limitsFor(bool proxyProtocol) {
     HttpLimits limits;
     limits.idle = std::chrono::seconds(2);
     limits.request = std::chrono::seconds(2);
+    limits.connections = 1000;
     limits.connectionsPerClient = 1000;
     limits.proxies = {"127.0.0.1"};
     limits.proxyProtocol = proxyProtocol;
