@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "service/site/page_files.h"
+#include "service/site/route_table.h"
 
 namespace service {
 
@@ -10,6 +11,29 @@ namespace {
 
 constexpr std::string_view TemplateSuffix = ".tpl";
 constexpr auto Strip = ctemplate::STRIP_BLANK_LINES;
+
+// The paths the templates link to and post to, by the names they know them by.
+struct TemplatePath {
+    const char* name;
+    const char* path;
+};
+constexpr TemplatePath TemplatePaths[] = {
+    {"FRONT_PAGE_PATH", FrontPagePath},
+    {"GAME_PATH", GamePath},
+    {"FILES_PATH", FilesPath},
+    {"REPLAY_PATH", ReplayPath},
+    {"MEMBERSHIP_PATH", MembershipPath},
+    {"FORGOTTEN_PASSWORD_PATH", ForgottenPasswordPath},
+    {"NEW_PASSWORD_PATH", NewPasswordPath},
+    {"CONFIRMATION_PATH", ConfirmationPath},
+    {"CHALLENGE_PATH", ChallengePath},
+    {"RULES_PATH", RulesPath},
+    {"PRIVACY_PATH", PrivacyPath},
+    {"MEMBER_PATH", MemberPath},
+    {"MEMBER_PASSWORD_PATH", MemberPasswordPath},
+    {"MEMBER_END_PATH", MemberEndPath},
+    {"MEMBER_LOG_OUT_PATH", MemberLogOutPath},
+};
 
 ctemplate::TemplateString templateString(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -70,6 +94,7 @@ WebResponse PageTemplates::render(Page& page) const {
     WebResponse response = page.response;
     page.layout_.SetValue("ORGANISER", organiser_);
     page.layout_.SetValue("CONTACT", contactMail_);
+    for (const TemplatePath& path : TemplatePaths) page.layout_.SetTemplateGlobalValue(path.name, path.path);
     if (!cache_->ExpandNoLoad("layout.tpl", Strip, &page.layout_, nullptr, &response.body))
         throw std::runtime_error("a page template is missing");
     return response;

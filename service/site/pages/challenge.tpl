@@ -1,6 +1,6 @@
 {{%AUTOESCAPE context="HTML"}}
 <p>Utmana upp till tre vänner. Blir de medlemmar med dig som tipsare får du en poäng i bonustävlingen.</p>
-<form method="post" action="/useradm/challenge/">
+<form method="post" action="{{CHALLENGE_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 {{#LOGGED_IN}}
 <p>Utmaningen skickas från <span class="hel">{{MEMBER_EMAIL}}</span>.</p>

@@ -1,6 +1,6 @@
 {{%AUTOESCAPE context="HTML"}}
 <p>Du är inloggad som <span class="hel">{{EMAIL}}</span>.{{#UNCONFIRMED}} Adressen är inte bekräftad än: öppna länken i brevet vi skickade, så syns dina poäng på topplistorna.{{/UNCONFIRMED}}</p>
-<form method="post" action="/medlem/logga-ut/">
+<form method="post" action="{{MEMBER_LOG_OUT_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <button type="submit" id="logga-ut">Logga ut</button>
 </form>
@@ -20,7 +20,7 @@
 {{#UNVERIFIED_NOTE}}<p>* ej verifierad: poängen kom utan repris, eller reprisen gav inte poängen.</p>{{/UNVERIFIED_NOTE}}
 {{/SCORES}}
 <h2>Byt lösenord</h2>
-<form method="post" action="/medlem/losenord/">
+<form method="post" action="{{MEMBER_PASSWORD_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <input type="text" name="username" value="{{EMAIL}}" autocomplete="username" hidden>
 <label for="newpassword">Nytt lösenord</label>
@@ -32,4 +32,4 @@
 </form>
 <h2>Avsluta medlemskapet</h2>
 <p>Din adress, ditt lösenord och allt annat om dig tas bort. Dina poäng finns kvar utan namn och syns inte längre på topplistorna.</p>
-<p><a class="farlig" href="/medlem/avsluta/" id="avsluta">Avsluta mitt medlemskap …</a></p>
+<p><a class="farlig" href="{{MEMBER_END_PATH}}" id="avsluta">Avsluta mitt medlemskap …</a></p>

@@ -1,6 +1,6 @@
 {{%AUTOESCAPE context="HTML"}}
-<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="/medlem/">Mitt medlemskap</a>. Läs <a href="/regler/">tävlingsreglerna</a> och <a href="/integritet/">hur vi hanterar dina uppgifter</a>.</p>
-<form method="post" action="/registrera/">
+<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="{{MEMBER_PATH}}">Mitt medlemskap</a>. Läs <a href="{{RULES_PATH}}">tävlingsreglerna</a> och <a href="{{PRIVACY_PATH}}">hur vi hanterar dina uppgifter</a>.</p>
+<form method="post" action="{{MEMBERSHIP_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label for="joinemail">E&#8209;postadress</label>
 <input type="text" inputmode="email" name="joinemail" id="joinemail" value="{{EMAIL}}" maxlength="64" autocomplete="email" autocapitalize="off" spellcheck="false" required{{#EMAIL_WRONG}} aria-invalid="true" aria-describedby="fel"{{/EMAIL_WRONG}}>

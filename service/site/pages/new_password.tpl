@@ -1,6 +1,6 @@
 {{%AUTOESCAPE context="HTML"}}
 <p>Här väljer du ett nytt lösenord till ditt medlemskap. Det gäller både här på sidorna och när du registrerar poäng från spelet.</p>
-<form method="post" action="/nyttlosenord/">
+<form method="post" action="{{NEW_PASSWORD_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
 <label for="newpassword">Nytt lösenord</label>
 <p class="tips" id="regel">{{PASSWORD_RULE}}</p>

@@ -11,7 +11,7 @@
 <li>Kakor: <code>frosto_form</code> som skyddar formulären medan webbläsaren är öppen, <code>frosto_medlem</code> när du loggar in, som gäller i en timme, och <code>frosto_lank</code> när du öppnar en länk från oss, bara på länkens sida och som längst i en vecka.</li>
 </ul>
 <h2>Varför, och med vilken rätt</h2>
-<p>Medlemskapet, poängen och reprisen behövs för att du ska kunna vara med i tävlingarna enligt <a href="/regler/">tävlingsreglerna</a>: det är vårt avtal med dig (artikel 6.1 b i dataskyddsförordningen). Nätadresserna och åtkomstloggen behövs för att hålla tjänsten igång och stoppa fusk och angrepp: det är vårt berättigade intresse (artikel 6.1 f), och du har rätt att invända mot det.</p>
+<p>Medlemskapet, poängen och reprisen behövs för att du ska kunna vara med i tävlingarna enligt <a href="{{RULES_PATH}}">tävlingsreglerna</a>: det är vårt avtal med dig (artikel 6.1 b i dataskyddsförordningen). Nätadresserna och åtkomstloggen behövs för att hålla tjänsten igång och stoppa fusk och angrepp: det är vårt berättigade intresse (artikel 6.1 f), och du har rätt att invända mot det.</p>
 <h2>Hur länge</h2>
 <ul>
 <li>Medlemskapet sparas så länge du är medlem. Avslutar du det tas din adress, ditt lösenord, dina länkar, inloggningar och brev bort direkt; dina poäng finns kvar utan namn och syns inte på topplistorna.</li>
@@ -23,6 +23,6 @@
 <h2>Vem ser uppgifterna</h2>
 <p>Topplistorna visar bara en förkortad adress (till exempel ”spe…e@exempel.se”). Hela uppgifterna ser bara arrangören, för att utse vinnare och stoppa fusk. Vi säljer inte uppgifterna och lämnar bara ut dem om lagen kräver det.</p>
 <h2>Dina rättigheter</h2>
-<p>Du har rätt att få veta vilka uppgifter vi har om dig och få en kopia av dem, att få fel rättade, att få uppgifterna raderade och att invända mot det vi gör med stöd av vårt berättigade intresse. På <a href="/medlem/">Mitt medlemskap</a> ser du dina poäng, byter lösenord och avslutar medlemskapet. För allt annat: skriv till <a class="hel" href="mailto:{{CONTACT}}">{{CONTACT}}</a>.</p>
+<p>Du har rätt att få veta vilka uppgifter vi har om dig och få en kopia av dem, att få fel rättade, att få uppgifterna raderade och att invända mot det vi gör med stöd av vårt berättigade intresse. På <a href="{{MEMBER_PATH}}">Mitt medlemskap</a> ser du dina poäng, byter lösenord och avslutar medlemskapet. För allt annat: skriv till <a class="hel" href="mailto:{{CONTACT}}">{{CONTACT}}</a>.</p>
 <p>Tycker du att vi hanterar dina uppgifter fel har du rätt att klaga hos Integritetsskyddsmyndigheten (IMY), <a href="https://www.imy.se/">www.imy.se</a>.</p>
 <p>Personuppgiftsansvarig är {{ORGANISER}}{{#ADDRESS}}, {{ORGANISER_ADDRESS}}{{/ADDRESS}}.</p>

@@ -4,5 +4,5 @@
 <p><a href="{{URL}}">Hämta den senaste versionen av Frosto</a></p>
 {{/DOWNLOAD}}
 {{#NO_DOWNLOAD}}
-<p>Den nya versionen finns där du hämtade spelet. Du kan också <a href="/spela/">spela den i webbläsaren</a>.</p>
+<p>Den nya versionen finns där du hämtade spelet. Du kan också <a href="{{GAME_PATH}}">spela den i webbläsaren</a>.</p>
 {{/NO_DOWNLOAD}}
