@@ -178,6 +178,7 @@ bool createGameWindow(const WindowDescription& description) {
                      window.bottom - window.top + clientHeight - client.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    win32::centreOnItsScreen(made);
     ShowWindow(made, SW_SHOWDEFAULT);
     return true;
 }
