@@ -183,6 +183,12 @@ bool createGameWindow(const WindowDescription& description) {
     return true;
 }
 
+void enableMenuCommand(int command, bool enabled) {
+    const HMENU menu = win32::window != nullptr ? GetMenu(win32::window) : nullptr;
+    if (menu != nullptr)
+        EnableMenuItem(menu, static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
 void defaultWindowProcedure(const WindowEvent& event) {
     if (event.kind == WindowEvent::Kind::CloseRequest && win32::window != nullptr)
         DestroyWindow(win32::window);
