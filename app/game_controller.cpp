@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "online/dealt_seed.h"
+
 inline namespace game {
 GameController* gameController = nullptr;
 std::optional<Replay> watchedReplay;
@@ -55,17 +57,25 @@ void GameController::runFrame(platform::PaintContext* paint) {
             clock.restartClock();
             newGameRequested = false;
             gameOverSeen = false;
+            lookingForDealtSeed_ = startPlay;
+            if (startPlay) askForDealtSeed();
         }
     }
     if (world) {
-        if (!replayOver()) world->tick();
-        if (!replayOver()) world->tick();
+        tickOnce();
+        tickOnce();
         lastFrameDrawn = clock.frameOnTime();
         if (lastFrameDrawn) world->render(paint);
         if (world->gameOver) gameOverSeen = true;
     }
     busy = false;
     clock.endFrame();
+}
+
+void GameController::tickOnce() {
+    if (replayOver()) return;
+    if (lookingForDealtSeed_) lookingForDealtSeed_ = offerDealtSeed(*world);
+    world->tick();
 }
 
 bool GameController::pictureStill() const {

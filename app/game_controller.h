@@ -42,10 +42,14 @@ public:
 private:
     bool replaceWorld();
     void startWatching();
+    // One tick of the World, with the dealt seed given to it first if it has come.
+    void tickOnce();
     // The watched replay has no keys left: its last frame stays on show.
     bool replayOver() const { return playback_ != nullptr && playback_->atEnd(); }
 
     std::unique_ptr<ReplayCursor> playback_;
+    // A new game asked the service for its seed and can still take it.
+    bool lookingForDealtSeed_ = false;
 };
 
 inline namespace game {

@@ -88,6 +88,7 @@ before=$(renderer_cpu)
 sleep "$seconds"
 after=$(renderer_cpu)
 awk -v a="$after" -v b="$before" -v s="$seconds" 'BEGIN { printf "renderer playing the route: %.2f %% of one core\n", (a - b) / s * 100 }'
+# shellcheck disable=SC2016  # the page's script, run as it is written
 in_page 'const times = Module.frostoPage.presentTimes.filter((t) => t >= window.benchFrom);
   const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
   const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(2);

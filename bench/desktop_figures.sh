@@ -34,6 +34,7 @@ shm_opcode=$(xdpyinfo -queryExtensions | sed -n 's/.*MIT-SHM.*opcode: \([0-9]*\)
 # As strace -xx writes the bytes: the put is among the first of its buffer.
 shm_put=$(printf '\\x%02x\\x03\\x0a\\x00' "${shm_opcode:-0}")
 # Ending strace ends the game, its child, with the same signal.
+# shellcheck disable=SC2054  # strace's list of calls is one argument
 game_runner=(strace --seccomp-bpf -f -ttt -xx -s 256 -e trace=execve,writev,write -o "$work/trace")
 FROSTO_SCALE=1 start_game "$game"
 quit_game

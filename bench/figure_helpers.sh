@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced: `xvfb` is for the scripts that source it
 # Shared by the figure scripts: a private X server, and the processor seconds a
 # process has taken so far, read from /proc.
 
@@ -9,7 +10,8 @@ start_figures_display() {
   xvfb=$!
   exec 3>&-
   for _ in $(seq 50); do [ -s "$1/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$1/display")"
+  DISPLAY=":$(head -n1 "$1/display")"
+  export DISPLAY
 }
 
 ticks=$(getconf CLK_TCK)

@@ -13,6 +13,8 @@
 #include "online/replay_file.h"
 #include "platform/headless/headless.h"
 #include "world/actors/player.h"
+#include "world/counter_display.h"
+#include "world/object_list.h"
 #include "world/random_generator.h"
 #include "world/replay_player.h"
 #include "world/world.h"
@@ -52,21 +54,24 @@ void BM_TickNotRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_TickNotRecorded)->Unit(benchmark::kNanosecond);
 
-// Ten minutes (30000 ticks) of a player changing keys every 3 to 40 ticks.
-Replay tenMinuteGame() {
+// `ticks` of a busy player changing arrow keys every `shortest` to `longest` ticks.
+Replay busyGame(std::uint32_t ticks, int shortest = 3, int longest = 40) {
     Replay replay;
     seedRandom(7);
-    while (replay.tickCount < 30000) {
+    while (replay.tickCount < ticks) {
         const auto keys = static_cast<std::uint8_t>(1 << (nextRandom() % 4));
-        const int ticks = 3 + nextRandom() % 38;
-        for (int i = 0; i < ticks; ++i) replay.record(keys);
+        const int run = shortest + nextRandom() % (longest - shortest + 1);
+        for (int i = 0; i < run && replay.tickCount < ticks; ++i) replay.record(keys);
     }
     return replay;
 }
 
-// The ten-minute game made ready for the form: its size there, and the time packing takes.
-void BM_TenMinuteGameInTheForm(benchmark::State& state) {
-    const Replay replay = tenMinuteGame();
+// A busy game made ready for the form: its size there, and the time packing takes.
+// Ten minutes, and the longest the service plays with keys changed every 3 to 40
+// ticks (the form's bound is set from it), every 1 to 8 and on every tick.
+void BM_BusyGameInTheForm(benchmark::State& state) {
+    const Replay replay = busyGame(static_cast<std::uint32_t>(state.range(0)),
+                                   static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     std::size_t size = 0;
     for (auto _ : state) {
         size = replayFormValue(replay).size();
@@ -76,7 +81,12 @@ void BM_TenMinuteGameInTheForm(benchmark::State& state) {
     state.counters["binary_bytes"] = static_cast<double>(encodeReplay(replay).size());
     state.counters["form_chars"] = static_cast<double>(size);
 }
-BENCHMARK(BM_TenMinuteGameInTheForm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyGameInTheForm)
+    ->Args({30000, 3, 40})
+    ->Args({MaxReplayTicks, 3, 40})
+    ->Args({MaxReplayTicks, 1, 8})
+    ->Args({MaxReplayTicks, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // What the service's checker does with ten minutes of play, less starting its
 // process: the route (two minutes, alive to its end) played five times back to
@@ -95,6 +105,27 @@ void BM_PlayTenMinuteGame(benchmark::State& state) {
     state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_PlayTenMinuteGame)->Unit(benchmark::kMillisecond);
+
+// The longest game the service plays: MaxReplayTicks of busy keys at level 10, with
+// eleven butterflies out and the penguin out of their reach in the side panel, so
+// that the game goes on to the replay's last tick as the checker would play it
+// (less starting its process and inflating the file).
+void BM_PlayLongestGame(benchmark::State& state) {
+    const Replay replay = busyGame(MaxReplayTicks);
+    for (auto _ : state) {
+        headless::reset();
+        World world;
+        world.useSeed(replay.seed);
+        levelDisplay->set(10);
+        player->setPosition(400.0f, 250.0f, 0.0f);
+        ReplayCursor cursor(replay);
+        world.keyboard.playback = &cursor;
+        while (!cursor.atEnd() && !world.gameOver) world.tick();
+        if (world.gameOver) state.SkipWithError("the penguin was caught in the side panel");
+        state.counters["butterflies"] = static_cast<double>(butterflies.count());
+    }
+}
+BENCHMARK(BM_PlayLongestGame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The largest resident memory of this process so far, in KiB.
 long peakKib() {

@@ -16,6 +16,7 @@ shm_put=$(printf '\\x%02x\\x03\\x0a\\x00' "${shm_opcode:-0}")
 
 # Milliseconds from exec to the first picture.
 one_start() {
+  # shellcheck disable=SC2054  # strace's list of calls is one argument
   game_runner=(strace --seccomp-bpf -f -ttt -xx -s 256 -e trace=execve,writev,write -o "$work/trace")
   FROSTO_SCALE=1 start_game "$1"
   if [[ $(basename "$1") == *frosto* ]]; then

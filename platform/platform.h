@@ -267,9 +267,10 @@ void openWebPage(const char* url);
 // ---- The seed of a new game ------------------------------------------------------
 
 // The most of a seed reply that is ever kept, and how long a request may take
-// in all (the butterflies wait about four seconds before the seed matters).
+// in all: a little longer than the butterflies' four seconds in the middle,
+// after which a seed comes too late to matter.
 constexpr std::size_t MaxSeedReplyBytes = 128;
-constexpr std::uint32_t SeedRequestTimeoutMs = 4000;
+constexpr std::uint32_t SeedRequestTimeoutMs = 5000;
 
 // Asks the service at `host`:`port` for `path` with an HTTP GET, in the
 // background, and returns at once, never waiting on the network. One request

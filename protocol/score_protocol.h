@@ -30,12 +30,14 @@ constexpr const char* ScoreFormFieldNames[ScoreFormFieldCount] = {"f1", "f2", "f
                                                                   "f7", "f8", "f9", "fa", "fb"};
 
 // After fb, not scrambled: the replay of the game that made the score, its file
-// in the form text of protocol/form_text.h. Bounded so that the whole
-// form stays within the 8 KiB that the service read of a form body before its
-// own HTTP server; a 10-minute game takes far less.
+// in the form text of protocol/form_text.h. Always sent: the bound holds the
+// longest game the service plays (MaxReplayTicks, three hours) even with its keys
+// changed on every tick, about 242,000 characters; three hours of busy keys (a
+// change every 1 to 8 ticks) take about 104,000, a 10-minute game a few thousand.
 constexpr char ReplayFieldName[] = "fc";
-constexpr std::size_t MaxReplayFieldLength = 7000;
-constexpr std::size_t MaxFormBodyOnTheWire = 8192;
+constexpr std::size_t MaxReplayFieldLength = 256 * 1024;
+// The longest form body the service reads: the fields, under a kilobyte, and the replay.
+constexpr std::size_t MaxFormBodyOnTheWire = 4096 + MaxReplayFieldLength;
 
 constexpr std::size_t MaxEmailLength = 64;
 constexpr std::size_t MaxPasswordLength = 16;

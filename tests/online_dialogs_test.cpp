@@ -340,6 +340,19 @@ TEST_F(RegistrationDialogsTest, LongEntriesAreCutToTheirCapacities) {
     EXPECT_EQ(receivedField(2), std::string(16, 'p'));
 }
 
+TEST_F(RegistrationDialogsTest, AGameLongerThanTheReplaysBoundSaysSoBeforeAndAfterTheAttempt) {
+    bestReplay = Replay{};
+    for (std::uint32_t tick = 0; tick < MaxReplayTicks + 50; ++tick) bestReplay.record(ReplayKeys::Left);
+    EXPECT_EQ(bestReplay.tickCount, MaxReplayTicks);  // the game went on, its replay stopped
+    server.setReply("1");
+    std::string before;
+    headless::scriptDialog([&](headless::ScriptedDialog& dialog) { before = dialog.text(1005); });
+    runLoginDialog();
+    EXPECT_NE(before.find("tre timmar"), std::string::npos) << before;
+    const Outcome seen = logInAndLook();
+    EXPECT_NE(seen.line.find("l\xE4ngre \xE4n tre timmar"), std::string::npos) << seen.line;
+}
+
 TEST_F(RegistrationDialogsTest, NyAnvandareOpensTheRegistrationPageAndStaysOpen) {
     bool open = false;
     headless::scriptDialog([&](headless::ScriptedDialog& dialog) {

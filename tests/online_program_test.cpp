@@ -11,6 +11,7 @@
 #include "online/registration_dialogs.h"
 #include "online/replay_file.h"
 #include "online/score_record.h"
+#include "tests/dealt_seed_runs.h"
 #include "tests/game_test_support.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
@@ -130,6 +131,24 @@ TEST_F(OnlineProgramTest, ATamperedBestFromAnAbandonedGameGoesOutTamperedWithThe
     EXPECT_EQ(onlinetest::unscramble(fields[3].second), std::to_string(-best));
     EXPECT_EQ(onlinetest::unscramble(fields[4].second), std::to_string(elapsedOfBest));
     EXPECT_LT(elapsedOfBest, 1000u);  // the first game's half second, not the second game's four
+}
+
+TEST_F(DealtSeedTest, AServiceThatIsDownCostsTheGameNothingButItsTicket) {
+    const Played own = play();
+    // A port nothing listens on any more: the request goes out for real and fails.
+    const std::uint16_t gone = [] {
+        support::ScoreServer closed;
+        return closed.port();
+    }();
+    const onlinetest::ScopedSetting service("FROSTO_SERVICE_HOST",
+                                            ("127.0.0.1:" + std::to_string(gone)).c_str());
+    ASSERT_TRUE(onlinetest::reloadSettings());
+    headless::sendSeedRequests(500);
+    const Played run = play();
+    ASSERT_EQ(run.requests.size(), 1u);
+    EXPECT_EQ(run.requests[0].port, gone);
+    EXPECT_EQ(run.frames, own.frames);  // frame for frame the game of its own seed
+    EXPECT_EQ(run.replay, own.replay);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ std::uint8_t keysTheGameReads(std::uint8_t keys) {
 }
 
 void Replay::record(std::uint8_t keys) {
+    // A game longer than the bound plays on unrecorded: the service plays no more.
+    if (tickCount >= MaxReplayTicks) return;
     keys = keysTheGameReads(keys);
     if (!runs.empty() && runs.back().keys == keys)
         ++runs.back().ticks;

@@ -47,7 +47,8 @@ struct Replay {
     std::uint32_t endChecksum = 0;  // of the last picture composed; 0 while unknown
     bool operator==(const Replay&) const = default;
 
-    // One more tick with `keys` held, recorded as the game reads them.
+    // One more tick with `keys` held, recorded as the game reads them; none past
+    // MaxReplayTicks.
     void record(std::uint8_t keys);
 };
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "graphics/frame_surface.h"
 #include "graphics/image.h"
@@ -41,6 +42,11 @@ public:
     bool somethingBlinks() const;
     // Plays this World from `seed` instead of the one it drew (a replay's).
     void useSeed(std::uint32_t seed);
+    // True while the seed can still change with no change in anything the game has done.
+    bool seedStillOpen() const;
+    // Plays this World on the seed the service dealt, `ticket` its proof, while the
+    // seed is still open; false, with nothing changed, once it is not.
+    bool takeDealtSeed(std::uint32_t seed, std::string_view ticket);
 
     // Puts a new object into its lists by category. False when a list node cannot be
     // made; the object is then deleted here, as no list holds it.

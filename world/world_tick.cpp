@@ -93,3 +93,20 @@ void World::useSeed(std::uint32_t seed) {
     seedRandom(seed);
     replay.seed = seed;
 }
+
+// The butterflies are the generator's only user. The first of them comes out in
+// the game's first tick and waits 200 of its updates in the middle; its first
+// draw comes at the earliest in the update after that, the game's 202nd tick,
+// four seconds in. Until then the seed has decided nothing, and a dealt one seeds
+// the game already running exactly as if it had been there from the start; from
+// the first draw on, the game keeps its own seed, and a late one changes nothing.
+bool World::seedStillOpen() const {
+    return !randomDrawnSinceSeed();
+}
+
+bool World::takeDealtSeed(std::uint32_t seed, std::string_view ticket) {
+    if (!seedStillOpen()) return false;
+    useSeed(seed);
+    replay.ticket = ticket;
+    return true;
+}

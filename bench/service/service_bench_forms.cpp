@@ -259,7 +259,7 @@ int recordRoute(const ServiceSettings& settings, const std::string& path) {
     score.recordedAt =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    return storage->recordScore(score, {true, encodeFormBytes(bytes), "route", 3}) ? 0 : 1;
+    return storage->recordScore(score, {true, encodeFormBytes(bytes), "route", 3, ""}) ? 0 : 1;
 }
 
 int count(const ServiceSettings& settings) {

@@ -77,7 +77,7 @@ until [ -e "$work/held" ]; do sleep 0.2; done
 sleep 1
 after=$(rss_kib "$service_pid")
 echo "normal client: $(front_pages 8)"
-open=$(ls "/proc/$service_pid/fd" | wc -l)
+open=$(find "/proc/$service_pid/fd" -mindepth 1 -maxdepth 1 | wc -l)
 echo "service: $open open files; resident memory $before KiB before, $after KiB with the idle connections:" \
   "$(( (after - before) * 1024 / idle )) bytes each (the kernel's socket buffers come on top)"
 kill "$holder"

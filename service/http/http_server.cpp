@@ -349,9 +349,17 @@ struct HttpServer::EventLoop {
         }
         enter(connection, Connection::Phase::Reading);
         parser.header_limit(static_cast<std::uint32_t>(limits.headerBytes));
-        parser.body_limit(limits.bodyBytes);
+        // The longer bound until the header tells the path; then each path's own.
+        parser.body_limit(std::max(limits.bodyBytes, limits.longBodyBytes));
         stream.expires_after(limits.request);
         co_await http::async_read_header(stream, buffer, parser, token);
+        if (!error && (limits.longBodyPath.empty() ||
+                       requestOf(parser.get(), sender, limits.proxies).path != limits.longBodyPath)) {
+            if (parser.content_length().value_or(0) > limits.bodyBytes)
+                error = http::error::body_limit;
+            else
+                parser.body_limit(limits.bodyBytes);
+        }
         const unsigned version = error ? 11 : parser.get().version();
         if (!error && version != 10 && version != 11) {
             const HttpRequest request = requestOf(parser.get(), sender, limits.proxies);
@@ -381,7 +389,8 @@ struct HttpServer::EventLoop {
     asio::awaitable<void> connection(tcp::socket socket, std::string peer) {
         Held held(*this);
         Connection connection(std::move(socket));
-        beast::flat_buffer buffer(limits.headerBytes + limits.bodyBytes + FirstRead);
+        beast::flat_buffer buffer(limits.headerBytes + std::max(limits.bodyBytes, limits.longBodyBytes) +
+                                  FirstRead);
         Sender sender{peer, ""};
         if (limits.proxyProtocol) {
             const std::optional<std::string> told = co_await proxiedClient(connection, buffer, peer);

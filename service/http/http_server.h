@@ -31,6 +31,9 @@ struct HttpLimits {
     std::size_t connectionsPerClient = 0;
     std::size_t headerBytes = 8192;
     std::size_t bodyBytes = 16384;
+    // The one path whose bodies may be longer (the game's score form, which carries its replay).
+    std::string longBodyPath;
+    std::size_t longBodyBytes = 0;
     // The proxies in front: their connections are not bounded per address, and for
     // their requests the client is the address the nearest of them saw (from the
     // X-Forwarded-For lines, walking back past these proxies only).

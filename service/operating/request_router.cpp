@@ -52,6 +52,7 @@ bool isHealthCheck(const Route* route) {
 // The browser game's files are counted with the paths no route has.
 const char* metricsName(const Route* route) {
     if (answeredBy(route, Answerer::ScoreForm)) return "form";
+    if (answeredBy(route, Answerer::SeedTicket)) return "ticket";
     if (isHealthCheck(route)) return "health";
     if (answeredBy(route, Answerer::Page)) return "page";
     return "other";
@@ -114,6 +115,9 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
         case Answerer::ScoreForm:
             if (request.method != "POST") return gameReply(404, StatusNotUnderstood);
             return scoreForm(request);
+        case Answerer::SeedTicket:
+            if (!read) return plainText(405, "Sidan tar inga formulär.");
+            return seedTicket();
         case Answerer::Health:
             return health();
         case Answerer::Liveness:
@@ -128,6 +132,13 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
             break;
     }
     return notFound();
+}
+
+// A game starting asks for its seed; each answer is a new one, never kept by a cache.
+WebResponse RequestRouter::seedTicket() {
+    WebResponse ticket = plainText(200, answerers_.desk.dealTicket(secondsNow()));
+    ticket.headers.emplace_back("Cache-Control", "no-store");
+    return ticket;
 }
 
 WebResponse RequestRouter::health() {

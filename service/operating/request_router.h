@@ -52,6 +52,7 @@ public:
 private:
     WebResponse route(const HttpRequest& request);
     WebResponse scoreForm(const HttpRequest& request);
+    WebResponse seedTicket();
     WebResponse health();
     WebResponse page(const HttpRequest& request);
     // Every reply: its type is the one it says; behind TLS, browsers keep to HTTPS for a year.

@@ -10,6 +10,7 @@
 #include "service/operating/metrics_endpoint.h"
 #include "service/operating/request_router.h"
 #include "service/operating/supervisor_link.h"
+#include "service/scores/score_form_reader.h"
 #include "service/site/route_table.h"
 
 namespace service {
@@ -40,6 +41,8 @@ HttpLimits limitsOf(const ServiceSettings& settings) {
     HttpLimits limits = metricsLimitsOf(settings);
     limits.proxies = settings.proxies;
     limits.proxyProtocol = settings.proxyProtocol;
+    limits.longBodyPath = ScoreFormPath;
+    limits.longBodyBytes = MaxScoreFormBody;
     return limits;
 }
 

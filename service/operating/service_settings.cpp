@@ -278,6 +278,11 @@ const ServiceSetting ServiceSettingTable[] = {
      "`yes` lets scores without a replay (from builds before replays) reach the boards, marked as unverified; "
      "with `no` they are kept for the operator",
      "`no`", "yes or no", readYesNo<&ServiceSettings::unverifiedScores>},
+    {"FROSTO_OWN_SEED_SCORES",
+     "`yes` lets verified games played on the game's own seed (its ticket did not come in time: no network as "
+     "it began) reach the boards, marked as such beside the games on a seed the service dealt; with `no` they "
+     "are kept for the operator",
+     "`yes`", "yes or no", readYesNo<&ServiceSettings::ownSeedScores>},
     {"FROSTO_REPLAY_WORKERS", "replays played again at once (each one process); the others wait their turn",
      "4", "a number from 1 to 256", readCount<&ServiceSettings::replayWorkers, 256>},
     {"FROSTO_REPLAY_SECONDS", "how long one replay may take to play again before it is refused", "10",

@@ -58,6 +58,7 @@ struct ServiceSettings {
     std::uint16_t metricsPort = 0;
     std::string accessLog = "-";
     bool unverifiedScores = false;  // scores without a replay reach the boards, marked
+    bool ownSeedScores = true;      // verified games on the game's own seed reach the boards, marked
     unsigned replayWorkers = 4;
     std::chrono::seconds replayTimeLimit{10};
     std::string gameFiles;  // empty: no game at /spela/

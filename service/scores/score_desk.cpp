@@ -48,7 +48,8 @@ ScoreDesk::ScoreDesk(Storage& storage, const PasswordHasher& hasher, const Servi
       settings_(settings),
       competition_(competition),
       verifier_(verifier),
-      logins_(storage, mailer) {}
+      logins_(storage, mailer),
+      dealer_(storage.lastingValue("seed_key", SeedDealer::newKey())) {}
 
 ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, std::int64_t now) {
     std::string problem;
@@ -74,22 +75,42 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
     const std::string reason = suspicion(form->report, form->disagreement, settings_.releasedBuilds);
     if (!reason.empty()) return keepBack(reason);
     if (form->report.score == 0 || !competition_.running(now)) return reply(StatusNotRecorded, oldBuild);
+    std::int64_t countsAt = now;
     if (form->replayFile) {
         // The service's own run of the game decides, not the form.
         const ReplayVerdict verdict =
             verifier_.verify(*form->replayFile, form->report.score, form->report.elapsedMs);
         if (!verdict.verified) return keepBack("replay: " + verdict.reason);
-        if (storage_.replayOfAnotherMember(verdict.key, member->id))
-            return keepBack("replay: the game of another member");
+        if (!verdict.ticket.empty()) {
+            const std::string problem = dealer_.problem(verdict.ticket, now, countsAt);
+            if (!problem.empty()) return keepBack("ticket: " + problem);
+            // A dealt game counts on the day it was dealt.
+            if (!competition_.running(countsAt)) return reply(StatusNotRecorded, oldBuild);
+        } else if (!settings_.ownSeedScores) {
+            return keepBack("own seed: the game was not played on a seed the service dealt");
+        }
         replay.verified = true;
         replay.key = verdict.key;
         replay.level = verdict.level;
+        replay.ticket = verdict.ticket;
     } else if (!settings_.unverifiedScores) {
         return keepBack("unverified: the form has no replay");
     }
-    // A form sent again (the game retries after a lost reply) is the same game: recorded once.
-    storage_.recordScore({member->id, form->report, now}, replay);
-    return reply(StatusRecorded, oldBuild);
+    const GameRegistration registration =
+        storage_.registerGame({member->id, form->report, countsAt}, replay, now);
+    switch (registration.outcome) {
+        case GameRegistration::Outcome::Recorded:
+            return reply(StatusRecorded, oldBuild);
+        case GameRegistration::Outcome::SentAgain:
+            if (now - registration.earlierReceivedAt < SentAgainSeconds)
+                return reply(StatusRecorded, oldBuild);
+            return keepBack("sent again: the game is recorded already");
+        case GameRegistration::Outcome::Taken:
+            break;
+    }
+    if (!registration.sameOpening) return keepBack("ticket: the seed's ticket was used for another game");
+    if (registration.holderId == member->id) return keepBack("sent again: the game is recorded already");
+    return keepBack("replay: the game of another member");
 }
 
 }  // namespace service

@@ -13,6 +13,7 @@
 #include "service/operating/service_settings.h"
 #include "service/scores/competition.h"
 #include "service/scores/replay_verifier.h"
+#include "service/scores/seed_dealer.h"
 #include "service/storage/storage.h"
 
 namespace service {
@@ -34,6 +35,8 @@ public:
               const Competition& competition, ReplayVerifier& verifier, Mailer* mailer = nullptr);
 
     ScoreReply receive(std::string_view body, const std::string& client, std::int64_t now);
+    // A seed for a game starting now, as its ticket.
+    std::string dealTicket(std::int64_t now) const { return dealer_.deal(now); }
 
 private:
     Storage& storage_;
@@ -42,7 +45,12 @@ private:
     const Competition& competition_;
     ReplayVerifier& verifier_;
     LoginGuard logins_;
+    SeedDealer dealer_;
 };
+
+// A form sent again unchanged this soon after it was first received is the game
+// retrying after its reply was lost: answered as recorded, and recorded once.
+constexpr std::int64_t SentAgainSeconds = 60 * 60;
 
 // Why a form from a logged-in member stays off the leaderboards, or empty when it may go on.
 std::string suspicion(const GameReport& report, std::string_view disagreement,

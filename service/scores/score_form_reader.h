@@ -17,7 +17,7 @@ namespace service {
 
 // The largest body a score form can be; the game's are under a kilobyte, and
 // the replay's field at most MaxReplayFieldLength more.
-constexpr std::size_t MaxScoreFormBody = 4096 + MaxReplayFieldLength;
+constexpr std::size_t MaxScoreFormBody = MaxFormBodyOnTheWire;
 
 struct ScoreForm {
     std::string email;     // the bytes typed into the game, Windows-1252

@@ -26,6 +26,8 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
     if (replays) table.ShowSection("REPLAYS");
     if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return !s.verified; }))
         table.ShowSection("UNVERIFIED_NOTE");
+    if (std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.ownSeed; }))
+        table.ShowSection("OWN_SEED_NOTE");
     // The level is known of the games whose replay the service played; the others leave it empty.
     const bool levels =
         std::any_of(standings.begin(), standings.end(), [](const Standing& s) { return s.level > 0; });
@@ -43,6 +45,7 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         }
         if (dated) row.SetValueAndShowSection("DATE", dayText(standings[i].at / SecondsPerDay), "DATED");
         if (!standings[i].verified) row.ShowSection("UNVERIFIED");
+        if (standings[i].ownSeed) row.ShowSection("OWN_SEED");
         // Every row has the cell, so that the lines of the table run its whole width.
         if (replays && standings[i].replayId != 0)
             row.AddSectionDictionary("REPLAYS")->SetValueAndShowSection(

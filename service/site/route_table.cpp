@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/seed_ticket.h"
 #include "service/site/page_files.h"
 #include "service/site/web_pages.h"
 
@@ -26,6 +27,7 @@ std::vector<Route> everyRoute() {
     using W = WebPages;
     std::vector<Route> all = {
         {ScoreFormPath, ScoreForm, "POST"},
+        {SeedTicketPath, SeedTicket},
         {HealthPath, Health},
         {LivenessPath, Liveness},
         {MetricsPath, Metrics},

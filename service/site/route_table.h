@@ -1,5 +1,5 @@
 // Every path the service answers, each written once (the game's own in
-// protocol/score_protocol.h), and who answers it.
+// protocol/score_protocol.h and protocol/seed_ticket.h), and who answers it.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,8 @@ class WebPages;
 
 // Who answers a route.
 enum class Answerer {
-    ScoreForm,  // the score desk, for the game
+    ScoreForm,   // the score desk, for the game
+    SeedTicket,  // the score desk's dealer, for a game starting
     Health,
     Liveness,
     Metrics,

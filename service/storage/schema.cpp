@@ -117,6 +117,15 @@ constexpr const char* SchemaSteps[] = {
     // The health check writes this one row.
     R"(CREATE TABLE heartbeat (beat_at BIGINT NOT NULL))",
     R"(INSERT INTO heartbeat (beat_at) VALUES (0))",
+    // A game is one score, once, ever: what decides it (its opening, and a dealt game's
+    // ticket) is claimed by one score. (The replay keys kept before were of the replay's
+    // bytes; the games of those scores are claimed as the service plays them again.)
+    R"(CREATE TABLE game_claims (claim TEXT PRIMARY KEY, score_id RowRef NOT NULL REFERENCES scores(id)))",
+    // When the form came, beside the moment its score counts at (a dealt game's when it was dealt);
+    // empty for the scores before, which counted when they came.
+    R"(ALTER TABLE scores ADD COLUMN received_at BIGINT)",
+    // Played on a seed the service dealt, not on the game's own.
+    R"(ALTER TABLE scores ADD COLUMN dealt INTEGER NOT NULL DEFAULT 0)",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {

@@ -12,18 +12,32 @@ std::int32_t smallNumber(const SqlRow& row, std::string_view column) {
     return static_cast<std::int32_t>(row.number(column));
 }
 
-// Board lines from rows of email, score, recorded_at, verified, replay_id and level.
+// Board lines from rows of email, score, recorded_at, verified, dealt, replay_id and level.
 std::vector<Standing> standingsOf(const std::vector<SqlRow>& rows) {
     std::vector<Standing> standings;
     for (const auto& row : rows)
         standings.push_back({row.text("email"), row.number("score"), row.number("recorded_at"),
-                             row.number("verified") == 1, row.number("replay_id"),
+                             row.number("verified") == 1,
+                             row.number("verified") == 1 && row.number("dealt") == 0, row.number("replay_id"),
                              row.isNull("level") ? 0 : smallNumber(row, "level")});
     return standings;
 }
 
 std::string limitText(std::size_t limit) {
     return sqlText(static_cast<std::int64_t>(limit));
+}
+
+// Thrown inside the transaction to roll the score back when its game is recorded already.
+struct GameTaken {
+    GameRegistration registration;
+};
+
+// The claims a score makes on its game: the names the claims' unique key holds.
+std::vector<std::pair<std::string, bool>> claimsOf(const ScoreReplay& replay) {
+    std::vector<std::pair<std::string, bool>> claims;  // name, and whether it is the opening
+    if (!replay.key.empty()) claims.emplace_back("opening:" + replay.key, true);
+    if (!replay.ticket.empty()) claims.emplace_back("ticket:" + replay.ticket, false);
+    return claims;
 }
 
 }  // namespace
@@ -46,57 +60,101 @@ std::vector<RecordedScore> ScoreStore::scoresOf(std::int64_t memberId, std::size
     return scores;
 }
 
-bool ScoreStore::recordScore(const RecordedScore& score, const ScoreReplay& replay) {
-    const GameReport& r = score.report;
-    const bool recorded = pool_.inTransaction([&](SqlConnection& connection) {
-        const auto rows = connection.run(
-            "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
-            " recorded_at, verified, replay, replay_key, level)"
-            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
-            " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
-            {sqlText(score.memberId), sqlText(r.score), sqlText(r.elapsedMs), sqlText(r.speed), r.processor,
-             sqlText(r.fingerprint), sqlText(r.byteCount), sqlText(score.recordedAt),
-             sqlText(replay.verified ? 1 : 0), replay.file.empty() ? SqlValue() : SqlValue(replay.file),
-             replay.key.empty() ? SqlValue() : SqlValue(replay.key),
-             replay.verified && replay.level > 0 ? SqlValue(sqlText(replay.level)) : SqlValue()});
-        if (rows.empty()) return false;
-        const std::string scoreId = rows[0].text("id");
-        bool raised = false;
-        // Every score counts for the bests of all scores, a verified one for the verified bests too.
-        // The table names are the code's own.
-        struct Bests {
-            std::string bests;
-            std::string allTime;
-        };
-        for (const auto& [bests, allTime] :
-             {Bests{"daily_bests", "all_time_bests"}, Bests{"verified_bests", "verified_all_time_bests"}}) {
-            if (bests == "verified_bests" && !replay.verified) continue;
-            // A new best of all time is a new best of its day as well, so the version moves by the day's.
-            connection.run("INSERT INTO " + allTime +
-                               " (member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4)"
-                               " ON CONFLICT (member_id) DO UPDATE SET score = excluded.score,"
-                               " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
-                               " WHERE excluded.score > " +
-                               allTime + ".score",
-                           {sqlText(score.memberId), sqlText(r.score), sqlText(score.recordedAt), scoreId});
-            raised |=
-                !connection
-                     .run("INSERT INTO " + bests +
-                              " (day, member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4, $5)"
-                              " ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
-                              " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
-                              " WHERE excluded.score > " +
-                              bests + ".score RETURNING day",
-                          {sqlText(score.recordedAt / SecondsPerDay), sqlText(score.memberId),
-                           sqlText(r.score), sqlText(score.recordedAt), scoreId})
-                     .empty();
-        }
-        if (raised) BoardsVersion::move(connection);
-        return true;
-    });
+GameRegistration ScoreStore::registerGame(const RecordedScore& score, const ScoreReplay& replay,
+                                          std::int64_t receivedAt) {
+    GameRegistration registration;
+    try {
+        registration = pool_.inTransaction([&](SqlConnection& connection) {
+            const std::string scoreId = insertScore(connection, score, replay, receivedAt);
+            claimGame(connection, scoreId, replay);
+            if (raiseBests(connection, score, replay.verified, scoreId)) BoardsVersion::move(connection);
+            return GameRegistration{};
+        });
+    } catch (const GameTaken& taken) {
+        registration = taken.registration;  // rolled back
+    }
     // Told whether it moved or not: the version is only asked again.
     boards_.moved();
-    return recorded;
+    return registration;
+}
+
+std::string ScoreStore::insertScore(SqlConnection& connection, const RecordedScore& score,
+                                    const ScoreReplay& replay, std::int64_t receivedAt) {
+    const GameReport& r = score.report;
+    const auto rows = connection.run(
+        "INSERT INTO scores (member_id, score, elapsed_ms, speed, processor, fingerprint, byte_count,"
+        " recorded_at, verified, replay, replay_key, level, received_at, dealt)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)"
+        " ON CONFLICT (member_id, score, elapsed_ms) DO NOTHING RETURNING id",
+        {sqlText(score.memberId), sqlText(r.score), sqlText(r.elapsedMs), sqlText(r.speed), r.processor,
+         sqlText(r.fingerprint), sqlText(r.byteCount), sqlText(score.recordedAt),
+         sqlText(replay.verified ? 1 : 0), replay.file.empty() ? SqlValue() : SqlValue(replay.file),
+         replay.key.empty() ? SqlValue() : SqlValue(replay.key),
+         replay.verified && replay.level > 0 ? SqlValue(sqlText(replay.level)) : SqlValue(),
+         sqlText(receivedAt), sqlText(replay.ticket.empty() ? 0 : 1)});
+    if (!rows.empty()) return rows[0].text("id");
+    const auto earlier = connection.run(
+        "SELECT COALESCE(received_at, recorded_at) AS received_at FROM scores"
+        " WHERE member_id = $1 AND score = $2 AND elapsed_ms = $3",
+        {sqlText(score.memberId), sqlText(r.score), sqlText(r.elapsedMs)});
+    GameRegistration again{GameRegistration::Outcome::SentAgain};
+    if (!earlier.empty()) again.earlierReceivedAt = earlier[0].number("received_at");
+    throw GameTaken{again};
+}
+
+void ScoreStore::claimGame(SqlConnection& connection, const std::string& scoreId, const ScoreReplay& replay) {
+    for (const auto& [claim, isOpening] : claimsOf(replay)) {
+        const auto claimed = connection.run(
+            "INSERT INTO game_claims (claim, score_id) VALUES ($1, $2) ON CONFLICT (claim) DO NOTHING"
+            " RETURNING score_id",
+            {claim, scoreId});
+        if (!claimed.empty()) continue;
+        const auto holder = connection.run(
+            "SELECT s.member_id AS member_id, s.replay_key AS replay_key FROM game_claims c"
+            " JOIN scores s ON s.id = c.score_id WHERE c.claim = $1",
+            {claim});
+        GameRegistration taken{GameRegistration::Outcome::Taken};
+        if (!holder.empty()) {
+            taken.holderId = holder[0].number("member_id");
+            taken.sameOpening = isOpening || holder[0].text("replay_key") == replay.key;
+        }
+        throw GameTaken{taken};
+    }
+}
+
+bool ScoreStore::raiseBests(SqlConnection& connection, const RecordedScore& score, bool verified,
+                            const std::string& scoreId) {
+    const GameReport& r = score.report;
+    bool raised = false;
+    // Every score counts for the bests of all scores, a verified one for the verified bests too.
+    // The table names are the code's own.
+    struct Bests {
+        std::string bests;
+        std::string allTime;
+    };
+    for (const auto& [bests, allTime] :
+         {Bests{"daily_bests", "all_time_bests"}, Bests{"verified_bests", "verified_all_time_bests"}}) {
+        if (bests == "verified_bests" && !verified) continue;
+        // A new best of all time is a new best of its day as well, so the version moves by the day's.
+        connection.run("INSERT INTO " + allTime +
+                           " (member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4)"
+                           " ON CONFLICT (member_id) DO UPDATE SET score = excluded.score,"
+                           " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+                           " WHERE excluded.score > " +
+                           allTime + ".score",
+                       {sqlText(score.memberId), sqlText(r.score), sqlText(score.recordedAt), scoreId});
+        raised |= !connection
+                       .run("INSERT INTO " + bests +
+                                " (day, member_id, score, recorded_at, score_id) VALUES ($1, $2, $3, $4, $5)"
+                                " ON CONFLICT (day, member_id) DO UPDATE SET score = excluded.score,"
+                                " recorded_at = excluded.recorded_at, score_id = excluded.score_id"
+                                " WHERE excluded.score > " +
+                                bests + ".score RETURNING day",
+                            {sqlText(score.recordedAt / SecondsPerDay), sqlText(score.memberId),
+                             sqlText(r.score), sqlText(score.recordedAt), scoreId})
+                       .empty();
+    }
+    return raised;
 }
 
 void ScoreStore::keepSuspectForm(const SuspectForm& form) {
@@ -146,7 +204,8 @@ std::vector<Standing> ScoreStore::bestScores(std::int64_t from, std::int64_t to,
         wholeDays
             ? pool_.run(
                   "SELECT m.email AS email, b.score AS score, b.recorded_at AS recorded_at,"
-                  " s.verified AS verified, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id,"
+                  " s.verified AS verified, s.dealt AS dealt,"
+                  " CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id,"
                   " s.level AS level FROM"
                   " (SELECT member_id, score,"
                   " recorded_at, score_id, ROW_NUMBER() OVER"
@@ -158,8 +217,9 @@ std::vector<Standing> ScoreStore::bestScores(std::int64_t from, std::int64_t to,
                       " ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $3",
                   {sqlText(from / SecondsPerDay), sqlText(to / SecondsPerDay), limitText(limit)})
             : pool_.run(
-                  "SELECT email, score, recorded_at, verified, replay_id, level FROM (SELECT m.email AS email,"
+                  "SELECT email, score, recorded_at, verified, dealt, replay_id, level FROM (SELECT m.email AS email,"
                   " s.score AS score, s.recorded_at AS recorded_at, s.id AS id, s.verified AS verified,"
+                  " s.dealt AS dealt,"
                   " CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id, s.level AS level,"
                   " ROW_NUMBER() OVER"
                   " (PARTITION BY s.member_id ORDER BY s.score DESC, s.recorded_at, s.id) AS place FROM scores s"
@@ -175,7 +235,7 @@ std::vector<Standing> ScoreStore::allTimeBests(std::size_t limit, bool withUnver
     const std::string bests = withUnverified ? "all_time_bests" : "verified_all_time_bests";
     return standingsOf(pool_.run(
         "SELECT m.email AS email, b.score AS score, b.recorded_at AS recorded_at, s.verified AS verified,"
-        " CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id, s.level AS level FROM " +
+        " s.dealt AS dealt, CASE WHEN s.replay IS NULL THEN 0 ELSE s.id END AS replay_id, s.level AS level FROM " +
             bests +
             " b JOIN members m ON m.id = b.member_id JOIN scores s ON s.id = b.score_id"
             " WHERE m.confirmed_at IS NOT NULL ORDER BY b.score DESC, b.recorded_at, b.score_id LIMIT $1",
@@ -193,13 +253,6 @@ std::vector<Standing> ScoreStore::topRecruiters(std::int64_t from, std::int64_t 
     for (const auto& row : rows)
         standings.push_back({row.text("email"), row.number("recruits"), row.number("latest")});
     return standings;
-}
-
-bool ScoreStore::replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId) {
-    return !pool_
-                .run("SELECT 1 FROM scores WHERE replay_key = $1 AND member_id <> $2 LIMIT 1",
-                     {std::string(replayKey), sqlText(memberId)})
-                .empty();
 }
 
 std::optional<std::string> ScoreStore::scoreReplay(std::int64_t id) {

@@ -12,6 +12,7 @@
 namespace service {
 
 class BoardsVersion;
+class SqlConnection;
 class SqlPool;
 
 // What a score form said about the game that sent it.
@@ -37,8 +38,26 @@ struct RecordedScore {
 struct ScoreReplay {
     bool verified = false;   // the service played it again and got the score
     std::string file;        // the replay file in form text; empty without one
-    std::string key;         // the game's own key (ReplayVerdict::key), when verified
+    std::string key;         // the game's opening (ReplayVerdict::key), when verified
     std::int32_t level = 0;  // the level the game reached, when verified; 0 when not known
+    std::string ticket;      // the seed's ticket, when the service dealt the seed and the ticket is good
+};
+
+// How a registration went. A game is held by its opening, and a dealt one by its
+// ticket too, each once over every score ever recorded: the database's unique key
+// decides, so that two processes given the same game at once record it once.
+struct GameRegistration {
+    enum class Outcome {
+        Recorded,
+        SentAgain,  // this member's very form (score and playing time) was recorded before
+        Taken,      // another score holds the game's opening or its ticket
+    };
+    Outcome outcome = Outcome::Recorded;
+    std::int64_t earlierReceivedAt = 0;  // SentAgain: when the form was first received
+    // Taken: whose score holds it, and whether that score's game is this one (its opening)
+    // or only its ticket.
+    std::int64_t holderId = 0;
+    bool sameOpening = false;
 };
 
 // A form that was understood but not put on a leaderboard, with the reason.
@@ -58,6 +77,7 @@ struct Standing {
     std::int64_t value = 0;
     std::int64_t at = 0;        // when the score was recorded, or the latest recruit joined
     bool verified = true;       // a score whose replay the service played again
+    bool ownSeed = false;       // a verified game played on the game's own seed, not on one the service dealt
     std::int64_t replayId = 0;  // the score's replay (/repris/ID); 0 without one
     std::int32_t level = 0;     // the level the game reached, when its replay showed it; 0 when not known
 };
@@ -66,14 +86,19 @@ class ScoreStore {
 public:
     ScoreStore(SqlPool& pool, BoardsVersion& boards) : pool_(pool), boards_(boards) {}
 
-    // False when the same game (member, score and playing time) was recorded before.
-    bool recordScore(const RecordedScore& score, const ScoreReplay& replay = {});
+    // Records the score unless its game is recorded already; `score.recordedAt` is the
+    // moment it counts at (for a dealt game, the moment its seed was dealt), `receivedAt`
+    // the moment its form came.
+    GameRegistration registerGame(const RecordedScore& score, const ScoreReplay& replay,
+                                  std::int64_t receivedAt);
+    // False when the game was recorded before.
+    bool recordScore(const RecordedScore& score, const ScoreReplay& replay = {}) {
+        return registerGame(score, replay, score.recordedAt).outcome == GameRegistration::Outcome::Recorded;
+    }
     // The member's recorded scores, the latest first.
     std::vector<RecordedScore> scoresOf(std::int64_t memberId, std::size_t limit);
     // The replay file (form text) of recorded score `id`; nothing when it has none.
     std::optional<std::string> scoreReplay(std::int64_t id);
-    // True when another member recorded the game of this replay key.
-    bool replayOfAnotherMember(std::string_view replayKey, std::int64_t memberId);
 
     void keepSuspectForm(const SuspectForm& form);
     std::vector<SuspectForm> suspectForms(std::size_t limit);
@@ -94,6 +119,15 @@ public:
     std::int64_t boardsVersion();
 
 private:
+    // The new score's id; throws GameTaken when the member's very form was recorded before.
+    std::string insertScore(SqlConnection& connection, const RecordedScore& score, const ScoreReplay& replay,
+                            std::int64_t receivedAt);
+    // Throws GameTaken when another score holds the game.
+    void claimGame(SqlConnection& connection, const std::string& scoreId, const ScoreReplay& replay);
+    // Whether a best of the boards went up.
+    bool raiseBests(SqlConnection& connection, const RecordedScore& score, bool verified,
+                    const std::string& scoreId);
+
     SqlPool& pool_;
     BoardsVersion& boards_;
 };

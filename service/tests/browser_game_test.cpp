@@ -477,12 +477,20 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
         const auto member = storage->findMember(emailKey("tipsare@example.se"));
         ASSERT_TRUE(member);
         ASSERT_TRUE(storage->recordScore({member->id, {35, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
-                                         {true, encodeFormBytes(packReplay(steps)), "steps"}));
+                                         {.verified = true,
+                                          .file = encodeFormBytes(packReplay(steps)),
+                                          .key = "steps",
+                                          .level = 0,
+                                          .ticket = ""}));
         // A game from the boards of a later game, whose rules this one does not know.
         Replay later = steps;
         later.rulesVersion = RulesVersion + 1;
         ASSERT_TRUE(storage->recordScore({member->id, {20, 3000, 1, "CPU UNKNOWN", 1, 1}, std::time(nullptr)},
-                                         {true, encodeFormBytes(packReplay(later)), "later"}));
+                                         {.verified = true,
+                                          .file = encodeFormBytes(packReplay(later)),
+                                          .key = "later",
+                                          .level = 0,
+                                          .ticket = ""}));
     }
     browser.open(page("/"));
     ASSERT_TRUE(browser.waitForText("Tip…e@Example.se\t35")) << browser.text();

@@ -59,7 +59,13 @@ std::vector<HostileRequest> hostileRequests() {
          {431}},
         {"a target over the limit", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", {431, 414, 400}},
         {"a body over the limit",
-         formHead + "Content-Length: 100000\r\n\r\n" + std::string(20000, 'a'),
+         formHead + "Content-Length: " + std::to_string(MaxFormBodyOnTheWire + 1) + "\r\n\r\n" +
+             std::string(20000, 'a'),
+         {413}},
+        // Only the score form's body may be as long as a replay.
+        {"a page's body over its limit",
+         "POST /registrera/ HTTP/1.1\r\nHost: frosto\r\nContent-Length: 100000\r\n\r\n" +
+             std::string(20000, 'a'),
          {413}},
         {"a Content-Length that is no number", formHead + "Content-Length: abc\r\n\r\n" + form, {400}},
         {"a negative Content-Length", formHead + "Content-Length: -5\r\n\r\n" + form, {400}},

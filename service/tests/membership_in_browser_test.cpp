@@ -58,7 +58,8 @@ TEST_F(MembershipInBrowserTest, AGameOfAnUnconfirmedMemberWaitsForTheMailedLinkA
     const Registration game = playAndRegister("ny@example.se", "pingvin1");
     ASSERT_EQ(game.status, StatusRecorded) << service->log();
     ASSERT_GT(game.bestScore, 0);
-    const std::string onBoard = "1\tn…@example.se\t" + std::to_string(game.bestScore) + "\t";
+    // Followed by "°" when the game began before its dealt seed came, and played on its own.
+    const std::string onBoard = "1\tn…@example.se\t" + std::to_string(game.bestScore);
     // Unconfirmed, the new member is on no board and no one's recruit yet.
     std::string shown = boards();
     EXPECT_NE(shown.find(NoRecruits), std::string::npos) << shown;

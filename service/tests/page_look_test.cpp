@@ -69,7 +69,8 @@ protected:
         wide.recordedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
                               .time_since_epoch()
                               .count();
-        ASSERT_TRUE(storage->recordScore(wide, {.verified = true, .file = "x", .key = "bred", .level = 27}));
+        ASSERT_TRUE(storage->recordScore(
+            wide, {.verified = true, .file = "x", .key = "bred", .level = 27, .ticket = ""}));
         ASSERT_TRUE(browser.ready());
         std::filesystem::create_directories(FROSTO_PAGE_SCREENSHOTS);
         axeCore = readWhole(FROSTO_AXE_CORE);

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ScoreFormHttpTest, ABodyPastTheLimitIsNotUnderstood) {
     start({});
-    const auto huge = post(GameFields().body() + "&f0=" + std::string(40000, 'A'));
+    const auto huge = post(GameFields().body() + "&f0=" + std::string(MaxFormBodyOnTheWire, 'A'));
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 413);
     EXPECT_EQ(huge->body, std::to_string(StatusNotUnderstood));

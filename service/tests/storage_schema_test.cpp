@@ -30,8 +30,10 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 // Undoes the steps after version 35, the last before guessers were held back and
 // the health check wrote.
 void undoStepsAfterLevels(SqlConnection& connection) {
-    for (const char* undo : {"DROP TABLE heartbeat", "ALTER TABLE members DROP COLUMN guessing_told_at",
-                             "DROP TABLE login_addresses", "DROP TABLE login_attempts"})
+    for (const char* undo : {"DROP TABLE game_claims", "ALTER TABLE scores DROP COLUMN received_at",
+                             "ALTER TABLE scores DROP COLUMN dealt", "DROP TABLE heartbeat",
+                             "ALTER TABLE members DROP COLUMN guessing_told_at", "DROP TABLE login_addresses",
+                             "DROP TABLE login_attempts"})
         connection.run(undo, {});
 }
 
@@ -64,7 +66,7 @@ void makeVersionBeforeLevels(const std::string& address) {
 }
 
 ScoreReplay verifiedAt(std::int32_t level, const std::string& key) {
-    return {.verified = true, .file = "", .key = key, .level = level};
+    return {.verified = true, .file = "", .key = key, .level = level, .ticket = ""};
 }
 
 class OlderDatabaseTest : public ::testing::TestWithParam<const char*> {};
@@ -117,9 +119,9 @@ TEST_P(OlderDatabaseTest, ItsScoresStayOnTheBoardsWithAnEmptyLevelAndNewOnesShow
         allTime,
         std::regex(
             "<thead><tr><th>Plats</th><th>Medlem</th><th>Poäng</th><th>bana</th><th>Datum</th></tr></thead>\n<tbody>\n"
-            "<tr><td>1</td><td>gam…l@example.se</td><td>400</td><td data-rubrik=\"bana\">" +
+            "<tr><td>1</td><td>gam…l@example.se</td><td>400°</td><td data-rubrik=\"bana\">" +
             day + "<tr><td>2</td><td>b…@example.se</td><td>300\\*</td><td data-rubrik=\"bana\">" + day +
-            "<tr><td>3</td><td>n…@example.se</td><td>200</td><td data-rubrik=\"bana\">2" + day)))
+            "<tr><td>3</td><td>n…@example.se</td><td>200°</td><td data-rubrik=\"bana\">2" + day)))
         << allTime;
 }
 

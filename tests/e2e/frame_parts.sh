@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced: its places and colours are for the tests that source it
 # Where things are in the game's 421 x 271 frame (WxH+X+Y) and their colours,
 # as the generated art draws them, with helpers that count what is there.
 readonly Maze=340x271+0+0

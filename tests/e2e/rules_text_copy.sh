@@ -54,6 +54,7 @@ copied=$(clipboard) || fail "nothing on the clipboard after Ctrl+A and Ctrl+C"
 [[ "$copied" == Frosto* ]] && [[ "$copied" == *"Lycka till!" ]] || fail "the clipboard holds '${copied:0:40}...'"
 # The rules as the player reads them: the Swedish letters and quotes right,
 # the text's own paragraphs, not the field's wrapped lines.
+# shellcheck disable=SC1111  # the rules' own Swedish quotation marks, looked for as they are
 for words in "Frosto är en nyfiken pingvin" "”Fjärilarna”" "kurser (nivåer)"; do
   [[ "$copied" == *"$words"* ]] || fail "the copy lacks '$words': '${copied:0:120}...'"
 done

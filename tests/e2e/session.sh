@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced: `dialog` and the like are for the tests that source it
 # Shared by the end-to-end tests: a private X server, the game started on it
 # with its sound going to a file and its web pages to a recording stand-in for
 # xdg-open, and small helpers to look at the window and press its menu.
@@ -69,7 +70,8 @@ start_display() {
   xvfb_pid=$!
   exec 3>&-
   wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
 }
 
 # A window manager on the display, as a player's desktop has (minimising, full

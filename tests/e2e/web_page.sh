@@ -14,7 +14,7 @@ sleep 0.3
 expected=$'1\nhttp://vimmla.e2e.test:8080/'
 [ "$(cat "$work/opened.txt")" = "$expected" ] || fail "xdg-open was given: $(cat "$work/opened.txt")"
 kill -0 "$game_pid" || fail "the game ended"
-zombies=$(ps -o stat= --ppid "$game_pid" | grep -c Z || true)
+zombies=$(pgrep -c -r Z -P "$game_pid" || true)
 [ "$zombies" -eq 0 ] || fail "$zombies children left unreaped"
 
 choose_item 1 3

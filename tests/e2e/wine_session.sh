@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # sourced by session.sh: it gives `work` and takes the settings made here
 # The Windows program's part of session.sh, sourced by it when
 # FROSTO_E2E_WINE_PREFIX names the wine prefix that the wine_prefix fixture made:
 # the game runs by wine in a prefix of the test's own (a copy of that one, its

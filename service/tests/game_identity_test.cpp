@@ -1,0 +1,169 @@
+// A game is known by what decides it, not by the bytes of its replay: every copy
+// of a member's registered game, however it was changed, is refused and kept for
+// the operator, and the game counts for the member who played it exactly once.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "protocol/form_text.h"
+#include "protocol/score_protocol.h"
+#include "service/scores/replay_verifier.h"
+#include "service/scores/score_desk.h"
+#include "service/tests/service_test_support.h"
+#include "world/replay.h"
+#include "world/replay_player.h"
+#include "world/world.h"
+
+namespace service {
+
+namespace {
+
+using namespace servicetest;
+
+constexpr std::int64_t Now = 20000 * SecondsPerDay + 3600;
+
+// The runs as they stand, in the first format's bytes (no ticket, any keys), packed at `level`.
+std::string firstFormat(const Replay& replay, int level = Z_DEFAULT_COMPRESSION) {
+    std::vector<std::uint8_t> bytes = encodeReplay(replay);
+    bytes[4] = 1;
+    bytes.erase(bytes.begin() + 10);  // the ticket's length, after magic, version, rules 1 and the seed
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<std::uint8_t> file(size);
+    compress2(file.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), level);
+    file.resize(size);
+    return encodeFormBytes(file);
+}
+
+// The replay less its last `ticks`, as a game left during play sends it (no end picture).
+Replay cutBy(const Replay& replay, std::uint32_t ticks) {
+    Replay cut = replay;
+    cut.runs.clear();
+    cut.tickCount = 0;
+    cut.endChecksum = 0;
+    ReplayCursor cursor(replay);
+    while (cut.tickCount < replay.tickCount - ticks) cut.record(cursor.next());
+    return cut;
+}
+
+class GameIdentityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings.scrambleKey = DefaultKey;
+        for (const char* email : {"spelare@example.se", "annan@example.se"})
+            ASSERT_TRUE(storage->addMember(email, email, hasher.hash("hemligt"), std::nullopt, 0));
+        // The penguin eats its way right, then stands until the butterflies have caught it four times.
+        genuine = playToTheEnd(23, [](World& world) {
+            headless::setKeyHeld(platform::Key::Right, true);
+            for (int tick = 0; tick < 120; ++tick) world.tick();
+        });
+        ASSERT_GT(genuine.replay.tickCount, 2 * OpeningTicks);
+    }
+
+    // The form for `replay` with the score and playing time its own game gives, as a thief would send it.
+    GameFields formFor(const Replay& replay, const char* email) {
+        startFresh();
+        const ReplayOutcome outcome = playReplay(replay);
+        return {.email = email,
+                .score = outcome.score,
+                .elapsedMs = static_cast<std::int32_t>(outcome.ticks * MsPerTick + outcome.pausedMs),
+                .replay = encodeFormBytes(packReplay(replay))};
+    }
+    std::string send(const GameFields& fields, std::int64_t at = Now) {
+        return desk.receive(fields.body(), "127.0.0.1", at).body;
+    }
+
+    SqliteDatabase database;
+    std::unique_ptr<Storage> storage = openStorage(database.address());
+    PasswordHasher hasher{testHashCost()};
+    ServiceSettings settings;
+    Competition competition{Now / SecondsPerDay - 2};
+    ProcessReplayVerifier verifier{FROSTO_REPLAY_CHECK, 2, std::chrono::seconds(20)};
+    ScoreDesk desk{*storage, hasher, settings, competition, verifier};
+    PlayedGame genuine;
+};
+
+TEST_F(GameIdentityTest, NoCopyOfARegisteredGameScoresAgain) {
+    const GameFields original{.score = genuine.score,
+                              .elapsedMs = genuine.elapsedMs,
+                              .replay = encodeFormBytes(packReplay(genuine.replay))};
+    ASSERT_EQ(send(original), "0");
+    // The game's reply was lost and it tries again: the same form, recorded once.
+    ASSERT_EQ(send(original, Now + 60), "0");
+
+    Replay spaceOnOne = genuine.replay;
+    spaceOnOne.runs[1].keys |= ReplayKeys::Space;
+    Replay spaceOnAll = genuine.replay;
+    for (KeyRun& run : spaceOnAll.runs) run.keys |= ReplayKeys::Space;
+    Replay rightAndLeft = genuine.replay;
+    for (KeyRun& run : rightAndLeft.runs)
+        if (run.keys == ReplayKeys::Right) run.keys |= ReplayKeys::Left;
+    // Right held on after the player let go: the penguin runs on right all the same.
+    Replay heldOn;
+    ReplayCursor cursor(genuine.replay);
+    for (std::uint32_t tick = 0; tick < genuine.replay.tickCount; ++tick) {
+        const std::uint8_t keys = cursor.next();
+        heldOn.record(tick < 130 ? ReplayKeys::Right : keys);
+    }
+    heldOn.seed = genuine.replay.seed;
+    heldOn.endChecksum = genuine.replay.endChecksum;
+    ASSERT_NE(heldOn.runs, genuine.replay.runs);
+    ASSERT_NE(rightAndLeft.runs, genuine.replay.runs);
+
+    const auto withFile = [&](std::string file) {
+        GameFields fields = original;
+        fields.email = "annan@example.se";
+        fields.replay = std::move(file);
+        return fields;
+    };
+    GameFields nextDay = original;
+    GameFields oneMsMore = original;
+    ++oneMsMore.elapsedMs;
+    const struct {
+        const char* what;
+        GameFields form;
+        std::int64_t at;
+        const char* reason;
+    } copies[] = {
+        {"unchanged", withFile(original.replay), Now, "replay: the game of another member"},
+        {"packed at another level", withFile(firstFormat(genuine.replay, 1)), Now,
+         "replay: the game of another member"},
+        {"space on one run", withFile(firstFormat(spaceOnOne)), Now, "replay: the game of another member"},
+        {"space on every run", withFile(firstFormat(spaceOnAll)), Now, "replay: the game of another member"},
+        {"right made right and left", withFile(firstFormat(rightAndLeft)), Now,
+         "replay: the game of another member"},
+        {"a key held the way it goes anyway", withFile(encodeFormBytes(packReplay(heldOn))), Now,
+         "replay: the game of another member"},
+        {"cut by one tick", formFor(cutBy(genuine.replay, 1), "annan@example.se"), Now,
+         "replay: the game of another member"},
+        {"cut by half", formFor(cutBy(genuine.replay, genuine.replay.tickCount / 2), "annan@example.se"), Now,
+         "replay: the game of another member"},
+        {"sent again the next day by its player", nextDay, Now + SecondsPerDay,
+         "sent again: the game is recorded already"},
+        {"sent again with 1 ms more", oneMsMore, Now, "sent again: the game is recorded already"},
+        {"cut by half by its player",
+         formFor(cutBy(genuine.replay, genuine.replay.tickCount / 2), "spelare@example.se"), Now,
+         "sent again: the game is recorded already"},
+    };
+    for (const auto& copy : copies) {
+        EXPECT_EQ(send(copy.form, copy.at), std::to_string(StatusNotRecorded)) << copy.what;
+        const auto kept = storage->suspectForms(100);
+        ASSERT_FALSE(kept.empty()) << copy.what;
+        EXPECT_EQ(kept.back().reason, copy.reason) << copy.what;
+    }
+    // The game once, for the member who played it, on every board.
+    for (const auto& board :
+         {storage->bestScores(0, Now + 2 * SecondsPerDay, 10, false), storage->allTimeBests(10, false)}) {
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].email, "spelare@example.se");
+        EXPECT_EQ(board[0].value, genuine.score);
+    }
+    EXPECT_EQ(storage->scoresOf(1, 10).size(), 1u);
+    EXPECT_EQ(storage->suspectForms(100).size(), std::size(copies));
+}
+
+}  // namespace
+
+}  // namespace service
