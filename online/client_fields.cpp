@@ -45,13 +45,13 @@ void describeProcessor(char* buffer, std::size_t capacity) {
 }
 
 std::int32_t measureSpeed() {
+    // Until the clock has moved on by two: a change of second, one to two seconds on.
     const std::int64_t t0 = platform::calendarSeconds();
-    while (platform::calendarSeconds() <= t0 + 1) {
-    }
+    platform::countCalendarReadings(t0 + 1);
+    // Then the readings that fit into the two seconds after it. A fast clock could
+    // be read more often than a 32-bit count holds.
     const std::int64_t t1 = platform::calendarSeconds();
-    // A fast clock could be read more often than a 32-bit count holds.
-    std::int64_t count = 0;
-    while (platform::calendarSeconds() <= t1 + 1) ++count;
+    const std::int64_t count = platform::countCalendarReadings(t1 + 1);
     return static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
 

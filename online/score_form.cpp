@@ -66,6 +66,7 @@ void buildScoreForm(const ScoreRecord& record, char* body, char* work, std::size
     std::snprintf(work, workCapacity, "%d",
                   static_cast<std::int32_t>(executableByteCount + static_cast<std::uint32_t>(record.score)));
     scrambled("fb");
-    if (!record.replay.empty() && record.replay.size() <= MaxReplayFieldLength)
-        form.add(ReplayFieldName, record.replay.c_str());
+    // Never left out: a replay stops at MaxReplayTicks, and the field holds one that
+    // long even with its keys changed on every tick.
+    if (!record.replay.empty()) form.add(ReplayFieldName, record.replay.c_str());
 }

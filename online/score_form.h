@@ -14,5 +14,5 @@ static_assert(MaxScoreBodyLength <= MaxFormBodyOnTheWire);
 
 // Builds the body into `body` (at least MaxScoreBodyLength + 1 bytes), using `work`
 // for each value in turn. Takes three to four seconds (the speed probe). A
-// replay longer than MaxReplayFieldLength is left out: the score goes unverified.
+// replay always goes with it, whole.
 void buildScoreForm(const ScoreRecord& record, char* body, char* work, std::size_t workCapacity);

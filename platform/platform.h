@@ -43,6 +43,13 @@ void sleepUntil(std::uint32_t due);
 // Whole seconds of the calendar clock, as the C library's time().
 std::int64_t calendarSeconds();
 
+// Reads the calendar clock in a tight loop, as calendarSeconds() reads it, until a
+// reading is greater than `last`, and returns how many readings were not: how
+// often the clock can be read before it passes `last`. It holds its caller for up
+// to a second or two; a backend may run the loop away from the window's thread
+// (the browser's does, so that its page goes on meanwhile).
+std::int64_t countCalendarReadings(std::int64_t last);
+
 // ---- Keys --------------------------------------------------------------------
 
 enum class Key { Left, Right, Up, Down, Space, F1 };

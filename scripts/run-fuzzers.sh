@@ -14,8 +14,11 @@ for harness in "$build"/fuzz/fuzz_*; do
   name=$(basename "$harness")
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
+  # Real inputs to start from, where the harness has them (read, never written).
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$harness" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "$corpus" \
+  "$harness" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "$corpus" "${seeds[@]}" \
     >"$build/$name.log" 2>&1 || { tail -n 40 "$build/$name.log"; echo "$name found a crash"; exit 1; }
   grep -E '^Done|stat::number_of_executed_units' "$build/$name.log" | tail -n 1 || true
 done

@@ -12,6 +12,7 @@
 #include "graphics/resource_ids.h"
 #include "online/http_library.h"
 #include "online/registration_dialogs.h"
+#include "online/replay_file.h"
 #include "online/score_record.h"
 #include "platform/headless/headless.h"
 #include "tests/online_test_support.h"
@@ -338,6 +339,40 @@ TEST_F(RegistrationDialogsTest, LongEntriesAreCutToTheirCapacities) {
     logIn(std::string(70, 'e') + "@x", std::string(20, 'p'));
     EXPECT_EQ(receivedField(0), std::string(64, 'e'));
     EXPECT_EQ(receivedField(2), std::string(16, 'p'));
+}
+
+// Busy keys: another arrow every 2 to 7 ticks, as a player who turns at every
+// corner and taps the keys between them presses them.
+Replay busyGame(std::uint32_t minutes) {
+    Replay replay;
+    std::uint32_t state = 12345;
+    const std::uint8_t arrows[] = {ReplayKeys::Left, ReplayKeys::Up, ReplayKeys::Right, ReplayKeys::Down};
+    while (replay.tickCount < minutes * 60 * 50) {
+        state = state * 1103515245u + 12345u;
+        const std::uint8_t keys = arrows[(state >> 16) % 4];
+        for (std::uint32_t tick = 2 + (state >> 8) % 6; tick > 0; --tick) replay.record(keys);
+    }
+    return replay;
+}
+
+TEST_F(RegistrationDialogsTest, ALongBusyGameTravelsWholeWithItsScore) {
+    bestReplay = busyGame(40);
+    logIn("spelare@example.se", "hemligt");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto fields = onlinetest::formFields(server.requests()[0].body);
+    ASSERT_EQ(fields.size(), 12u);
+    ASSERT_EQ(fields[11].first, "fc");
+    EXPECT_GT(fields[11].second.size(), 20000u);  // as busy as a player's keys can be
+    Replay sent;
+    std::string error;
+    ASSERT_TRUE(readReplayFormValue(fields[11].second, sent, error)) << error;
+    EXPECT_EQ(sent, bestReplay);
+
+    // The longest replay the game records, its keys changed on every tick, fits too.
+    Replay longest;
+    for (std::uint32_t tick = 0; tick < MaxReplayTicks; ++tick)
+        longest.record(tick % 2 ? ReplayKeys::Up : ReplayKeys::Down);
+    EXPECT_LE(replayFormValue(longest).size(), MaxReplayFieldLength);
 }
 
 TEST_F(RegistrationDialogsTest, AGameLongerThanTheReplaysBoundSaysSoBeforeAndAfterTheAttempt) {

@@ -11,7 +11,7 @@
 #include "online/registration_dialogs.h"
 #include "online/replay_file.h"
 #include "online/score_record.h"
-#include "tests/dealt_seed_runs.h"
+#include "tests/game_seed_runs.h"
 #include "tests/game_test_support.h"
 #include "tests/online_test_support.h"
 #include "tests/process_environment.h"
@@ -133,7 +133,7 @@ TEST_F(OnlineProgramTest, ATamperedBestFromAnAbandonedGameGoesOutTamperedWithThe
     EXPECT_LT(elapsedOfBest, 1000u);  // the first game's half second, not the second game's four
 }
 
-TEST_F(DealtSeedTest, AServiceThatIsDownCostsTheGameNothingButItsTicket) {
+TEST_F(GameSeedRequestTest, AServiceThatIsDownCostsTheGameNothingButItsTicket) {
     const Played own = play();
     // A port nothing listens on any more: the request goes out for real and fails.
     const std::uint16_t gone = [] {

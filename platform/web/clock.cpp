@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "platform/web/page_calls.h"
 
 namespace platform {
 
@@ -25,6 +26,12 @@ void sleepUntil(std::uint32_t due) {
 
 std::int64_t calendarSeconds() {
     return static_cast<std::int64_t>(std::floor(emscripten_date_now() / 1000.0));
+}
+
+// In a worker of the page, which reads the same clock as fast as it can, while
+// the program is suspended and the page goes on drawing and answering.
+std::int64_t countCalendarReadings(std::int64_t last) {
+    return static_cast<std::int64_t>(frostoCountCalendarReadings(static_cast<double>(last)));
 }
 
 }  // namespace platform

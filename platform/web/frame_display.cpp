@@ -1,7 +1,8 @@
-// The game's paletted frame on the page's canvas: scaled here by whole pixels to
-// the scale the page can show, and put on the canvas one device pixel for one
-// canvas pixel, so that the browser never smooths it. Only the rows that changed
-// since the last frame are put there; an unchanged frame costs a comparison.
+// The game's paletted frame on the page's canvas: the canvas holds it at scale 1,
+// and the browser enlarges it by the whole number of device pixels the page can
+// show (image-rendering: pixelated), so nothing is smoothed and the page puts
+// only frame pixels on the canvas. Only the rows that changed since the last
+// frame are put there; an unchanged frame costs a comparison.
 #include <vector>
 
 #include "platform/frame_changes.h"
@@ -15,7 +16,7 @@ struct platform::PaintContext {};
 namespace {
 
 platform::PaintContext thePaint;
-std::vector<std::uint32_t> scaled;
+std::vector<std::uint32_t> pixels;
 platform::FrameChanges changes;
 int shownScale = 0;
 
@@ -41,20 +42,21 @@ void presentFrame(const FrameView& frame, const Palette& colours) {
         return;
     frostoFramePresented();
     const int scale = frostoPictureScale(frame.width, frame.height, web::requestedScale());
-    // A new scale is a new canvas, with nothing on it yet.
-    if (scale != shownScale) changes.forget();
+    // A new scale is drawn afresh, whole.
+    if (scale != shownScale) {
+        frostoScalePicture(frame.width, frame.height, scale);
+        changes.forget();
+    }
     shownScale = scale;
     const auto& bands = changes.update(frame, colours);
     if (bands.empty()) return;
     PixelTable table = makePixelTable(colours, CanvasLayout);
     for (std::uint32_t& pixel : table) pixel |= Opaque;
-    const int width = frame.width * scale;
-    const int height = frame.height * scale;
-    scaled.resize(static_cast<std::size_t>(width) * height);
+    pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
     for (const FrameChanges::Band& band : bands) {
-        scaleRows(frame, table, scale, {scaled.data(), static_cast<std::size_t>(width)}, band.first,
+        scaleRows(frame, table, 1, {pixels.data(), static_cast<std::size_t>(frame.width)}, band.first,
                   band.end);
-        frostoShowPicture(scaled.data(), width, height, band.first * scale, (band.end - band.first) * scale);
+        frostoShowPicture(pixels.data(), frame.width, frame.height, band.first, band.end - band.first);
     }
 }
 

@@ -1,8 +1,22 @@
 #include "platform/web/menu_bar.h"
 
+#include <string_view>
+
 #include "platform/formats/menu_template.h"
 #include "platform/web/page_text.h"
 #include "platform/web/template_reading.h"
+
+namespace {
+
+// The page owns no Alt-F4 (it closes the whole browser): a caption that names
+// that key shows without it.
+std::string pageCaption(std::string caption) {
+    constexpr std::string_view CloseKey = " (Alt-F4)";
+    if (caption.ends_with(CloseKey)) caption.resize(caption.size() - CloseKey.size());
+    return caption;
+}
+
+}  // namespace
 
 namespace web {
 
@@ -21,7 +35,7 @@ bool menuBarDescription(int menuId, std::string& json) {
         for (std::size_t i = 0; i < popup.items.size(); ++i) {
             if (i > 0) json += ",";
             json += "{\"command\":" + std::to_string(popup.items[i].command) + "," +
-                    caption(popup.items[i].caption) + "}";
+                    caption(pageCaption(popup.items[i].caption)) + "}";
         }
         json += "]}";
     }

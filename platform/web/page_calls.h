@@ -61,7 +61,11 @@ FROSTO_PAGE_CALL(int, frostoPictureScale, (int width, int height, int asked), {
     return Module.frostoPage.pictureScale(width, height, asked);
 });
 FROSTO_PAGE_CALL(void, frostoFramePresented, (), { Module.frostoPage.framePresented(); });
-// Rows `top` up to `top + rows` of the scaled picture onto the canvas.
+// The picture of `width` x `height` frame pixels shown at `scale` device pixels to one.
+FROSTO_PAGE_CALL(void, frostoScalePicture, (int width, int height, int scale), {
+    Module.frostoPage.scalePicture(width, height, scale);
+});
+// Rows `top` up to `top + rows` of the picture onto the canvas.
 FROSTO_PAGE_CALL(void, frostoShowPicture, (const std::uint32_t* pixels, int width, int height, int top, int rows), {
     Module.frostoPage.showPicture(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width,
                                   height, top, rows);
@@ -92,7 +96,7 @@ FROSTO_PAGE_CALL(void, frostoPlayWave, (int id, const std::uint8_t* data, std::s
     Module.frostoPage.playWave(id, HEAPU8.slice(data, data + size));
 });
 
-// ---- The score form's exchange (fetch_module.cpp) ----
+// ---- The score form: its exchange (fetch_module.cpp) and the speed probe (clock.cpp) ----
 
 // Fills `reply` (at most `limit` bytes) and returns the HTTP status; a redirect is
 // 302, whatever its own number, since the browser keeps that from the page. A
@@ -103,6 +107,28 @@ FROSTO_PAGE_WAIT(int, frostoFetch,
     return await Module.frostoPage.post(
         UTF8ToString(verb), UTF8ToString(object), UTF8ToString(headers),
         HEAPU8.slice(body, body + bodyLength), reply, limit, replyLength, timeoutMs);
+});
+
+// How often the calendar clock can be read before it passes the second `last`,
+// counted in a worker of the page.
+FROSTO_PAGE_WAIT(double, frostoCountCalendarReadings, (double last), {
+    return await Module.frostoPage.countCalendarReadings(last);
+});
+
+// ---- A new game's seed request (seed_request.cpp) ----
+
+// Starts the request of `path` on the page's own origin, unless one is out; a reply
+// not yet taken is dropped.
+FROSTO_PAGE_CALL(void, frostoStartSeedRequest, (const char* path, int limit, int timeoutMs), {
+    Module.frostoPage.startSeedRequest(UTF8ToString(path), limit, timeoutMs);
+});
+// The reply's length, its bytes copied into `into`; -1 when there is none to take.
+FROSTO_PAGE_CALL(int, frostoTakeSeedReply, (char* into, int capacity), {
+    const bytes = Module.frostoPage.takeSeedReply();
+    if (bytes === null) return -1;
+    const count = Math.min(bytes.length, capacity);
+    HEAPU8.set(bytes.subarray(0, count), into);
+    return count;
 });
 
 // ---- The page's files, settings, web pages and console (files.cpp, environment.cpp, ...) ----

@@ -19,4 +19,11 @@ std::string randomHex(std::size_t bytes) {
     return hexText(random.data(), random.size());
 }
 
+std::string tokenHash(const std::string& token) {
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                       nullptr, 0);
+    return hexText(hash, sizeof hash);
+}
+
 }  // namespace service

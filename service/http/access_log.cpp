@@ -50,8 +50,10 @@ std::string timeText(std::int64_t seconds) {
 
 std::string accessLogLine(const HttpRequest& request, int status, std::size_t bodyBytes,
                           std::int64_t secondsSince1970) {
+    // The query stays out: it may carry a mailed link's token or a visitor's address.
+    const std::string path = request.target.substr(0, request.target.find('?'));
     const std::string requestLine =
-        request.method.empty() ? "-" : escaped(request.method + " " + request.target + " " + request.version);
+        request.method.empty() ? "-" : escaped(request.method + " " + path + " " + request.version);
     return escaped(request.client) + " - - [" + timeText(secondsSince1970) + "] \"" + requestLine + "\" " +
            std::to_string(status) + " " + (bodyBytes == 0 ? "-" : std::to_string(bodyBytes)) + " \"" +
            escaped(request.header("Referer")) + "\" \"" + escaped(request.header("User-Agent")) + "\"\n";

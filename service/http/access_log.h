@@ -14,7 +14,8 @@
 
 namespace service {
 
-// The line, with quotes, backslashes and control characters from outside escaped.
+// The line, with quotes, backslashes and control characters from outside escaped, and
+// the request's path without its query.
 std::string accessLogLine(const HttpRequest& request, int status, std::size_t bodyBytes,
                           std::int64_t secondsSince1970);
 

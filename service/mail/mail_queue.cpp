@@ -37,8 +37,12 @@ std::string messageId(const std::string& from) {
 }  // namespace
 
 MailQueue::MailQueue(Storage& storage, const std::string& smtpUrl, std::string from,
-                     std::int64_t retrySeconds)
-    : storage_(storage), relay_(smtpUrl, from), from_(std::move(from)), retrySeconds_(retrySeconds) {
+                     std::int64_t retrySeconds, const std::string& fromName)
+    : storage_(storage),
+      relay_(smtpUrl, from),
+      from_(std::move(from)),
+      fromHeader_(namedMailbox(fromName, from_)),
+      retrySeconds_(retrySeconds) {
     worker_ = std::thread([this] { work(); });
 }
 
@@ -54,7 +58,8 @@ MailQueue::~MailQueue() {
 bool MailQueue::send(const std::string& to, const std::string& subject, const std::string& text,
                      const std::string& client) {
     const std::int64_t now = secondsNow();
-    const QueuedMail mail{0, to, composedMail(from_, to, subject, text, messageId(from_), mailDate(now))};
+    const QueuedMail mail{0, to,
+                          composedMail(fromHeader_, to, subject, text, messageId(from_), mailDate(now))};
     if (!storage_.queueMail(mail, emailKey(to), client, MailCapsPerHour, now)) return false;
     {
         const std::lock_guard lock(mutex_);

@@ -23,7 +23,9 @@ constexpr std::int64_t MailAttempts = 10;
 class MailQueue final : public Mailer {
 public:
     // Starts the worker; `retrySeconds` is the wait after the first failed attempt.
-    MailQueue(Storage& storage, const std::string& smtpUrl, std::string from, std::int64_t retrySeconds);
+    // Mail goes from `from`, with the name `fromName` when it is not empty.
+    MailQueue(Storage& storage, const std::string& smtpUrl, std::string from, std::int64_t retrySeconds,
+              const std::string& fromName = "");
     // Stops the worker, abandoning an attempt under way (the mail stays due).
     ~MailQueue() override;
     MailQueue(const MailQueue&) = delete;
@@ -39,6 +41,7 @@ private:
     Storage& storage_;
     SmtpRelay relay_;
     std::string from_;
+    std::string fromHeader_;
     std::int64_t retrySeconds_;
     std::mutex mutex_;
     std::condition_variable wake_;

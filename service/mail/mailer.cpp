@@ -41,6 +41,10 @@ int abandoned(void* abandon, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
+std::string namedMailbox(const std::string& name, const std::string& address) {
+    return name.empty() ? address : encodedWord(name) + " <" + address + ">";
+}
+
 std::string mailDate(std::int64_t secondsSince1970) {
     const auto moment = static_cast<std::time_t>(secondsSince1970);
     std::tm utc{};

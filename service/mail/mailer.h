@@ -20,6 +20,9 @@ public:
 std::string composedMail(const std::string& from, const std::string& to, const std::string& subject,
                          const std::string& text, const std::string& messageId, const std::string& date);
 
+// An address with its owner's name, as the From header gives it: the name as an encoded word.
+std::string namedMailbox(const std::string& name, const std::string& address);
+
 // The Date header's value for a moment, in seconds since 1970.
 std::string mailDate(std::int64_t secondsSince1970);
 

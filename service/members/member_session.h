@@ -1,6 +1,6 @@
-// A member logged in on the pages: a cookie with the member's id, when it ends, and a
-// code made with the service's key over both and the member's password hash, so that
-// it cannot be made up and a new password ends every earlier login.
+// A member logged in on the pages: a cookie that names a session kept in the
+// database (by the hash of its name), so that logging out, a new password or the
+// end of the membership ends every session of the member at once, on every instance.
 #pragma once
 
 #include <cstdint>
@@ -17,20 +17,18 @@ constexpr std::int64_t MemberLoginSeconds = 3600;
 
 class MemberSession {
 public:
-    MemberSession(const std::string& keyHex, bool secureCookie);
+    explicit MemberSession(bool secureCookie) : secureCookie_(secureCookie) {}
 
-    // The Set-Cookie value that logs `member` in until an hour after `now`.
-    std::string loginCookie(const Member& member, std::int64_t now) const;
+    // Logs `member` in until an hour after `now`: a new session, and the Set-Cookie value that names it.
+    std::string logIn(const Member& member, Storage& storage, std::int64_t now) const;
     // The Set-Cookie value that logs out.
     std::string logoutCookie() const;
-    // The member the request's cookie logs in, while it is good.
+    // The member the request's cookie logs in, while its session lasts.
     std::optional<Member> member(const WebRequest& request, Storage& storage, std::int64_t now) const;
 
 private:
-    std::string code(std::int64_t memberId, std::int64_t endsAt, const std::string& passwordHash) const;
     std::string attributes() const;
 
-    std::string key_;
     bool secureCookie_;
 };
 

@@ -1,5 +1,6 @@
 #include "service/operating/request_router.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -32,10 +33,6 @@ WebResponse plainText(int status, std::string text) {
     return {status, "text/plain; charset=utf-8", std::move(text), {}};
 }
 
-WebResponse notFound() {
-    return plainText(404, "Sidan finns inte.");
-}
-
 WebResponse gameReply(int status, int gameStatus) {
     return {status, "text/plain", std::to_string(gameStatus), {}};
 }
@@ -58,18 +55,22 @@ const char* metricsName(const Route* route) {
     return "other";
 }
 
-// The answer to the game's form or to a page when the service cannot answer it now
-// (503), or when the request could not be read (400, 413, 431, 505).
-WebResponse refused(const HttpRequest& request, int status) {
-    const bool unreadable = status != 503;
-    if (answeredBy(routeOf(request.path), Answerer::ScoreForm))
-        return gameReply(status, unreadable ? StatusNotUnderstood : StatusTryLater);
-    if (status == 413) return plainText(status, "Formuläret är för stort.");
-    if (unreadable) return plainText(status, "Förfrågan kunde inte läsas.");
-    return plainText(status, "Sidan kan inte visas just nu. Försök igen om en stund.");
+// What comes with a page: the style sheet, the pictures, the icon, the game's files but its page.
+bool isStaticFile(const Route* route, const std::string& path) {
+    return (route && route->page == &WebPages::builtInFile) || path == FaviconPath ||
+           (answeredBy(route, Answerer::GameFiles) && path != GamePath && path.starts_with(GamePath));
 }
 
 }  // namespace
+
+// The answer to the game's form or to a page when the service cannot answer it now
+// (503), or when the request could not be read (400, 413, 431, 505).
+WebResponse RequestRouter::refused(const HttpRequest& request, int status) const {
+    const bool unreadable = status != 503;
+    if (answeredBy(routeOf(request.path), Answerer::ScoreForm))
+        return gameReply(status, unreadable ? StatusNotUnderstood : StatusTryLater);
+    return answerers_.pages.statusPage(status);
+}
 
 WorkerPool& RequestRouter::poolFor(const HttpRequest& request) {
     return request.method == "POST" ? pools_.forms : pools_.pages;
@@ -85,7 +86,20 @@ WebResponse RequestRouter::refusal(const HttpRequest& request, int status) {
 
 WebResponse RequestRouter::secured(WebResponse response) const {
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    // No address of a page (a link's token, a member's page) goes on to another site.
+    response.headers.emplace_back("Referrer-Policy", "no-referrer");
     if (settings_.behindTls) response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+    const auto has = [&](std::string_view name) {
+        return std::any_of(response.headers.begin(), response.headers.end(),
+                           [&](const auto& header) { return header.first == name; });
+    };
+    // The game's page says for itself what it runs.
+    const bool page = response.contentType.starts_with("text/html");
+    if (page && !has("Cache-Control")) response.headers.emplace_back("Cache-Control", "no-cache");
+    if (page && !has("Content-Security-Policy")) {
+        response.headers.emplace_back("X-Frame-Options", "DENY");
+        response.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
+    }
     return response;
 }
 
@@ -100,16 +114,18 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
     const bool allowed =
         request.method == "POST"
             ? answerers_.storage.takeFormToken(request.client, settings_.formsPerMinute, millisecondsNow())
-            : isHealthCheck(route) || readGuard_.allow(request.client);
+        : isHealthCheck(route)              ? true
+        : isStaticFile(route, request.path) ? fileGuard_.allow(request.client)
+                                            : readGuard_.allow(request.client);
     if (!allowed) {
-        WebResponse slowed =
-            answeredBy(route, Answerer::ScoreForm)
-                ? gameReply(429, StatusTryLater)
-                : plainText(429, "För många försök på kort tid. Vänta en stund och försök igen.");
+        if (!answeredBy(route, Answerer::ScoreForm)) return answerers_.pages.statusPage(429);
+        WebResponse slowed = gameReply(429, StatusTryLater);
         slowed.headers.emplace_back("Retry-After", "60");
         return slowed;
     }
-    if (!route) return notFound();
+    const bool known = request.method == "GET" || request.method == "HEAD" || request.method == "POST";
+    // The pages answer what no route has: a page's address without its slash, or their 404.
+    if (!route) return known ? page(request) : answerers_.pages.statusPage(405);
     const bool read = request.method == "GET" || request.method == "HEAD";
     switch (route->by) {
         case Answerer::ScoreForm:
@@ -123,15 +139,18 @@ WebResponse RequestRouter::route(const HttpRequest& request) {
         case Answerer::Liveness:
             return plainText(200, "ok");
         case Answerer::GameFiles:
-            if (!read) return plainText(405, "Sidan tar inga formulär.");
-            return answerers_.game.answer(request.path, request.header("Accept-Encoding"));
+            if (!read) return answerers_.pages.statusPage(405);
+            if (WebResponse file = answerers_.game.answer(request.path, request.header("Accept-Encoding"));
+                file.status != 404)
+                return file;
+            return answerers_.pages.statusPage(404);
         case Answerer::Page:
-            if (!read && request.method != "POST") break;
+            if (!known) return answerers_.pages.statusPage(405);
             return page(request);
         case Answerer::Metrics:  // on the metrics' own address only
             break;
     }
-    return notFound();
+    return answerers_.pages.statusPage(404);
 }
 
 // A game starting asks for its seed; each answer is a new one, never kept by a cache.
@@ -166,13 +185,10 @@ WebResponse RequestRouter::scoreForm(const HttpRequest& request) {
 
 WebResponse RequestRouter::page(const HttpRequest& request) {
     try {
-        WebResponse answer = answerers_.pages.answer(webRequestOf(request), secondsNow());
-        answer.headers.emplace_back("X-Frame-Options", "DENY");
-        answer.headers.emplace_back("Content-Security-Policy", "default-src 'self'");
-        return answer;
+        return answerers_.pages.answer(webRequestOf(request), secondsNow());
     } catch (const std::exception& problem) {
         logProblem(request.path.c_str(), problem);
-        return refused(request, 503);
+        return answerers_.pages.statusPage(500);
     }
 }
 

@@ -41,7 +41,8 @@ public:
           pools_(pools),
           readGuard_(readGuard),
           metrics_(metrics),
-          log_(log) {}
+          log_(log),
+          fileGuard_(settings.readsPerMinute * StaticFilesPerPage) {}
 
     WorkerPool& poolFor(const HttpRequest& request) override;
     WebResponse answer(const HttpRequest& request) override;
@@ -55,7 +56,11 @@ private:
     WebResponse seedTicket();
     WebResponse health();
     WebResponse page(const HttpRequest& request);
-    // Every reply: its type is the one it says; behind TLS, browsers keep to HTTPS for a year.
+    // The game's answer, or the styled page of the status.
+    WebResponse refused(const HttpRequest& request, int status) const;
+    // Every reply: its type is the one it says, no address goes on in a Referer, and a page is
+    // asked for afresh, framed by no one and runs only its own files; behind TLS, browsers
+    // keep to HTTPS for a year.
     WebResponse secured(WebResponse response) const;
 
     const ServiceSettings& settings_;
@@ -66,6 +71,12 @@ private:
     FloodGuard& readGuard_;
     ServiceMetrics& metrics_;
     AccessLog& log_;
+    // How many files a page may bring with it (style sheet, pictures, icon).
+    static constexpr unsigned StaticFilesPerPage = 8;
+    // The style sheet, the pictures and the game's files come with the pages that name them:
+    // they have an allowance of their own, larger, so that players behind one shared address
+    // do not lose the style first. Counted in this process alone.
+    FloodGuard fileGuard_;
 };
 
 }  // namespace service

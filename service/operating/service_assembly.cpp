@@ -1,5 +1,6 @@
 #include "service/operating/service_assembly.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "service/operating/metrics_endpoint.h"
 #include "service/operating/request_router.h"
 #include "service/operating/supervisor_link.h"
+#include "service/scores/earlier_games.h"
 #include "service/scores/score_form_reader.h"
 #include "service/site/route_table.h"
 
@@ -57,7 +59,7 @@ struct ServiceAssembly::Assembled {
           mailer(settings.smtpUrl.empty()
                      ? nullptr
                      : std::make_unique<MailQueue>(storage, settings.smtpUrl, settings.mailFrom,
-                                                   settings.mailRetrySeconds)),
+                                                   settings.mailRetrySeconds, settings.mailFromName())),
           desk(storage, hasher, settings, competition, verifier, mailer.get()),
           pages(storage, hasher, settings, competition, mailer.get()),
           readGuard(
@@ -185,6 +187,14 @@ bool ServiceAssembly::serve() {
     std::thread metrics;
     if (a.metricsEndpoint) metrics = std::thread([&a] { a.metricsEndpoint->server().serve(); });
     std::thread telling([&a] { a.tellPagesRead(); });
+    std::atomic<bool> claiming{true};
+    std::thread earlier([&a, &claiming] {
+        try {
+            claimEarlierGames(a.storage, a.verifier, [&claiming] { return claiming.load(); });
+        } catch (const std::exception& problem) {
+            std::fprintf(stderr, "frosto_service: the earlier games' openings: %s\n", problem.what());
+        }
+    });
     const SupervisorLink supervisor;
     if (supervisor.watchdogPing())
         a.http.everyWhileServing(*supervisor.watchdogPing(),
@@ -192,8 +202,10 @@ bool ServiceAssembly::serve() {
     supervisor.tell("READY=1");
     a.http.serve();
     supervisor.tell("STOPPING=1");
+    claiming = false;
     a.endServing();
     telling.join();
+    earlier.join();
     if (a.metricsEndpoint) {
         a.metricsEndpoint->server().stop();
         metrics.join();

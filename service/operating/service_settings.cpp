@@ -198,6 +198,9 @@ const ServiceSetting ServiceSettingTable[] = {
          s.mailFrom = v;
          return isPlainEmail(v);
      }},
+    {"FROSTO_MAIL_FROM_NAME", "the sender's name on the service's mail", "the organiser, `FROSTO_ORGANISER`",
+     "a name of at most 100 characters",
+     [](const std::string& v, ServiceSettings& s) { return readShownText(v, 100, s.mailSenderName); }},
     {"FROSTO_MAIL_RETRY_SECONDS",
      "how long a mail the relay did not take waits before it is tried again; each later wait is twice the one "
      "before (up to 6 hours, 10 attempts)",
@@ -274,6 +277,15 @@ const ServiceSetting ServiceSettingTable[] = {
      "address and port of the metrics for Prometheus, at `/metrics` (keep it off the internet)", "none",
      "an address and a port, for example 127.0.0.1:9100",
      [](const std::string& v, ServiceSettings& s) { return parseListen(v, s.metricsHost, s.metricsPort); }},
+    {"FROSTO_UNCONFIRMED_DAYS",
+     "how many days a membership whose address is never confirmed is kept; then it is ended as a member "
+     "ends it",
+     "30", "a number of days from 8 to 3650 (past the week its link works)",
+     [](const std::string& v, ServiceSettings& s) {
+         const auto days = wholeNumberBetween<unsigned>(v, 8, 3650);
+         if (days) s.unconfirmedDays = *days;
+         return days.has_value();
+     }},
     {"FROSTO_UNVERIFIED_SCORES",
      "`yes` lets scores without a replay (from builds before replays) reach the boards, marked as unverified; "
      "with `no` they are kept for the operator",

@@ -36,6 +36,9 @@ struct ServiceSettings {
     std::string smtpUrl;
     std::string mailFrom = "frosto@localhost";
     unsigned mailRetrySeconds = 60;
+    std::string mailSenderName;  // empty: the organiser's name
+    // How many days a membership whose address is never confirmed is kept.
+    unsigned unconfirmedDays = 30;
     HashCost hashCost;
     unsigned threads = 8;
     unsigned formsPerMinute = 30;
@@ -65,6 +68,7 @@ struct ServiceSettings {
 
     // The address the pages give players to write to.
     const std::string& contact() const { return contactMail.empty() ? mailFrom : contactMail; }
+    const std::string& mailFromName() const { return mailSenderName.empty() ? organiser : mailSenderName; }
 };
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;

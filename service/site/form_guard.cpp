@@ -20,13 +20,6 @@ bool isCookieValue(const std::string& value) {
 
 }  // namespace
 
-std::string tokenHash(const std::string& token) {
-    unsigned char hash[crypto_generichash_BYTES];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                       nullptr, 0);
-    return hexText(hash, sizeof hash);
-}
-
 FormGuard::FormGuard(const std::string& keyHex, bool secureCookie) : secureCookie_(secureCookie) {
     key_.resize(crypto_auth_KEYBYTES);
     std::size_t length = 0;

@@ -33,7 +33,4 @@ private:
     bool secureCookie_;
 };
 
-// The hexadecimal hash of a one-time token, as it is kept: the token itself is never stored.
-std::string tokenHash(const std::string& token);
-
 }  // namespace service

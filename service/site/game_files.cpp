@@ -1,5 +1,7 @@
 #include "service/site/game_files.h"
 
+#include <sodium.h>
+
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -21,7 +23,33 @@ std::string contentTypeOf(const std::filesystem::path& name) {
     if (extension == ".js") return "text/javascript; charset=utf-8";
     if (extension == ".wasm") return "application/wasm";
     if (extension == ".css") return "text/css; charset=utf-8";
+    if (extension == ".png") return "image/png";
+    if (extension == ".webmanifest") return "application/manifest+json";
     return "";
+}
+
+// The files named by a hash of their contents ("frosto-" and the hash) never
+// change under their names; the page, the manifest and the worker keep theirs.
+bool namedByContents(const std::string& name) {
+    return name.starts_with("frosto-");
+}
+
+// The policy's sources for the page's own style sheets: the SHA-256 of each
+// <style> element's text, as 'sha256-...'.
+std::string styleHashes(const std::string& page) {
+    std::string sources;
+    for (std::size_t at = page.find("<style>"); at != std::string::npos; at = page.find("<style>", at)) {
+        at += std::string_view("<style>").size();
+        const std::size_t end = page.find("</style>", at);
+        if (end == std::string::npos) break;
+        unsigned char digest[crypto_hash_sha256_BYTES];
+        crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(page.data() + at), end - at);
+        char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+        sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+        sources += std::string(" 'sha256-") + base64 + "'";
+        at = end;
+    }
+    return sources;
 }
 
 bool readWhole(const std::filesystem::path& path, std::string& bytes) {
@@ -91,7 +119,12 @@ GameFiles::GameFiles(const std::filesystem::path& folder, std::string& problem) 
     if (!files_.contains(PageName)) {
         problem = "the game's folder " + folder.string() + " holds no " + PageName;
         files_.clear();
+        return;
     }
+    // The page's policy: its scripts and everything else from here, the program
+    // compiled by the page's own script, and its own style sheet.
+    pagePolicy_ = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'" +
+                  styleHashes(files_.at(PageName).plain);
 }
 
 WebResponse GameFiles::answer(const std::string& path, const std::string& acceptEncoding) const {
@@ -110,12 +143,9 @@ WebResponse GameFiles::answer(const std::string& path, const std::string& accept
         }
     }
     reply.headers.emplace_back("Cache-Control",
-                               name == PageName ? "no-cache" : "public, max-age=31536000, immutable");
+                               namedByContents(name) ? "public, max-age=31536000, immutable" : "no-cache");
     if (name == PageName) {
-        // The program is WebAssembly, compiled by the page's own script.
-        reply.headers.emplace_back(
-            "Content-Security-Policy",
-            "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'");
+        reply.headers.emplace_back("Content-Security-Policy", pagePolicy_);
         reply.headers.emplace_back("X-Frame-Options", "DENY");
     }
     return reply;

@@ -1,7 +1,8 @@
 // The game in the browser, served at /spela/: the page and the files of the
 // browser build, read once at start-up from its folder (the build's web/site).
-// The program, its script and its style sheet are named by a hash of their
-// contents and may be kept by browsers for good; the page is asked for afresh.
+// The program, its scripts and its icons are named by a hash of their contents
+// and may be kept by browsers for good; the page, its web app manifest and its
+// service worker are asked for afresh.
 // Each file goes out gzip-compressed to a browser that takes it so.
 #pragma once
 
@@ -30,6 +31,7 @@ private:
         std::string gzip;  // empty when the folder holds no compressed form
     };
     std::map<std::string, File> files_;  // by name, "index.html" for the page
+    std::string pagePolicy_;             // the page's Content-Security-Policy
 };
 
 }  // namespace service

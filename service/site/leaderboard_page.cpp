@@ -38,7 +38,7 @@ void board(ctemplate::TemplateDictionary& page, const char* name, const std::vec
         auto& row = *table.AddSectionDictionary("ROW");
         row.SetIntValue("PLACE", static_cast<long>(i + 1));
         row.SetValue("MEMBER", maskedEmail(standings[i].email));
-        row.SetValue("VALUE", std::to_string(standings[i].value));
+        row.SetValue("VALUE", groupedNumber(standings[i].value));
         if (levels) {
             row.ShowSection("LEVELS");
             if (standings[i].level > 0) row.SetIntValue("LEVEL", standings[i].level);

@@ -7,6 +7,7 @@
 #include <ctemplate/template_cache.h>
 #include <ctemplate/template_dictionary.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,13 @@ public:
     Page& operator=(const Page&) = delete;
 
     ctemplate::TemplateDictionary& values() { return *body_; }
-    // Shows the template's PROBLEM section with `text`, and answers with status 400.
-    void problem(std::string_view text);
+    // Shows what was wrong above the form and in the title, ties it to the field whose
+    // template section `fieldSection` marks it (none when empty), and answers with status 400.
+    void problem(std::string_view text, std::string_view fieldSection = "");
+    // Shows what went wrong above the page, without a form to mend.
+    void alert(std::string_view text);
+    // Shows what went well above the page.
+    void done(std::string_view text);
 
     WebResponse response;
 
@@ -34,6 +40,10 @@ private:
     ctemplate::TemplateDictionary layout_;
     ctemplate::TemplateDictionary* body_;
 };
+
+// A number as Swedish writes it: its digits in groups of three, parted by a narrow
+// no-break space (21 005).
+std::string groupedNumber(std::int64_t value);
 
 class PageTemplates {
 public:

@@ -52,6 +52,7 @@ std::vector<Route> everyRoute() {
         {MemberPath, Page, "GET", &W::memberPage},
         {MemberPath, Page, "POST", &W::memberLogIn},
         {MemberPasswordPath, Page, "POST", &W::changePassword},
+        {MemberEndPath, Page, "GET", &W::endMembershipForm},
         {MemberEndPath, Page, "POST", &W::endMembership},
         {MemberLogOutPath, Page, "POST", &W::memberLogOut},
         {ReplayPath, Page, "GET", &W::replayFile, Reach::Below},

@@ -1,5 +1,6 @@
 #include "service/site/web_pages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,57 @@ namespace service {
 namespace {
 
 constexpr char NoMail[] = "Tjänsten kan inte skicka brev just nu.";
+
+// The field of a page's address that names what went well in the form before it.
+constexpr char DoneField[] = "klart";
+constexpr struct {
+    const char* code;
+    const char* text;
+} DoneTexts[] = {
+    {"brev",
+     "Tack! Vi har skickat ett brev till adressen du skrev. Öppna länken i brevet för att bekräfta "
+     "adressen: först då är du med i tävlingarna. Du kan registrera poäng från spelet redan nu med din "
+     "e-postadress och ditt lösenord; de syns på topplistorna när adressen är bekräftad."},
+    {"lank",
+     "Om adressen hör till en medlem har vi skickat ett brev dit med en länk där du väljer ett nytt "
+     "lösenord. Länken gäller i en timme."},
+    {"nytt-losenord", "Ditt nya lösenord gäller från och med nu. Logga in med det här."},
+    {"losenord", "Ditt nya lösenord gäller från och med nu."},
+    {"bekraftad",
+     "Tack! Din adress är bekräftad. Nu är du med i tävlingarna, och dina poäng syns på topplistorna."},
+    {"utloggad", "Du är utloggad."},
+    {"avslutat",
+     "Ditt medlemskap är avslutat. Din adress och ditt lösenord är borttagna, och dina poäng syns inte "
+     "längre på topplistorna. Välkommen tillbaka!"},
+    {"utmanad", "Utmaningen är skickad. Lycka till!"},
+};
+// How long the operator's log rotation keeps the access log (service/deploy), as the privacy page tells it.
+constexpr int AccessLogDays = 14;
+// The cookie a mailed link's token moves into, on the link's own page only.
+constexpr char LinkCookie[] = "frosto_lank";
+constexpr char JoinEmailField[] = "joinemail";
+
+// The answers that are no page of their own, each with its page.
+constexpr struct {
+    int status;
+    const char* title;
+    const char* text;
+} StatusTexts[] = {
+    {400, "Förfrågan kunde inte läsas",
+     "Webbläsaren skickade något som tjänsten inte kunde läsa. Ladda om sidan och försök igen."},
+    {404, "Sidan finns inte",
+     "Det finns ingen sida på den här adressen. Kanske är länken felstavad, eller så har sidan flyttat."},
+    {405, "Sidan kan inte visas",
+     "Den här adressen tar bara emot ett ifyllt formulär. Börja från sidan där formuläret finns."},
+    {413, "Formuläret är för stort",
+     "Det du skickade var för stort för att tas emot. Försök igen med mindre."},
+    {429, "För många försök",
+     "Det har kommit många förfrågningar från din adress på kort tid. Vänta en minut och försök igen."},
+    {500, "Något gick fel",
+     "Något gick fel hos oss, och sidan kunde inte visas. Försök igen om en stund; händer det igen får du "
+     "gärna skriva till oss."},
+    {503, "Tjänsten är upptagen", "Tjänsten har mycket att göra just nu. Försök igen om en stund."},
+};
 
 ctemplate::TemplateString value(std::string_view text) {
     return ctemplate::TemplateString(text.data(), text.size());
@@ -87,23 +139,43 @@ WebPages::WebPages(Storage& storage, const PasswordHasher& hasher, const Service
       competition_(competition),
       mailer_(mailer),
       guard_(storage.lastingValue("form_key", FormGuard::newKey()), settings.behindTls),
-      session_(storage.lastingValue("login_key", FormGuard::newKey()), settings.behindTls),
+      session_(settings.behindTls),
       templates_(settings.organiser, settings.contact()),
       publicUrl_(settings.publicUrl),
       nobodysHash_(hasher.hash("nobody's password")),
-      logins_(storage, mailer) {}
+      logins_(storage, mailer) {
+    for (const auto& status : StatusTexts)
+        statusPages_.emplace(status.status, message(status.title, status.text, false, status.status));
+    // A request whose head was too long, or of an HTTP version the service does not speak, could not be read either.
+    for (const int unreadable : {431, 505})
+        statusPages_.emplace(unreadable, statusPages_.at(400)).first->second.status = unreadable;
+    statusPages_.at(429).headers.emplace_back("Retry-After", "60");
+    statusPages_.at(503).headers.emplace_back("Retry-After", "10");
+}
+
+const WebResponse& WebPages::statusPage(int status) const {
+    const auto found = statusPages_.find(status);
+    return found != statusPages_.end() ? found->second : statusPages_.at(500);
+}
 
 WebPages::LoggedIn WebPages::logIn(const std::string& email, const std::string& password,
                                    const WebRequest& request, std::int64_t now) {
     const std::string key = emailKey(email);
-    auto member = isPlainEmail(email) ? storage_.findMember(key) : std::nullopt;
+    const bool plain = isPlainEmail(email);
+    auto member = plain ? storage_.findMember(key) : std::nullopt;
     const auto typed = gamePassword(password);
     // A password is checked as long whether or not the address is a member's, and
-    // guessing holds back anyone's address alike, so the answer does not tell.
-    const LoginOutcome outcome = logins_.attempt(key, member, request.client, now, [&] {
+    // guessing holds back anyone's address alike, so the answer does not tell. (What is
+    // no address is no one's, and is not counted.)
+    const auto check = [&] {
         const bool fits = hasher_.verify(typed.value_or(""), member ? member->passwordHash : nobodysHash_);
         return member && typed && fits;
-    });
+    };
+    if (!plain) {
+        check();
+        return {};
+    }
+    const LoginOutcome outcome = logins_.attempt(key, member, request.client, now, check);
     if (outcome != LoginOutcome::Fits) return {std::nullopt, outcome == LoginOutcome::Held};
     return {member, false};
 }
@@ -119,9 +191,32 @@ WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
                        "försök igen.",
                        false, 403);
     }
-    const Route* route = routeOf(request.path, request.method);
-    if (route && route->page) return (this->*route->page)(request, now);
-    return message("Sidan finns inte", "Sidan finns inte.", false, 404);
+    std::string allowed;
+    for (const Route& route : routes()) {
+        if (!route.page || !route.matches(request.path)) continue;
+        if (request.method == route.method) return (this->*route.page)(request, now);
+        allowed += std::string(allowed.empty() ? "" : ", ") + route.method;
+    }
+    if (!allowed.empty()) {
+        WebResponse refused = statusPage(405);
+        refused.headers.emplace_back("Allow", allowed == "GET" ? "GET, HEAD" : allowed);
+        return refused;
+    }
+    if (auto moved = withTrailingSlash(request)) return *moved;
+    return statusPage(404);
+}
+
+std::optional<WebResponse> WebPages::withTrailingSlash(const WebRequest& request) const {
+    if (request.method != "GET" || request.path.empty() || request.path.back() == '/') return std::nullopt;
+    // Only to a page's own address: a path the visitor made up is never sent on.
+    const std::string path = request.path + "/";
+    const Route* route = routeOf(path);
+    if (!route || route->reach != Reach::Exactly || !route->page) return std::nullopt;
+    WebResponse moved;
+    moved.status = 301;
+    moved.contentType = "text/plain; charset=utf-8";
+    moved.headers.emplace_back("Location", request.query.empty() ? path : path + "?" + request.query);
+    return moved;
 }
 
 WebResponse WebPages::file(std::string_view name) const {
@@ -136,12 +231,20 @@ WebResponse WebPages::file(std::string_view name) const {
         response.headers.emplace_back("Cache-Control", "public, max-age=86400");
         return response;
     }
-    return message("Sidan finns inte", "Sidan finns inte.", false, 404);
+    return statusPage(404);
 }
 
-WebResponse WebPages::message(std::string_view title, std::string_view text, bool done, int status) const {
+WebResponse WebPages::message(std::string_view title, std::string_view text, bool done, int status,
+                              NextStep next) const {
     Page page(title, "message.tpl", status);
-    page.values().SetValueAndShowSection("TEXT", value(text), done ? "DONE" : "PROBLEM");
+    if (done) {
+        page.done(text);
+    } else {
+        page.alert(text);
+    }
+    auto& step = *page.values().AddSectionDictionary("NEXT");
+    step.SetValue("NEXT_PATH", value(next.path));
+    step.SetValue("NEXT_TEXT", value(next.text));
     return templates_.render(page);
 }
 
@@ -177,65 +280,83 @@ WebResponse WebPages::replayFile(const WebRequest& request, std::int64_t) {
     return response;
 }
 
-WebResponse WebPages::membershipForm(const WebRequest& request, std::int64_t) {
-    return showMembershipForm(request, "");
+WebResponse WebPages::seeResult(std::string_view path, std::string_view done) {
+    WebResponse moved;
+    moved.status = 303;
+    moved.contentType = "text/plain; charset=utf-8";
+    moved.headers.emplace_back(
+        "Location",
+        done.empty() ? std::string(path) : std::string(path) + "?" + DoneField + "=" + std::string(done));
+    return moved;
 }
 
-WebResponse WebPages::showMembershipForm(const WebRequest& request, const std::string& notice) {
+void WebPages::showDone(const WebRequest& request, Page& page) {
+    const std::string code = request.field(DoneField);
+    for (const auto& done : DoneTexts) {
+        if (code == done.code) page.done(done.text);
+    }
+}
+
+WebResponse WebPages::membershipForm(const WebRequest& request, std::int64_t) {
+    return showMembershipForm(request, "", nullptr);
+}
+
+WebResponse WebPages::showMembershipForm(const WebRequest& request, const std::string& notice,
+                                         const char* wrongField) {
     Page page("Bli medlem", "membership.tpl");
-    if (!notice.empty()) page.problem(notice);
+    if (!notice.empty()) page.problem(notice, wrongField ? wrongField : "");
+    showDone(request, page);
     page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
-    page.values().SetValue("EMAIL", request.field("email"));
+    page.values().SetValue("EMAIL", request.field(JoinEmailField));
     page.values().SetValue("RECRUITER", request.field("tipsare"));
+    page.values().SetValue("PASSWORD_RULE", PasswordRule);
     return templates_.render(page);
 }
 
 WebResponse WebPages::join(const WebRequest& request, std::int64_t now) {
-    const std::string email = request.field("email");
+    const std::string email = request.field(JoinEmailField);
     const std::string recruiter = request.field("tipsare");
     std::string passwordProblem;
-    const auto password = newPassword(request.field("password"), passwordProblem);
-    std::optional<Member> recruiterMember;
-    if (!recruiter.empty() && isPlainEmail(recruiter))
-        recruiterMember = storage_.findMember(emailKey(recruiter));
+    const auto password = newPassword(request.field(NewPasswordField), passwordProblem);
     if (!isPlainEmail(email))
-        return showMembershipForm(request, "Skriv en e-postadress som namn@exempel.se, högst 64 tecken.");
-    if (!password) return showMembershipForm(request, passwordProblem);
-    if (request.field("password") != request.field("password2"))
-        return showMembershipForm(request, "De två lösenorden är inte lika.");
-    if (!recruiter.empty() && !recruiterMember) {
-        return showMembershipForm(request,
-                                  "Tipsaren är inte medlem. Skriv den e-postadress tipsaren använder hos "
-                                  "oss, eller lämna fältet tomt.");
-    }
-    if (recruiterMember && mailboxKey(recruiter) == mailboxKey(email))
-        return showMembershipForm(request, "Du kan inte vara din egen tipsare.");
-    if (!mailer_) return showMembershipForm(request, NoMail);
+        return showMembershipForm(request, "Skriv en e-postadress som namn@exempel.se, högst 64 tecken.",
+                                  "EMAIL_WRONG");
+    if (!password) return showMembershipForm(request, passwordProblem, "PASSWORD_WRONG");
+    if (request.field(NewPasswordField) != request.field(NewPasswordAgainField))
+        return showMembershipForm(request, "De två lösenorden är inte lika.", "PASSWORD2_WRONG");
+    if (!recruiter.empty() && !isPlainEmail(recruiter))
+        return showMembershipForm(
+            request, "Skriv tipsarens e-postadress som namn@exempel.se, eller lämna fältet tomt.",
+            "RECRUITER_WRONG");
+    if (!recruiter.empty() && mailboxKey(recruiter) == mailboxKey(email))
+        return showMembershipForm(request, "Du kan inte vara din egen tipsare.", "RECRUITER_WRONG");
+    if (!mailer_) return showMembershipForm(request, NoMail, nullptr);
+    // The answer is the same whoever is a member: a recruiter who is none is left out, and
+    // a member's address gets a mail of its own. Either way one hash is made and one mail sent.
+    const auto recruiterMember = recruiter.empty() ? std::nullopt : storage_.findMember(emailKey(recruiter));
+    const std::string passwordHash = hasher_.hash(*password);
+    // A membership never confirmed is not kept for ever; swept as others join.
+    storage_.endUnconfirmedMembers(now - std::int64_t{settings_.unconfirmedDays} * SecondsPerDay);
     auto id =
-        storage_.addMember(email, emailKey(email), hasher_.hash(*password),
+        storage_.addMember(email, emailKey(email), passwordHash,
                            recruiterMember ? std::optional(recruiterMember->id) : std::nullopt, now, false);
-    if (!id) {
-        // Whoever joined with the address and never confirmed it may have lost the mail: a new one goes.
-        const auto existing = storage_.findMember(emailKey(email));
-        if (!existing || existing->confirmed)
-            return showMembershipForm(request, "Det finns redan en medlem med den e-postadressen.");
-        id = existing->id;
+    if (id) {
+        sendConfirmation(*id, email, "", request.client, now);
+    } else if (const auto existing = storage_.findMember(emailKey(email)); existing && !existing->confirmed) {
+        // Whoever joined with the address and never confirmed it may have lost the mail, or
+        // the password: a new link goes, and the password typed now holds once it is followed.
+        sendConfirmation(existing->id, email, passwordHash, request.client, now);
+    } else if (existing) {
+        mailJoinedAgain(*existing, request.client);
     }
-    sendConfirmation(*id, email, request.client, now);
-    return message(
-        "Välkommen som medlem",
-        "Välkommen, " + email +
-            "! Vi har skickat ett brev till din e-postadress. Öppna länken i "
-            "brevet för att bekräfta adressen: först då är du med i tävlingarna. Du kan registrera "
-            "poäng från spelet redan nu med din e-postadress och ditt lösenord; de syns på "
-            "topplistorna när adressen är bekräftad.",
-        true);
+    return seeResult(MembershipPath, "brev");
 }
 
-void WebPages::sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
+void WebPages::sendConfirmation(std::int64_t memberId, const std::string& email,
+                                const std::string& passwordHash, const std::string& client,
                                 std::int64_t now) {
     const std::string token = randomHex(32);
-    storage_.addConfirmation(memberId, tokenHash(token), now + ConfirmationSeconds);
+    storage_.addConfirmation(memberId, tokenHash(token), now + ConfirmationSeconds, passwordHash);
     mailer_->send(email, "Bekräfta din e-postadress till Frosto",
                   "Hej!\r\n\r\nVälkommen som medlem i Frosto. Bekräfta att adressen är din på den här sidan "
                   "inom en vecka:\r\n\r\n" +
@@ -245,25 +366,117 @@ void WebPages::sendConfirmation(std::int64_t memberId, const std::string& email,
                   client);
 }
 
-WebResponse WebPages::confirmationForm(const WebRequest& request, std::int64_t) {
-    Page page("Bekräfta din e-postadress", "confirmation.tpl");
+void WebPages::mailJoinedAgain(const Member& member, const std::string& client) {
+    mailer_->send(member.email, "Du är redan medlem i Frosto",
+                  "Hej!\r\n\r\nNågon, kanske du, försökte just bli medlem i Frosto med den här adressen. "
+                  "Du är redan medlem, så ingenting har ändrats.\r\n\r\nVar det du? Logga in på " +
+                      publicUrl_ + MemberPath +
+                      " med ditt lösenord. Har du glömt det väljer du ett nytt på " + publicUrl_ +
+                      ForgottenPasswordPath + ".\r\n\r\nVar det inte du kan du strunta i det här brevet.\r\n",
+                  client);
+}
+
+std::string WebPages::linkCookie(const char* path, std::string_view token) const {
+    return std::string(LinkCookie) + "=" + std::string(token) + "; Path=" + path +
+           (token.empty() ? "; Max-Age=0" : "; Max-Age=" + std::to_string(ConfirmationSeconds)) +
+           "; HttpOnly; SameSite=Lax" + (settings_.behindTls ? "; Secure" : "");
+}
+
+WebResponse WebPages::tokenIntoCookie(const WebRequest& request, const char* path) const {
+    WebResponse moved;
+    moved.status = 303;
+    moved.contentType = "text/plain; charset=utf-8";
+    // Only a token's own characters reach the cookie; anything else is kept as a token no link has.
+    std::string token = request.field("token");
+    if (token.empty() || token.size() > 64 ||
+        token.find_first_not_of("0123456789abcdef") != std::string::npos)
+        token = "0";
+    moved.headers.emplace_back("Set-Cookie", linkCookie(path, token));
+    moved.headers.emplace_back("Location", path);
+    moved.headers.emplace_back("Cache-Control", "no-store");
+    return moved;
+}
+
+std::string WebPages::linkToken(const WebRequest& request) const {
+    const auto found = request.cookies.find(LinkCookie);
+    return found == request.cookies.end() ? "" : found->second;
+}
+
+WebResponse WebPages::deadLink(std::string_view title, LinkState state, bool resetLink) const {
+    WebResponse page = deadLinkPage(title, state, resetLink);
+    // What a link's page says holds for that link alone: the next link's page is asked for afresh.
+    page.headers.emplace_back("Cache-Control", "no-store");
+    return page;
+}
+
+WebResponse WebPages::deadLinkPage(std::string_view title, LinkState state, bool resetLink) const {
+    const NextStep askAgain = resetLink ? NextStep{ForgottenPasswordPath, "Be om en ny länk"}
+                                        : NextStep{MembershipPath, "Bli medlem igen för en ny länk"};
+    switch (state) {
+        case LinkState::Used:
+            return resetLink
+                       ? message(title,
+                                 "Den här länken är redan använd: lösenordet är redan bytt med den. Logga "
+                                 "in med ditt nya lösenord, eller be om en ny länk om du har glömt det.",
+                                 false, 410, {MemberPath, "Logga in"})
+                       : message(title, "Den här länken är redan använd.", false, 410, askAgain);
+        case LinkState::Expired:
+            return message(title,
+                           resetLink
+                               ? "Länken har gått ut: den gäller i en timme. Be om en ny, så skickar vi "
+                                 "den till samma adress."
+                               : "Länken har gått ut: den gäller i en vecka. Bli medlem igen med samma "
+                                 "adress, så skickar vi en ny länk.",
+                           false, 410, askAgain);
+        case LinkState::Superseded:
+            return message(
+                title,
+                "Det finns en nyare länk än den här, och bara den senaste gäller. Använd länken i det "
+                "senaste brevet vi skickade.",
+                false, 410, askAgain);
+        default:
+            return message(
+                title,
+                "Länken är ofullständig eller känns inte igen. Kopiera hela länken från brevet, eller "
+                "be om en ny.",
+                false, 404, askAgain);
+    }
+}
+
+WebResponse WebPages::confirmationForm(const WebRequest& request, std::int64_t now) {
+    if (request.fields.count("token")) return tokenIntoCookie(request, ConfirmationPath);
+    constexpr char Title[] = "Bekräfta din e-postadress";
+    const std::string token = linkToken(request);
+    if (token.empty()) {
+        return message(
+            Title, "Här bekräftar du din e-postadress med länken i brevet vi skickade när du blev medlem.",
+            true, 200, {MembershipPath, "Bli medlem"});
+    }
+    const MailedLink link = storage_.confirmationLink(tokenHash(token), now);
+    const auto member = link.state == LinkState::Unknown ? std::nullopt : storage_.memberById(link.memberId);
+    if (member && member->confirmed) {
+        return message(Title, "Din adress är redan bekräftad, så du är redan med i tävlingarna. Välkommen!",
+                       true, 200, {MemberPath, "Till Mitt medlemskap"});
+    }
+    if (link.state != LinkState::Good || !member) return deadLink(Title, link.state, false);
+    Page page(Title, "confirmation.tpl");
     page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
-    page.values().SetValue("TOKEN", request.field("token"));
+    page.values().SetValue("EMAIL", member->email);
+    page.response.headers.emplace_back("Cache-Control", "no-store");
     return templates_.render(page);
 }
 
 WebResponse WebPages::confirm(const WebRequest& request, std::int64_t now) {
-    if (!storage_.useConfirmation(tokenHash(request.field("token")), now))
-        return message("Bekräfta din e-postadress", "Länken är ogiltig, för gammal eller redan använd.",
-                       false, 400);
-    return message("Bekräfta din e-postadress",
-                   "Tack! Din adress är bekräftad. Nu är du med i tävlingarna, och dina poäng syns på "
-                   "topplistorna.",
-                   true);
+    const std::string hash = tokenHash(linkToken(request));
+    if (!storage_.useConfirmation(hash, now)) return confirmationForm(request, now);
+    WebResponse done = seeResult(MemberPath, "bekraftad");
+    done.headers.emplace_back("Set-Cookie", linkCookie(ConfirmationPath, ""));
+    return done;
 }
 
 WebResponse WebPages::forgottenPasswordForm(const WebRequest& request, std::int64_t) {
     Page page("Glömt lösenordet", "forgotten_password.tpl");
+    showDone(request, page);
     page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
     page.values().SetValue("EMAIL", queryFieldKeepingPlus(request, ForgottenPasswordField));
     return templates_.render(page);
@@ -284,10 +497,7 @@ WebResponse WebPages::sendPasswordReset(const WebRequest& request, std::int64_t 
         return busy;
     }
     // The same answer either way: the page tells no one who is a member.
-    return message("Glömt lösenordet",
-                   "Om adressen hör till en medlem har vi skickat ett brev dit med en länk där du väljer ett "
-                   "nytt lösenord. Länken gäller i en timme.",
-                   true);
+    return seeResult(ForgottenPasswordPath, "lank");
 }
 
 void WebPages::mailPasswordReset(const std::string& email, const std::string& client, std::int64_t now) {
@@ -309,51 +519,88 @@ void WebPages::mailPasswordReset(const std::string& email, const std::string& cl
     }
 }
 
-WebResponse WebPages::newPasswordForm(const WebRequest& request, std::int64_t) {
-    return showNewPasswordForm(request, "");
+WebResponse WebPages::newPasswordForm(const WebRequest& request, std::int64_t now) {
+    if (request.fields.count("token")) return tokenIntoCookie(request, NewPasswordPath);
+    const std::string token = linkToken(request);
+    if (token.empty()) {
+        return message(
+            "Nytt lösenord",
+            "Här väljer du ett nytt lösenord med länken i brevet vi skickar när du har glömt ditt. "
+            "Har du inget brev? Be om en länk, så kommer den inom en minut.",
+            true, 200, {ForgottenPasswordPath, "Be om en länk"});
+    }
+    const MailedLink link = storage_.passwordResetLink(tokenHash(token), now);
+    if (link.state != LinkState::Good) return deadLink("Nytt lösenord", link.state, true);
+    return showNewPasswordForm(request, "", nullptr);
 }
 
-WebResponse WebPages::showNewPasswordForm(const WebRequest& request, const std::string& notice) {
+WebResponse WebPages::showNewPasswordForm(const WebRequest& request, const std::string& notice,
+                                          const char* wrongField) {
     Page page("Nytt lösenord", "new_password.tpl");
-    if (!notice.empty()) page.problem(notice);
+    if (!notice.empty()) page.problem(notice, wrongField ? wrongField : "");
     page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
-    page.values().SetValue("TOKEN", request.field("token"));
+    page.values().SetValue("PASSWORD_RULE", PasswordRule);
+    page.response.headers.emplace_back("Cache-Control", "no-store");
     return templates_.render(page);
 }
 
 WebResponse WebPages::setNewPassword(const WebRequest& request, std::int64_t now) {
     std::string passwordProblem;
-    const auto password = newPassword(request.field("password"), passwordProblem);
-    if (!password) return showNewPasswordForm(request, passwordProblem);
-    if (request.field("password") != request.field("password2"))
-        return showNewPasswordForm(request, "De två lösenorden är inte lika.");
-    const auto member = storage_.usePasswordReset(tokenHash(request.field("token")), now);
-    if (!member)
-        return message("Nytt lösenord", "Länken är ogiltig, för gammal eller redan använd.", false, 400);
+    const auto password = newPassword(request.field(NewPasswordField), passwordProblem);
+    if (!password) return showNewPasswordForm(request, passwordProblem, "PASSWORD_WRONG");
+    if (request.field(NewPasswordField) != request.field(NewPasswordAgainField))
+        return showNewPasswordForm(request, "De två lösenorden är inte lika.", "PASSWORD2_WRONG");
+    const auto member = storage_.usePasswordReset(tokenHash(linkToken(request)), now);
+    if (!member) return newPasswordForm(request, now);
     storage_.setPasswordHash(*member, hasher_.hash(*password));
-    return message("Nytt lösenord", "Ditt nya lösenord gäller från och med nu.", true);
+    // Whoever was logged in with the old password is no longer.
+    storage_.endSessions(*member);
+    WebResponse done = seeResult(MemberPath, "nytt-losenord");
+    done.headers.emplace_back("Set-Cookie", linkCookie(NewPasswordPath, ""));
+    return done;
 }
 
 WebResponse WebPages::version(const WebRequest& request, std::int64_t) {
     if (request.field(VersionField) != std::to_string(GameId))
         return message("Okänt spel", "Vi känner inte till det spelet.", false, 404);
     Page page("Ny version av Frosto", "version.tpl");
-    if (!settings_.downloadUrl.empty())
+    if (settings_.downloadUrl.empty()) {
+        page.values().ShowSection("NO_DOWNLOAD");
+    } else {
         page.values().SetValueAndShowSection("URL", settings_.downloadUrl, "DOWNLOAD");
+    }
     return templates_.render(page);
 }
 
-WebResponse WebPages::challengeForm(const WebRequest& request, std::int64_t) {
-    return showChallengeForm(request, "");
+WebResponse WebPages::challengeForm(const WebRequest& request, std::int64_t now) {
+    return showChallengeForm(request, session_.member(request, storage_, now), "", nullptr);
 }
 
-WebResponse WebPages::showChallengeForm(const WebRequest& request, const std::string& notice) {
+WebResponse WebPages::showChallengeForm(const WebRequest& request, const std::optional<Member>& member,
+                                        const std::string& notice, const char* wrongField) {
+    static constexpr const char* Labels[MaxChallengedFriends] = {"Första vännens e-postadress",
+                                                                 "Andra vännens e-postadress (frivilligt)",
+                                                                 "Tredje vännens e-postadress (frivilligt)"};
     Page page("Utmana dina vänner", "challenge.tpl");
     if (!notice.empty()) page.problem(notice);
-    page.values().SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
-    page.values().SetValue("EMAIL", request.field("email"));
-    for (std::size_t i = 1; i <= MaxChallengedFriends; ++i)
-        page.values().AddSectionDictionary("FRIEND")->SetValue("NAME", "van" + std::to_string(i));
+    showDone(request, page);
+    auto& values = page.values();
+    values.SetValue("FORM_TOKEN", guard_.formToken(request, page.response));
+    if (member) {
+        values.SetValueAndShowSection("MEMBER_EMAIL", member->email, "LOGGED_IN");
+    } else {
+        auto& logIn = *values.AddSectionDictionary("LOG_IN");
+        logIn.SetValue("EMAIL", request.field("email"));
+        if (wrongField && std::string_view(wrongField) == "LOGIN_WRONG") logIn.ShowSection("LOGIN_WRONG");
+    }
+    for (std::size_t i = 0; i < MaxChallengedFriends; ++i) {
+        auto& friendField = *values.AddSectionDictionary("FRIEND");
+        friendField.SetValue("NAME", "van" + std::to_string(i + 1));
+        friendField.SetValue("LABEL", Labels[i]);
+        if (i == 0) friendField.ShowSection("REQUIRED");
+        if (wrongField && std::string_view(wrongField) == "FRIENDS_WRONG")
+            friendField.ShowSection("FRIENDS_WRONG");
+    }
     return templates_.render(page);
 }
 
@@ -366,15 +613,27 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t now)
         friendsPlain = friendsPlain && isPlainEmail(address);
         friends.push_back(address);
     }
-    const auto login = logIn(request.field("email"), request.field("password"), request, now);
-    const auto& member = login.member;
-    if (!mailer_) return showChallengeForm(request, NoMail);
-    if (login.held) return showChallengeForm(request, HeldBackLogin);
-    if (!member)
-        return showChallengeForm(request, "E-postadressen och lösenordet hör inte ihop med någon medlem.");
-    if (friends.empty() || !friendsPlain)
-        return showChallengeForm(request,
-                                 "Skriv en till tre e-postadresser till vänner som namn@exempel.se.");
+    // A member logged in has said who it is; anyone else says it here.
+    auto member = session_.member(request, storage_, now);
+    const bool loggedIn = member.has_value();
+    bool held = false;
+    if (!loggedIn) {
+        auto login = logIn(request.field("email"), request.field("password"), request, now);
+        member = login.member;
+        held = login.held;
+    }
+    const std::optional<Member> shown = loggedIn ? member : std::nullopt;
+    if (!mailer_) return showChallengeForm(request, shown, NoMail, nullptr);
+    if (held) return showChallengeForm(request, shown, HeldBackLogin, "LOGIN_WRONG");
+    if (!member) {
+        return showChallengeForm(
+            request, shown, "E-postadressen och lösenordet hör inte ihop med någon medlem.", "LOGIN_WRONG");
+    }
+    if (friends.empty() || !friendsPlain) {
+        return showChallengeForm(request, shown,
+                                 "Skriv en till tre e-postadresser till vänner som namn@exempel.se.",
+                                 "FRIENDS_WRONG");
+    }
     bool allQueued = true;
     for (const auto& address : friends) {
         allQueued =
@@ -387,12 +646,14 @@ WebResponse WebPages::sendChallenge(const WebRequest& request, std::int64_t now)
                 request.client) &&
             allQueued;
     }
-    if (!allQueued)
+    if (!allQueued) {
         return showChallengeForm(
-            request,
+            request, shown,
             "Det har gått många brev på kort tid, och alla utmaningar kunde inte skickas. "
-            "Försök igen om en timme.");
-    return message("Utmana dina vänner", "Utmaningen är skickad. Lycka till!", true);
+            "Försök igen om en timme.",
+            nullptr);
+    }
+    return seeResult(ChallengePath, "utmanad");
 }
 
 WebResponse WebPages::libraryHelp(const WebRequest&, std::int64_t) {
@@ -426,6 +687,8 @@ WebResponse WebPages::rules(const WebRequest&, std::int64_t) {
 WebResponse WebPages::privacy(const WebRequest&, std::int64_t) {
     Page page("Så hanterar vi dina uppgifter", "privacy.tpl");
     organiserDetails(page.values());
+    page.values().SetIntValue("UNCONFIRMED_DAYS", settings_.unconfirmedDays);
+    page.values().SetIntValue("ACCESS_LOG_DAYS", AccessLogDays);
     return templates_.render(page);
 }
 

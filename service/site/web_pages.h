@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,9 @@ constexpr char HeldBackLogin[] =
     "Försök igen om en stund (högst en timme), eller från en dator där du loggat in förut.";
 constexpr char CommonPasswordRule[] =
     "Det lösenordet är ett av dem som prövas först av den som gissar. Välj ett som är svårare att gissa.";
+// The fields of a new password, on every form that sets one.
+constexpr char NewPasswordField[] = "newpassword";
+constexpr char NewPasswordAgainField[] = "newpassword2";
 // How long the link that confirms a new member's address works.
 constexpr std::int64_t ConfirmationSeconds = 7 * SecondsPerDay;
 
@@ -48,6 +53,9 @@ public:
 
     // The page of the request's path and method in the route table, after the check of a posted form.
     WebResponse answer(const WebRequest& request, std::int64_t now);
+    // The styled page of an answer that is no page of its own (404, 405, 413, 429, 500,
+    // 503), made once: it goes out also when the service is too busy to make pages.
+    const WebResponse& statusPage(int status) const;
     // The address links in mail lead to, when no other was configured.
     void listeningOn(const std::string& host, int port);
 
@@ -75,26 +83,43 @@ public:
     WebResponse memberPage(const WebRequest& request, std::int64_t now);
     WebResponse memberLogIn(const WebRequest& request, std::int64_t now);
     WebResponse changePassword(const WebRequest& request, std::int64_t now);
+    WebResponse endMembershipForm(const WebRequest& request, std::int64_t now);
     WebResponse endMembership(const WebRequest& request, std::int64_t now);
     WebResponse memberLogOut(const WebRequest& request, std::int64_t now);
 
 private:
     WebResponse showMemberLogIn(const WebRequest& request, const std::string& notice);
-    WebResponse showMemberPage(const WebRequest& request, const Member& member, const std::string& done,
-                               const std::string& notice, const std::string& cookie = "");
+    WebResponse showMemberPage(const WebRequest& request, const Member& member, const std::string& notice,
+                               const char* wrongField);
+    WebResponse showEndMembership(const WebRequest& request, const Member& member, const std::string& notice);
     // The organiser's name, address and contact, for the rules and the privacy page.
     void organiserDetails(ctemplate::TemplateDictionary& values) const;
 
     // Mails a link to set a new password, if the address is a member's.
     void mailPasswordReset(const std::string& email, const std::string& client, std::int64_t now);
-    // Mails the member a link that confirms the address.
-    void sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& client,
-                          std::int64_t now);
+    // Mails the member a link that confirms the address; following it sets
+    // `passwordHash` as the member's password, when one is given.
+    void sendConfirmation(std::int64_t memberId, const std::string& email, const std::string& passwordHash,
+                          const std::string& client, std::int64_t now);
+    // Mails a member whose address someone tried to join with.
+    void mailJoinedAgain(const Member& member, const std::string& client);
 
-    // The form pages, with what the visitor typed and what was wrong with it.
-    WebResponse showMembershipForm(const WebRequest& request, const std::string& notice);
-    WebResponse showNewPasswordForm(const WebRequest& request, const std::string& notice);
-    WebResponse showChallengeForm(const WebRequest& request, const std::string& notice);
+    // The form pages, with what the visitor typed and what was wrong with it (tied
+    // to the field whose section `wrongField` names).
+    WebResponse showMembershipForm(const WebRequest& request, const std::string& notice,
+                                   const char* wrongField);
+    WebResponse showNewPasswordForm(const WebRequest& request, const std::string& notice,
+                                    const char* wrongField);
+    WebResponse showChallengeForm(const WebRequest& request, const std::optional<Member>& member,
+                                  const std::string& notice, const char* wrongField);
+    // A mailed link, as the page after it judges it: what is wrong with it, if anything.
+    WebResponse deadLink(std::string_view title, LinkState state, bool resetLink) const;
+    WebResponse deadLinkPage(std::string_view title, LinkState state, bool resetLink) const;
+    // The link's token, from the address it came in (moved at once into a cookie of the
+    // link's page, so that it leaves the address bar) or from that cookie.
+    std::string linkToken(const WebRequest& request) const;
+    WebResponse tokenIntoCookie(const WebRequest& request, const char* path) const;
+    std::string linkCookie(const char* path, std::string_view token) const;
     // The member with this address and password, if the two fit; `held` when guessing
     // for the address holds the attempt back untried.
     struct LoggedIn {
@@ -105,8 +130,21 @@ private:
                    std::int64_t now);
     // A built-in file that is no template: the style sheet or a picture.
     WebResponse file(std::string_view name) const;
+    // Where a page of one text leads the visitor on.
+    struct NextStep {
+        std::string_view path;
+        std::string_view text;
+    };
+    static constexpr NextStep BackToBoards{"/", "Till topplistorna"};
     // A page of one short text: `done` says it went well, otherwise it says what went wrong.
-    WebResponse message(std::string_view title, std::string_view text, bool done, int status = 200) const;
+    WebResponse message(std::string_view title, std::string_view text, bool done, int status = 200,
+                        NextStep next = BackToBoards) const;
+    // A GET of a page's address without its last '/', sent on to the address with it.
+    std::optional<WebResponse> withTrailingSlash(const WebRequest& request) const;
+    // After a form that went well: on to `path`, whose page tells the visitor so by `done`.
+    static WebResponse seeResult(std::string_view path, std::string_view done);
+    // What the page's address says went well, if anything (shown above the page).
+    static void showDone(const WebRequest& request, Page& page);
 
     Storage& storage_;
     const PasswordHasher& hasher_;
@@ -116,6 +154,7 @@ private:
     FormGuard guard_;
     MemberSession session_;
     PageTemplates templates_;
+    std::map<int, WebResponse> statusPages_;
     BoardsCache boards_;
     std::string publicUrl_;
     std::string nobodysHash_;

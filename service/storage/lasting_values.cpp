@@ -14,4 +14,11 @@ std::string LastingValues::lastingValue(std::string_view name, std::string_view 
     return rows[0].text("value");
 }
 
+void LastingValues::setLastingValue(std::string_view name, std::string_view value) {
+    pool_.run(
+        "INSERT INTO lasting_values (name, value) VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET value = "
+        "excluded.value",
+        {std::string(name), std::string(value)});
+}
+
 }  // namespace service

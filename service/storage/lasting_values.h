@@ -15,6 +15,7 @@ public:
 
     // The value named `name`; the first caller's `initial` is kept for all.
     std::string lastingValue(std::string_view name, std::string_view initial);
+    void setLastingValue(std::string_view name, std::string_view value);
 
 private:
     SqlPool& pool_;

@@ -126,6 +126,15 @@ constexpr const char* SchemaSteps[] = {
     R"(ALTER TABLE scores ADD COLUMN received_at BIGINT)",
     // Played on a seed the service dealt, not on the game's own.
     R"(ALTER TABLE scores ADD COLUMN dealt INTEGER NOT NULL DEFAULT 0)",
+    // A mailed link stays when it is used, so that opening it again tells what became of
+    // it: used 1 when it was followed, 2 when a newer link of the member ended it. A link
+    // sent to one who joins again carries the password typed then.
+    R"(ALTER TABLE confirmations ADD COLUMN used INTEGER NOT NULL DEFAULT 0)",
+    R"(ALTER TABLE confirmations ADD COLUMN password_hash TEXT)",
+    // Members logged in on the pages, each session by the hash of its cookie's name.
+    R"(CREATE TABLE member_sessions (name_hash TEXT PRIMARY KEY,
+       member_id RowRef NOT NULL REFERENCES members(id), expires_at BIGINT NOT NULL))",
+    R"(CREATE INDEX member_sessions_by_member ON member_sessions (member_id))",
 };
 
 void replaceWord(std::string& sql, const std::string& word, const std::string& replacement) {

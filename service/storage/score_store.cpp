@@ -27,6 +27,9 @@ std::string limitText(std::size_t limit) {
     return sqlText(static_cast<std::int64_t>(limit));
 }
 
+// The claims' names: what they claim, then its key.
+const std::string OpeningClaim = "opening:";
+
 // Thrown inside the transaction to roll the score back when its game is recorded already.
 struct GameTaken {
     GameRegistration registration;
@@ -35,7 +38,7 @@ struct GameTaken {
 // The claims a score makes on its game: the names the claims' unique key holds.
 std::vector<std::pair<std::string, bool>> claimsOf(const ScoreReplay& replay) {
     std::vector<std::pair<std::string, bool>> claims;  // name, and whether it is the opening
-    if (!replay.key.empty()) claims.emplace_back("opening:" + replay.key, true);
+    if (!replay.key.empty()) claims.emplace_back(OpeningClaim + replay.key, true);
     if (!replay.ticket.empty()) claims.emplace_back("ticket:" + replay.ticket, false);
     return claims;
 }
@@ -44,7 +47,7 @@ std::vector<std::pair<std::string, bool>> claimsOf(const ScoreReplay& replay) {
 
 std::vector<RecordedScore> ScoreStore::scoresOf(std::int64_t memberId, std::size_t limit) {
     const auto rows = pool_.run(
-        "SELECT score, elapsed_ms, recorded_at, level FROM scores WHERE member_id = $1"
+        "SELECT score, elapsed_ms, recorded_at, level, verified FROM scores WHERE member_id = $1"
         " ORDER BY recorded_at DESC, id DESC LIMIT $2",
         {sqlText(memberId), limitText(limit)});
     std::vector<RecordedScore> scores;
@@ -55,6 +58,7 @@ std::vector<RecordedScore> ScoreStore::scoresOf(std::int64_t memberId, std::size
         score.report.elapsedMs = smallNumber(row, "elapsed_ms");
         score.recordedAt = row.number("recorded_at");
         if (!row.isNull("level")) score.level = smallNumber(row, "level");
+        score.verified = row.number("verified") != 0;
         scores.push_back(score);
     }
     return scores;
@@ -155,6 +159,24 @@ bool ScoreStore::raiseBests(SqlConnection& connection, const RecordedScore& scor
                        .empty();
     }
     return raised;
+}
+
+std::vector<EarlierGame> ScoreStore::unclaimedGames(std::int64_t afterId, std::size_t limit) {
+    const auto rows = pool_.run(
+        "SELECT s.id AS id, s.score AS score, s.elapsed_ms AS elapsed_ms, s.replay AS replay FROM scores s"
+        " WHERE s.id > $1 AND s.verified = 1 AND s.replay IS NOT NULL"
+        " AND NOT EXISTS (SELECT 1 FROM game_claims c WHERE c.score_id = s.id) ORDER BY s.id LIMIT $2",
+        {sqlText(afterId), limitText(limit)});
+    std::vector<EarlierGame> games;
+    for (const auto& row : rows)
+        games.push_back({row.number("id"), smallNumber(row, "score"), smallNumber(row, "elapsed_ms"),
+                         row.text("replay")});
+    return games;
+}
+
+void ScoreStore::claimOpening(std::int64_t scoreId, std::string_view openingKey) {
+    pool_.run("INSERT INTO game_claims (claim, score_id) VALUES ($1, $2) ON CONFLICT (claim) DO NOTHING",
+              {OpeningClaim + std::string(openingKey), sqlText(scoreId)});
 }
 
 void ScoreStore::keepSuspectForm(const SuspectForm& form) {

@@ -32,6 +32,7 @@ struct RecordedScore {
     // When read back: the level the game reached, as its replay showed it; 0 when not known.
     // (A score is recorded with the level of its ScoreReplay.)
     std::int32_t level = 0;
+    bool verified = true;  // when read back: the service played its replay again and got the score
 };
 
 // The replay that came with a recorded score.
@@ -82,6 +83,14 @@ struct Standing {
     std::int32_t level = 0;     // the level the game reached, when its replay showed it; 0 when not known
 };
 
+// A verified score recorded before games were claimed by their opening, to be played again.
+struct EarlierGame {
+    std::int64_t scoreId = 0;
+    std::int32_t score = 0;
+    std::int32_t elapsedMs = 0;
+    std::string replay;  // the replay file in form text
+};
+
 class ScoreStore {
 public:
     ScoreStore(SqlPool& pool, BoardsVersion& boards) : pool_(pool), boards_(boards) {}
@@ -99,6 +108,11 @@ public:
     std::vector<RecordedScore> scoresOf(std::int64_t memberId, std::size_t limit);
     // The replay file (form text) of recorded score `id`; nothing when it has none.
     std::optional<std::string> scoreReplay(std::int64_t id);
+
+    // Verified scores with a replay and no claim on their game, after score `afterId`, by id.
+    std::vector<EarlierGame> unclaimedGames(std::int64_t afterId, std::size_t limit);
+    // Claims the opening for the score, unless another score holds it already.
+    void claimOpening(std::int64_t scoreId, std::string_view openingKey);
 
     void keepSuspectForm(const SuspectForm& form);
     std::vector<SuspectForm> suspectForms(std::size_t limit);

@@ -5,6 +5,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "app/game_controller.h"
@@ -84,6 +88,14 @@ constexpr const char* TestGamepads = R"(
         window.dispatchEvent(new Event("gamepadconnected"));
     };
     window.setPadButton = (index, down) => (pads[0].buttons[index] = { pressed: down, value: down ? 1 : 0 });)";
+
+// Every task of the page that held its thread for more than 50 ms, from its start:
+// when it began (performance.now()) and how long it took.
+constexpr const char* LongTaskWatch = R"(
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+        for (const task of list.getEntries()) longTasks.push([Math.round(task.startTime), Math.round(task.duration)]);
+    }).observe({ type: "longtask", buffered: true });)";
 
 // The length in seconds of the first sound a new game plays, as the headless backend plays it.
 double firstSoundOfANewGame() {
@@ -250,7 +262,7 @@ TEST_F(BrowserGameTest, TheMenusAndTheRulesWorkByTheKeyboardWithTheirLettersUnde
         "return Array.from(document.querySelectorAll('#menubar u'), "
         "u => u.parentElement.textContent + ':' + u.textContent).join(',');");
     EXPECT_EQ(underlined.get<std::string>(),
-              "Spel:S,Starta nytt spel (F1):S,Spelregler:r,Avsluta (Alt-F4):A,T\u00e4vling:T,"
+              "Spel:S,Starta nytt spel (F1):S,Spelregler:r,Avsluta:A,T\u00e4vling:T,"
               "T\u00e4vlingsregler:T,Om Vimmla:O,Koppla upp:K,Registrera high-score:R,Utmana dina "
               "v\u00e4nner:U,Surfa till Vimmlasajten:S,Bes\u00f6k Bildaxs hemsida:B");
     // F10, down to the second item of "Spel", Enter: the rules; Enter closes them.
@@ -315,8 +327,12 @@ TEST_F(BrowserGameTest, F1AndTheArrowsPlayTheRulesHoldTheGameAndAHiddenPageLoses
     ASSERT_TRUE(browser.waitFor("return !document.hidden;"));
 }
 
+// The page never stands still meanwhile: from F1 on no task holds it longer than
+// 50 ms, neither while the game is played nor while a score is sent.
 TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPasswordOpensGetpass) {
+    ASSERT_TRUE(browser.runBeforeEveryPage(LongTaskWatch));
     openGame();
+    browser.run("window.playFrom = performance.now();");
     press(F1Key, 60);
     press(LeftKey, 2500);
     // The butterflies end the game; the prompt to register the best score follows.
@@ -333,6 +349,9 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
     browser.type(".dialog [data-id=\"1003\"]", "tipsare@example.se");
     browser.type(".dialog [data-id=\"1004\"]", "fel");
     browser.click(".dialog [data-id=\"1\"]");
+    // The button tells at once what the dialog does, while the speed probe counts.
+    EXPECT_TRUE(browser.waitFor(
+        "return document.querySelector('.dialog [data-id=\"1\"]').textContent === 'Skickar...';", 1));
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (browser.windows().size() < 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(100ms);
@@ -349,6 +368,8 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
     browser.click(".dialog [data-id=\"1\"]");
     ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;", 30))
         << "not registered";
+    const auto longTasks = browser.run("return longTasks.filter(([start]) => start >= playFrom);");
+    EXPECT_EQ(longTasks, nlohmann::json::array()) << "tasks of over 50 ms (start, length): " << longTasks;
     browser.open(page("/"));
     EXPECT_TRUE(browser.waitForText("Tip…e@Example.se\t" + score)) << browser.text();
 }
@@ -440,8 +461,9 @@ TEST_F(BrowserGameTest, TheSoundsStartWithTheFirstKeyAndPlayTheGamesOwnWaves) {
     ASSERT_TRUE(browser.runBeforeEveryPage(SoundWatch));
     openGame();
     std::this_thread::sleep_for(500ms);
-    // Browsers keep a page silent until the player acts; the page asks nothing before.
-    EXPECT_EQ(browser.run("return heard.contexts.length;"), 0);
+    // Browsers keep a page silent until the player acts; the page sounds nothing before.
+    EXPECT_TRUE(browser.run("return heard.contexts.every((made) => made.state !== 'running');") == true);
+    EXPECT_EQ(browser.run("return heard.sounds.length;"), 0);
     press(F1Key, 60);
     EXPECT_TRUE(
         browser.waitFor("return heard.contexts.length === 1 && heard.contexts[0].state === 'running';"))
@@ -516,6 +538,162 @@ TEST_F(BrowserGameTest, AReplayLinkOfTheBoardsPlaysThatGameOnTheGamePage) {
     EXPECT_TRUE(browser.run("return document.body.dataset.firstPicture === undefined;") == true);
 }
 
+// Chromium's "Slow 3G": 2 s to every answer, 50,000 bytes a second each way.
+const nlohmann::json Slow3G = {
+    {"offline", false}, {"latency", 2000}, {"downloadThroughput", 50000}, {"uploadThroughput", 50000}};
+
+// What a slow line shows: the loading picture as soon as the page's first bytes
+// are there, and its count of the program's bytes rising until the game comes.
+TEST_F(BrowserGameTest, OnASlowLineTheLoadingPictureShowsAtOnceAndItsCountRises) {
+    ASSERT_TRUE(browser.runBeforeEveryPage(R"(
+        window.documentMade = performance.now();
+        window.counts = [];
+        const look = () => {
+            const count = document.getElementById("loading-count");
+            if (count && counts[counts.length - 1] !== count.textContent)
+                counts.push(count.textContent);
+            if (document.body === null || document.body.dataset.firstPicture === undefined) setTimeout(look, 50);
+        };
+        look();)"));
+    browser.devTools("Network.enable");
+    browser.devTools("Network.emulateNetworkConditions", Slow3G);
+    openGame();
+    const auto painted = browser.run(R"(
+        const first = performance.getEntriesByType("paint").find((entry) => entry.name === "first-contentful-paint");
+        return first ? first.startTime - documentMade : -1;)");
+    EXPECT_GE(painted, 0);
+    EXPECT_LT(painted, 1000) << "the loading picture came late";
+    const auto counts = browser.run("return counts;");
+    std::set<std::string> rising;
+    for (const auto& count : counts) {
+        const std::string text = count;
+        if (!text.starts_with("0 ") && text.find(" av ") != std::string::npos) rising.insert(text);
+    }
+    EXPECT_GE(rising.size(), 3u) << "the count did not rise: " << counts;
+    EXPECT_TRUE(browser.run("return document.getElementById('loading') === null;") == true)
+        << "the loading picture stayed over the game";
+}
+
+// Each way the game cannot start is told in Swedish, with what the player can
+// do, and no word of the browser's own.
+TEST_F(BrowserGameTest, EveryFailureToLoadIsToldInSwedish) {
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::string query;
+        std::string told;
+    } failures[] = {
+        {"a setting the game cannot take", [] {}, "?FROSTO_SCALE=9",
+         "Spelet kan inte starta: inställningen FROSTO_SCALE i adressen ska vara ett heltal från 1 till 8, eller "
+         "auto. Rätta adressen och ladda om sidan."},
+        {"the program blocked",
+         [&] {
+             browser.devTools("Network.setBlockedURLs", {{"urls", {"*.wasm"}}});
+         },
+         "",
+         "Spelet kunde inte hämtas: sidan fick ingen kontakt med servern. Kontrollera anslutningen och ladda om "
+         "sidan."},
+        {"WebAssembly missing",
+         [&] {
+             browser.devTools("Network.setBlockedURLs", {{"urls", nlohmann::json::array()}});
+             browser.runBeforeEveryPage("delete window.WebAssembly;");
+         },
+         "", "Den här webbläsaren kan inte köra spelet, eftersom den saknar WebAssembly."},
+        {"JavaScript off",
+         [&] {
+             browser.devTools("Emulation.setScriptExecutionDisabled", {{"value", true}});
+         },
+         "", "Frosto spelas direkt i webbläsaren och behöver JavaScript. Slå på JavaScript"},
+    };
+    browser.devTools("Network.enable");
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        failure.arrange();
+        browser.open(page("/spela/" + failure.query));
+        EXPECT_TRUE(browser.waitForText(failure.told)) << browser.text();
+        // The page says only that: no loading picture, no menu, and none of the browser's words.
+        std::string shown = browser.text();
+        EXPECT_EQ(shown.find("hämtas …"), std::string::npos) << shown;
+        for (const char* english : {"Failed", "fetch", "rror", "HTTP", "Abort", "undefined", "instantiate"})
+            EXPECT_EQ(shown.find(english), std::string::npos) << english << " in: " << shown;
+    }
+}
+
+// After one visit the game needs no network until a score is sent: the page
+// opens and plays with the service gone, and registering says it cannot be
+// reached. Once the service is back with another build, the page runs that one,
+// and no older build's files are kept.
+TEST_F(BrowserGameTest, AfterOneVisitTheGameOpensAndPlaysOfflineAndRunsANewBuildOncePublished) {
+    openGame();
+    ASSERT_TRUE(browser.waitFor("return navigator.serviceWorker.controller !== null;", 20))
+        << "no service worker keeps the game";
+    const int port = service->port();
+    ASSERT_EQ(service->terminate(10s), 0);
+
+    openGame();
+    chooseMenu(40006);  // Koppla upp → Registrera high-score
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog [data-id=\"1004\"]') !== null;"));
+    browser.type(".dialog [data-id=\"1003\"]", "tipsare@example.se");
+    browser.type(".dialog [data-id=\"1004\"]", "gammalt");
+    browser.click(".dialog [data-id=\"1\"]");
+    EXPECT_TRUE(browser.waitForText("tävlingen svarar inte")) << browser.text();
+    browser.click(".dialog [data-id=\"2\"]");  // Avbryt
+    ASSERT_TRUE(browser.waitFor("return document.querySelector('.dialog') === null;"));
+    press(F1Key, 60);
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    press(LeftKey, 2500);
+    EXPECT_NE(hash(scoreArea), startScore) << "the game did not play offline";
+
+    // Another build: its program's script under the name of its new contents.
+    support::TempFolder published;
+    std::string oldScript;
+    for (const auto& entry : std::filesystem::directory_iterator(FROSTO_WEB_SITE)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".gz")) continue;
+        std::filesystem::copy_file(entry.path(), published.path() / name);
+        if (name.ends_with(".js") && std::filesystem::file_size(entry.path()) > 10000) oldScript = name;
+    }
+    ASSERT_FALSE(oldScript.empty());
+    const std::string newScript = "frosto-0123456789abcdef.js";
+    std::filesystem::rename(published.path() / oldScript, published.path() / newScript);
+    std::ofstream(published.path() / newScript, std::ios::app) << "\nwindow.frostoBuild = \"ny\";\n";
+    // The page names it, and the worker keeps it in a release of its own, as the build makes them.
+    for (const char* named : {"index.html", "service_worker.js"}) {
+        std::string text = support::readWhole(published.path() / named);
+        text.replace(text.find(oldScript), oldScript.size(), newScript);
+        const std::size_t release = text.find("const Release = \"frosto-");
+        if (release != std::string::npos) text.insert(release + 24, "next-");
+        std::ofstream(published.path() / named, std::ios::trunc) << text;
+    }
+    service = std::make_unique<ServiceProcess>(
+        std::map<std::string, std::string>{{"FROSTO_SERVICE_LISTEN", "127.0.0.1:" + std::to_string(port)},
+                                           {"FROSTO_SERVICE_DATABASE", database.address()},
+                                           {"FROSTO_SMTP_URL", mail.url()},
+                                           {"FROSTO_SERVICE_GAME_FILES", published.path().string()}});
+    ASSERT_EQ(service->port(), port) << service->log();
+    openGame();
+    EXPECT_TRUE(browser.run("return window.frostoBuild === 'ny';") == true) << "the old program ran";
+    // The worker of the new build drops the old build's files once it has the new ones.
+    const std::string keptFiles = R"(
+        if (window.kept === undefined) {
+            window.kept = null;
+            caches.keys().then(async (names) => {
+                const urls = [];
+                for (const name of names)
+                    for (const request of await (await caches.open(name)).keys()) urls.push(request.url);
+                window.kept = urls;
+            });
+        }
+        const urls = window.kept;
+        if (urls !== null) window.kept = undefined;)";
+    EXPECT_TRUE(browser.waitFor(keptFiles + "return urls !== null && urls.some((url) => url.endsWith('" +
+                                    newScript + "')) && !urls.some((url) => url.endsWith('" + oldScript +
+                                    "'));",
+                                20))
+        << "the old build is still kept";
+}
+
 // A phone's screen in CSS pixels, three device pixels to each, touched by fingers;
 // the scale its picture should take with the pad beside or below it.
 struct Phone {
@@ -546,7 +724,7 @@ TEST_P(PhoneGameTest, ThePadSteersThePenguinAndThePageFitsTheScreen) {
     const auto layout = browser.run(R"(
         const box = (element) => { const b = element.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
         return { width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
-                 scale: document.getElementById("picture").width / 421,
+                 scale: Math.round(document.getElementById("picture").getBoundingClientRect().width * devicePixelRatio / 421),
                  picture: box(document.getElementById("picture")), pad: box(document.getElementById("pad")),
                  titles: [...document.querySelectorAll("#menubar button.title")].map(box) };)");
     ASSERT_EQ(layout["width"], GetParam().width) << layout.dump();

@@ -38,8 +38,10 @@ TEST_F(BrowserTest, AResetLinkFromTheMailSetsThePasswordTheNextRegistrationIsAcc
     ASSERT_TRUE(
         std::regex_search(mails[0], link, std::regex("http://[^\\s]+/nyttlosenord/\\?token=[0-9a-f]+")));
     browser.open(link[0]);
-    browser.type("#password", "isflak12");
-    browser.type("#password2", "isflak12");
+    // The token leaves the address bar at once.
+    EXPECT_EQ(browser.url(), page("/nyttlosenord/"));
+    browser.type("#newpassword", "isflak12");
+    browser.type("#newpassword2", "isflak12");
     browser.click("#skicka");
     ASSERT_TRUE(browser.waitForText("Ditt nya lösenord gäller från och med nu.")) << browser.text();
     EXPECT_EQ(scoreReply("tipsare@example.se", "isflak12"), "0");
@@ -54,8 +56,8 @@ TEST_F(BrowserTest, AFormPostedFromAnotherSiteIsRefused) {
     elsewhere.Get("/", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(
             "<form method=\"post\" action=\"" + page("/registrera/") +
-                "\"><input name=\"email\" value=\"lurad@example.se\"><input name=\"password\" "
-                "value=\"pingvin1\"><input name=\"password2\" value=\"pingvin1\"></form>"
+                "\"><input name=\"joinemail\" value=\"lurad@example.se\"><input name=\"newpassword\" "
+                "value=\"pingvin1\"><input name=\"newpassword2\" value=\"pingvin1\"></form>"
                 "<script>document.forms[0].submit()</script>",
             "text/html");
     });

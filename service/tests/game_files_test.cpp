@@ -30,11 +30,14 @@ protected:
 };
 
 TEST_F(GameFilesTest, EachFileGoesOutWithItsTypeItsGzipFormAndHowLongItMayBeKept) {
-    write("index.html", "<p>sida</p>");
+    write("index.html", "<style>b{}</style><p>sida</p>");
     write("index.html.gz", "GZ-PAGE");
     write("frosto-00ff.wasm", std::string("\0asm\1\0\0\0", 8));
     write("frosto-00ff.wasm.gz", "GZ-WASM");
     write("frosto-11aa.js", "var Module;");
+    write("frosto-22bb.png", "PNG");
+    write("frosto.webmanifest", "{}");
+    write("service_worker.js", "self;");
     write("notes.txt", "not served");
     std::string problem;
     const GameFiles files(folder.path(), problem);
@@ -50,7 +53,7 @@ TEST_F(GameFilesTest, EachFileGoesOutWithItsTypeItsGzipFormAndHowLongItMayBeKept
         std::string caching;
     };
     const Case cases[] = {
-        {"/spela/", "", 200, "text/html; charset=utf-8", "<p>sida</p>", "", "no-cache"},
+        {"/spela/", "", 200, "text/html; charset=utf-8", "<style>b{}</style><p>sida</p>", "", "no-cache"},
         {"/spela/", "gzip, deflate, br", 200, "text/html; charset=utf-8", "GZ-PAGE", "gzip", "no-cache"},
         {"/spela/frosto-00ff.wasm", "gzip", 200, "application/wasm", "GZ-WASM", "gzip",
          "public, max-age=31536000, immutable"},
@@ -58,6 +61,9 @@ TEST_F(GameFilesTest, EachFileGoesOutWithItsTypeItsGzipFormAndHowLongItMayBeKept
          "", "public, max-age=31536000, immutable"},
         {"/spela/frosto-11aa.js", "gzip", 200, "text/javascript; charset=utf-8", "var Module;", "",
          "public, max-age=31536000, immutable"},
+        {"/spela/frosto-22bb.png", "", 200, "image/png", "PNG", "", "public, max-age=31536000, immutable"},
+        {"/spela/frosto.webmanifest", "", 200, "application/manifest+json", "{}", "", "no-cache"},
+        {"/spela/service_worker.js", "", 200, "text/javascript; charset=utf-8", "self;", "", "no-cache"},
         {"/spela/notes.txt", "", 404, "text/plain; charset=utf-8", "Spelet finns inte på den här servern.",
          "", ""},
         {"/spela/../index.html", "", 404, "text/plain; charset=utf-8",
@@ -75,6 +81,10 @@ TEST_F(GameFilesTest, EachFileGoesOutWithItsTypeItsGzipFormAndHowLongItMayBeKept
         EXPECT_EQ(headerOf(reply, "Content-Encoding"), c.encoding);
         EXPECT_EQ(headerOf(reply, "Cache-Control"), c.caching);
     }
+    // The page's own style sheet is allowed by its hash, and nothing else inline.
+    EXPECT_EQ(
+        headerOf(files.answer("/spela/", ""), "Content-Security-Policy"),
+        "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'sha256-7yqHVAesot11p6HczDsgKRipvI5UPgs97z80zNXlans='");
     const WebResponse bare = files.answer("/spela", "");
     EXPECT_EQ(bare.status, 301);
     EXPECT_EQ(headerOf(bare, "Location"), "/spela/");

@@ -10,8 +10,10 @@
 #include "platform/headless/headless.h"
 #include "protocol/form_text.h"
 #include "protocol/score_protocol.h"
+#include "service/scores/earlier_games.h"
 #include "service/scores/replay_verifier.h"
 #include "service/scores/score_desk.h"
+#include "service/storage/sqlite_connection.h"
 #include "service/tests/service_test_support.h"
 #include "world/replay.h"
 #include "world/replay_player.h"
@@ -162,6 +164,28 @@ TEST_F(GameIdentityTest, NoCopyOfARegisteredGameScoresAgain) {
     }
     EXPECT_EQ(storage->scoresOf(1, 10).size(), 1u);
     EXPECT_EQ(storage->suspectForms(100).size(), std::size(copies));
+}
+
+// A game on the boards from before games were claimed by their opening (its replay
+// kept a key of its bytes): the service plays it again once, and its copies score no more.
+TEST_F(GameIdentityTest, AGameRecordedBeforeOpeningsWereClaimedIsClaimedOnceItIsPlayedAgain) {
+    const std::string file = encodeFormBytes(packReplay(genuine.replay));
+    RecordedScore earlier{1, {genuine.score, genuine.elapsedMs, 0, "CPU UNKNOWN", 0, 0}, Now - SecondsPerDay};
+    ASSERT_TRUE(storage->recordScore(
+        earlier, {.verified = true, .file = file, .key = "55f99cd2e81aae44", .level = 0, .ticket = ""}));
+    openSqliteConnection(database.address())->run("DELETE FROM game_claims", {});
+
+    EXPECT_EQ(claimEarlierGames(*storage, verifier, [] { return true; }), 1u);
+    EXPECT_EQ(claimEarlierGames(*storage, verifier, [] { return true; }), 0u) << "each is played once";
+    Replay spaceOnAll = genuine.replay;
+    for (KeyRun& run : spaceOnAll.runs) run.keys |= ReplayKeys::Space;
+    EXPECT_EQ(send({.email = "annan@example.se",
+                    .score = genuine.score,
+                    .elapsedMs = genuine.elapsedMs,
+                    .replay = firstFormat(spaceOnAll)}),
+              std::to_string(StatusNotRecorded));
+    ASSERT_FALSE(storage->suspectForms(1).empty());
+    EXPECT_EQ(storage->suspectForms(1)[0].reason, "replay: the game of another member");
 }
 
 }  // namespace

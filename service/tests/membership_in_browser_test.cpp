@@ -48,12 +48,12 @@ protected:
 
 TEST_F(MembershipInBrowserTest, AGameOfAnUnconfirmedMemberWaitsForTheMailedLinkAndLeavesWithTheMembership) {
     browser.open(page("/registrera/"));
-    browser.type("#email", "ny@example.se");
-    browser.type("#password", "pingvin1");
-    browser.type("#password2", "pingvin1");
+    browser.type("#joinemail", "ny@example.se");
+    browser.type("#newpassword", "pingvin1");
+    browser.type("#newpassword2", "pingvin1");
     browser.type("#tipsare", "tipsare@example.se");
     browser.click("#skicka");
-    ASSERT_TRUE(browser.waitForText("Välkommen, ny@example.se!")) << browser.text();
+    ASSERT_TRUE(browser.waitForText("Vi har skickat ett brev")) << browser.text();
 
     const Registration game = playAndRegister("ny@example.se", "pingvin1");
     ASSERT_EQ(game.status, StatusRecorded) << service->log();
@@ -90,7 +90,10 @@ TEST_F(MembershipInBrowserTest, AGameOfAnUnconfirmedMemberWaitsForTheMailedLinkA
     ASSERT_LT(game.bestScore, 98 * 5);
     EXPECT_TRUE(browser.waitForText("Datum\tPoäng\tBana\tSpeltid\n")) << browser.text();
     EXPECT_TRUE(browser.waitForText("\t" + std::to_string(game.bestScore) + "\t1\t")) << browser.text();
-    browser.type("#avsluta-losenord", "pingvin1");
+    // Ending the membership asks once more, on a page of its own.
+    browser.click("#avsluta");
+    ASSERT_TRUE(browser.waitForText("Det går inte att ångra.")) << browser.text();
+    browser.type("#password", "pingvin1");
     browser.click("#avsluta");
     ASSERT_TRUE(browser.waitForText("Ditt medlemskap är avslutat")) << browser.text();
 

@@ -14,32 +14,46 @@ namespace service {
 
 namespace servicetest {
 
-// One visitor: keeps the cookies it is given and sends each form with the token of its page.
+// One visitor: keeps the cookies it is given, follows the redirects as a browser does,
+// and sends each form with the token of its page.
 class Visitor {
 public:
     explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
 
     httplib::Result get(const std::string& path) {
-        auto result = client_.Get(path.c_str(), headers());
-        if (result) keep(*result);
-        if (result) {
-            std::smatch token;
-            if (std::regex_search(result->body, token,
-                                  std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
-                token_ = token[1];
-        }
-        return result;
+        address_ = path;
+        return followed(client_.Get(path.c_str(), headers()));
     }
-    // Opens the page of the form, then posts it.
-    httplib::Result post(const std::string& path, httplib::Params fields) {
+    // Opens the page of the form, then posts it; the answer is the page it leads to, or with
+    // `follow` false the answer to the post itself.
+    httplib::Result post(const std::string& path, httplib::Params fields, bool follow = true) {
         get(path);
         fields.emplace("formtoken", token_);
+        address_ = path;
         auto result = client_.Post(path.c_str(), headers(), fields);
-        if (result) keep(*result);
-        return result;
+        if (!follow) return result;
+        return followed(std::move(result));
     }
+    // Where the last page was found: what the browser's address bar would show.
+    const std::string& address() const { return address_; }
+    // The cookies the visitor holds, by name.
+    const std::map<std::string, std::string>& cookies() const { return cookies_; }
+    void setCookie(const std::string& name, const std::string& value) { cookies_[name] = value; }
 
 private:
+    httplib::Result followed(httplib::Result result) {
+        for (int hop = 0; result && hop < 5; ++hop) {
+            keep(*result);
+            if (result->status / 100 != 3 || !result->has_header("Location")) break;
+            address_ = result->get_header_value("Location");
+            result = client_.Get(address_.c_str(), headers());
+        }
+        std::smatch token;
+        if (result &&
+            std::regex_search(result->body, token, std::regex("name=\"formtoken\" value=\"([0-9a-f]+)\"")))
+            token_ = token[1];
+        return result;
+    }
     void keep(const httplib::Response& response) {
         for (std::size_t i = 0; i < response.get_header_value_count("Set-Cookie"); ++i) {
             const std::string cookie = response.get_header_value("Set-Cookie", i);
@@ -63,6 +77,7 @@ private:
     httplib::Client client_;
     std::map<std::string, std::string> cookies_;
     std::string token_;
+    std::string address_;
 };
 
 class PagesFixture : public ::testing::Test {

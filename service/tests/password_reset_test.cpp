@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "protocol/score_protocol.h"
+#include "service/basics/hex.h"
 #include "service/members/member_rules.h"
 #include "service/site/web_pages.h"
 #include "service/tests/service_test_support.h"
@@ -117,12 +118,11 @@ TEST_F(PasswordResetTest, AMembersAddressIsAnsweredAsAnyOtherBeforeTheMembersLin
     mailer.open();
     ASSERT_EQ(answered, std::future_status::ready) << "the answer waited for the member's mail";
     const WebResponse member = asked.get();
-    EXPECT_EQ(member.status, 200);
+    EXPECT_EQ(member.status, 303);
     EXPECT_EQ(member.status, stranger.status);
     EXPECT_EQ(member.body, stranger.body);
     EXPECT_EQ(member.headers, stranger.headers);
-    EXPECT_NE(member.body.find("Om adressen hör till en medlem har vi skickat ett brev dit"),
-              std::string::npos);
+    EXPECT_EQ(member.headers, (decltype(member.headers){{"Location", "/getpass.asp?klart=lank"}}));
 
     // The resets are made in the order asked: by the member's mail, the stranger's address
     // has been looked up, and no mail went for it.
@@ -139,11 +139,11 @@ TEST_F(PasswordResetTest, AMembersAddressIsAnsweredAsAnyOtherBeforeTheMembersLin
 
 TEST_F(PasswordResetTest, WithTooManyWaitingEveryAddressIsToldToComeBackAndNoneTakenIsLost) {
     // The first is taken and held at its mail; the queue behind it fills up.
-    ASSERT_EQ(pages.answer(resetFor(MemberEmail), Now).status, 200);
+    ASSERT_EQ(pages.answer(resetFor(MemberEmail), Now).status, 303);
     ASSERT_EQ(mailer.waitForMails(1).size(), 1u);
     for (std::size_t i = 0; i < MaxWaitingResets - 1; ++i)
-        ASSERT_EQ(pages.answer(resetFor("okand" + std::to_string(i) + "@example.se"), Now).status, 200);
-    ASSERT_EQ(pages.answer(resetFor(MemberEmail), Now).status, 200);  // the last place
+        ASSERT_EQ(pages.answer(resetFor("okand" + std::to_string(i) + "@example.se"), Now).status, 303);
+    ASSERT_EQ(pages.answer(resetFor(MemberEmail), Now).status, 303);  // the last place
 
     const WebResponse member = pages.answer(resetFor(MemberEmail), Now);
     const WebResponse stranger = pages.answer(resetFor("okand@example.se"), Now);
@@ -157,7 +157,7 @@ TEST_F(PasswordResetTest, WithTooManyWaitingEveryAddressIsToldToComeBackAndNoneT
     ASSERT_EQ(mails.size(), 2u) << "the member's reset in the last place was lost";
     EXPECT_EQ(mails[1].to, MemberEmail);
     // Once the queue has room again, the page takes resets again.
-    EXPECT_EQ(pages.answer(resetFor(MemberEmail), Now).status, 200);
+    EXPECT_EQ(pages.answer(resetFor(MemberEmail), Now).status, 303);
     EXPECT_EQ(mailer.waitForMails(3).size(), 3u);
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "service/scores/replay_verifier.h"
@@ -34,9 +35,16 @@ TEST_F(ReplayCheckerBoundsTest, ACheckerThatNeverAnswersIsEndedAtTheBoundAndLeav
     const auto pidFile = folder.path() / "pid";
     ProcessReplayVerifier verifier(checker("echo $$ > '" + pidFile.string() + "'\nexec sleep 600\n"), 1,
                                    std::chrono::seconds(1));
-    const ReplayVerdict verdict = verifier.verify({1, 2, 3}, 250, 60000);
-    EXPECT_FALSE(verdict.verified);
-    EXPECT_EQ(verdict.reason, TooLate);
+    auto verdict = std::async(std::launch::async, [&] { return verifier.verify({1, 2, 3}, 250, 60000); });
+    // The test's own deadline, well past the bound and well before ctest's: a verifier
+    // that does not hold the bound fails here, and its checker is ended so that it returns.
+    if (verdict.wait_for(std::chrono::seconds(15)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the checker was not ended at the bound of 1 s";
+        ::kill(std::stoi(support::readWhole(pidFile)), SIGKILL);
+    }
+    const ReplayVerdict judged = verdict.get();
+    EXPECT_FALSE(judged.verified);
+    EXPECT_EQ(judged.reason, TooLate);
     const int pid = std::stoi(support::readWhole(pidFile));
     EXPECT_EQ(::kill(pid, 0), -1) << "the checker still runs";
 }

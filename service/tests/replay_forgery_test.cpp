@@ -96,6 +96,11 @@ TEST_F(ReplayForgeryTest, EveryForgeryIsKeptOffTheBoardsWithItsReason) {
     otherSeed.seed += 1;
     Replay otherRules = genuine.replay;
     otherRules.rulesVersion = RulesVersion + 1;
+    // The genuine keys with another end picture, and with a run of keys after the game ended.
+    Replay otherEnd = genuine.replay;
+    otherEnd.endChecksum ^= 1;
+    Replay playedOn = genuine.replay;
+    for (int tick = 0; tick < 50; ++tick) playedOn.record(ReplayKeys::Up);
     Replay tenHours;
     tenHours.runs = {{0, 10 * 60 * 60 * 50}};
     tenHours.tickCount = tenHours.runs[0].ticks;
@@ -126,6 +131,12 @@ TEST_F(ReplayForgeryTest, EveryForgeryIsKeptOffTheBoardsWithItsReason) {
         {"another seed",
          {.score = genuine.score, .elapsedMs = genuine.elapsedMs, .replay = formText(otherSeed)},
          "replay: the replay"},
+        {"another end picture",
+         {.score = genuine.score, .elapsedMs = genuine.elapsedMs, .replay = formText(otherEnd)},
+         "replay: the replay's game does not end on the picture it names"},
+        {"keys after the game ended",
+         {.score = genuine.score, .elapsedMs = genuine.elapsedMs + 1000, .replay = formText(playedOn)},
+         "replay: the replay goes on after its game has ended"},
         {"unknown rules",
          {.score = genuine.score, .elapsedMs = genuine.elapsedMs, .replay = formText(otherRules)},
          "replay: the replay was played under rules this service does not know"},

@@ -24,6 +24,7 @@
 #include "protocol/field_scrambler.h"
 #include "service/members/password_hasher.h"
 #include "service/scores/replay_verifier.h"
+#include "service/site/page_templates.h"
 #include "service/storage/sqlite_connection.h"
 #include "service/storage/storage.h"
 #include "tests/fresh_start.h"
@@ -85,10 +86,10 @@ inline std::regex firstBoardRow(const std::string& shownEmail, std::int32_t scor
                                 int replayId) {
     const std::string id = std::to_string(replayId);
     // A game on its own seed is marked "°"; one dealt its seed is not.
-    return std::regex("<td>1</td><td>" + shownEmail + "</td><td>" + std::to_string(score) +
+    return std::regex("<td>1</td><td>" + shownEmail + "</td><td>" + groupedNumber(score) +
                       "°?</td><td data-rubrik=\"bana\">" + std::to_string(level) +
-                      "</td><td>[0-9-]+</td><td><a href=\"/spela/\\?repris=" + id + "\">spela upp</a> · " +
-                      "<a href=\"/repris/" + id + "\">ladda ner</a></td>");
+                      "</td><td data-rubrik=\"datum\">[0-9-]+</td><td><a href=\"/spela/\\?repris=" + id +
+                      "\">spela upp</a> · " + "<a href=\"/repris/" + id + "\">ladda ner</a></td>");
 }
 
 // Downloads replay `replayId` from the board's link as a player does, and plays it

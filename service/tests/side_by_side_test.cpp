@@ -10,9 +10,10 @@
 
 #include "protocol/score_protocol.h"
 #include "service/members/member_rules.h"
+#include "service/members/member_session.h"
 #include "service/storage/boards_version.h"
 #include "service/storage/storage.h"
-#include "service/tests/service_test_support.h"
+#include "service/tests/pages_fixture.h"
 
 namespace service {
 
@@ -60,10 +61,10 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     const auto versionAskedAgain = [] { std::this_thread::sleep_for(BoardsVersionAskedEvery + 100ms); };
     versionAskedAgain();
     for (const ServiceProcess* service : {first.get(), second.get()}) {
-        EXPECT_TRUE(
-            std::regex_search(board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
-                                                          "<td>[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
-                                                          "example.se</td><td>200\\*</td>")));
+        EXPECT_TRUE(std::regex_search(
+            board(*service), std::regex("<td>1</td><td>a…@example.se</td><td>300\\*</td>"
+                                        "<td data-rubrik=\"datum\">[0-9-]+</td></tr>\n<tr><td>2</td><td>b…@"
+                                        "example.se</td><td>200\\*</td>")));
     }
     EXPECT_EQ(post(*first, "bo@example.se", 400), "0");
     versionAskedAgain();
@@ -84,7 +85,34 @@ TEST(SideBySideTest, TwoServersOnOneDatabaseStartTogetherAndShareTheLeaderboards
     const int throughFirst = pagesUntilRefused(*first);
     EXPECT_GT(throughFirst, 20);
     EXPECT_LT(pagesUntilRefused(*second), 10);
-    EXPECT_EQ(board(*second).find("För många försök"), 0u);
+    EXPECT_NE(board(*second).find("<title>För många försök – Vimmla</title>"), std::string::npos);
+}
+
+TEST(SideBySideTest, LoggingOutThroughOneEndsACopyOfTheCookieOnTheOther) {
+    PostgresDatabase database;
+    ASSERT_TRUE(database.ready());
+    const PasswordHasher hasher(testHashCost());
+    ASSERT_TRUE(
+        openStorage(database.address())
+            ->addMember("anna@example.se", "anna@example.se", hasher.hash("hemligt1"), std::nullopt, 0));
+    const std::map<std::string, std::string> settings = {{"FROSTO_SERVICE_DATABASE", database.address()}};
+    ServiceProcess first(settings);
+    ServiceProcess second(settings);
+    ASSERT_NE(first.port(), 0) << first.log();
+    ASSERT_NE(second.port(), 0) << second.log();
+    servicetest::Visitor member(first);
+    ASSERT_NE(member.post("/medlem/", {{"email", "anna@example.se"}, {"password", "hemligt1"}})
+                  ->body.find("Du är inloggad som"),
+              std::string::npos);
+    // Someone who copied the cookie reaches the member's page through the other instance.
+    servicetest::Visitor copier(second);
+    copier.setCookie(MemberCookie, member.cookies().at(MemberCookie));
+    ASSERT_NE(copier.get("/medlem/")->body.find("Du är inloggad som"), std::string::npos);
+
+    EXPECT_NE(member.post("/medlem/logga-ut/", {})->body.find("Du är utloggad."), std::string::npos);
+    const auto after = copier.get("/medlem/");
+    EXPECT_EQ(after->body.find("Du är inloggad som"), std::string::npos) << after->body;
+    EXPECT_NE(after->body.find("Logga in med din e"), std::string::npos);
 }
 
 }  // namespace

@@ -30,10 +30,12 @@ RecordedScore game(std::int64_t member, std::int32_t score, std::int64_t at) {
 // Undoes the steps after version 35, the last before guessers were held back and
 // the health check wrote.
 void undoStepsAfterLevels(SqlConnection& connection) {
-    for (const char* undo : {"DROP TABLE game_claims", "ALTER TABLE scores DROP COLUMN received_at",
-                             "ALTER TABLE scores DROP COLUMN dealt", "DROP TABLE heartbeat",
-                             "ALTER TABLE members DROP COLUMN guessing_told_at", "DROP TABLE login_addresses",
-                             "DROP TABLE login_attempts"})
+    for (const char* undo :
+         {"DROP TABLE member_sessions", "ALTER TABLE confirmations DROP COLUMN used",
+          "ALTER TABLE confirmations DROP COLUMN password_hash", "DROP TABLE game_claims",
+          "ALTER TABLE scores DROP COLUMN received_at", "ALTER TABLE scores DROP COLUMN dealt",
+          "DROP TABLE heartbeat", "ALTER TABLE members DROP COLUMN guessing_told_at",
+          "DROP TABLE login_addresses", "DROP TABLE login_attempts"})
         connection.run(undo, {});
 }
 
@@ -56,7 +58,8 @@ void makeVersionSix(const SqliteDatabase& database) {
         connection->run(undo, {});
 }
 
-// Takes a database of either kind back to version 34, before the level a verified game reached was kept.
+// Takes a database of either kind back to version 34, before the level a verified game reached,
+// the mailed links that stay once used and the logins were kept.
 void makeVersionBeforeLevels(const std::string& address) {
     const auto connection = address.starts_with("postgresql://") ? openPostgresConnection(address)
                                                                  : openSqliteConnection(address);
@@ -114,7 +117,7 @@ TEST_P(OlderDatabaseTest, ItsScoresStayOnTheBoardsWithAnEmptyLevelAndNewOnesShow
     const auto page = client.Get("/");
     ASSERT_TRUE(page);
     const std::string allTime = page->body.substr(page->body.find("Alla tiders topplista"));
-    const std::string day = "</td><td>20[0-9]{2}-[01][0-9]-[0-3][0-9]</td></tr>\n";
+    const std::string day = "</td><td data-rubrik=\"datum\">20[0-9]{2}-[01][0-9]-[0-3][0-9]</td></tr>\n";
     EXPECT_TRUE(std::regex_search(
         allTime,
         std::regex(

@@ -154,7 +154,8 @@ TEST(SupervisedServiceTest, ALogReaderThatStopsReadingOrLeavesCostsLinesNotPages
     // Far more lines than the pipe and the log's buffer hold.
     auto client = service.client();
     client.set_keep_alive(true);
-    const std::string longTarget = "/?" + std::string(7000, 'x');
+    // Long in the path: the log leaves the query out.
+    const std::string longTarget = "/" + std::string(7000, 'x');
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(client.Get(longTarget)) << i;
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(pageAnsweredWithin(service.port(), 100ms)) << i;
     httplib::Client metrics("127.0.0.1", service.metricsPort());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "protocol/score_protocol.h"
+#include "service/basics/hex.h"
 #include "service/members/member_rules.h"
 #include "service/storage/sqlite_connection.h"
 #include "service/tests/pages_fixture.h"
@@ -19,7 +20,8 @@ using namespace servicetest;
 
 httplib::Params membership(const std::string& email, const std::string& password,
                            const std::string& recruiter) {
-    return {{"email", email}, {"password", password}, {"password2", password}, {"tipsare", recruiter}};
+    return {
+        {"joinemail", email}, {"newpassword", password}, {"newpassword2", password}, {"tipsare", recruiter}};
 }
 
 class WebPagesTest : public PagesFixture {
@@ -51,12 +53,13 @@ protected:
     void join(Visitor& visitor, const std::string& email, const std::string& recruiter) {
         const auto joined = visitor.post("/registrera/", membership(email, "pingvin1", recruiter));
         ASSERT_TRUE(joined);
-        EXPECT_NE(joined->body.find("Välkommen, " + email + "!"), std::string::npos) << joined->body;
+        EXPECT_EQ(visitor.address(), "/registrera/?klart=brev");
+        EXPECT_NE(joined->body.find("Vi har skickat ett brev"), std::string::npos) << joined->body;
     }
     httplib::Result confirm(Visitor& visitor, const std::string& email) {
         const std::string token = confirmationToken(email);
         EXPECT_EQ(visitor.get("/bekrafta/?token=" + token)->status, 200);
-        return visitor.post("/bekrafta/", {{"token", token}});
+        return visitor.post("/bekrafta/", {});
     }
     std::string bonusBoard(Visitor& visitor) {
         const std::string page = visitor.get("/")->body;
@@ -70,7 +73,7 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
         visitor.post("/registrera/", membership("ny@example.se", "pingvin\xC3\xA5", "tipsare@example.se"));
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->status, 200);
-    EXPECT_NE(joined->body.find("Välkommen, ny@example.se!"), std::string::npos) << joined->body;
+    EXPECT_NE(joined->body.find("Vi har skickat ett brev"), std::string::npos) << joined->body;
     // The password typed on the page is the one the game sends, in its own code page; the
     // score waits while the address is unconfirmed.
     EXPECT_EQ(scoreReply("ny@example.se", "pingvin\xE5"), "0");
@@ -89,16 +92,18 @@ TEST_F(WebPagesTest, ANewMemberCountsForTheRecruiterAndOnTheBoardsOnceTheAddress
     EXPECT_TRUE(std::regex_search(
         visitor.get("/")->body,
         std::regex(
-            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
+            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td data-rubrik=\"datum\">20[0-9][0-9]-[01][0-9]-[0-3][0-9]</td></tr>")));
     // And the all-time board, beside the day's and the week's.
     const std::string page = visitor.get("/")->body;
     EXPECT_TRUE(std::regex_search(
         page.substr(page.find("<h2>Alla tiders topplista</h2>")),
-        std::regex("^<h2>Alla tiders topplista</h2>\n<table class=\"tavla\">\n.*\n<tbody>\n"
-                   "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td>20[0-9-]{8}</td>")))
+        std::regex(
+            "^<h2>Alla tiders topplista</h2>\n<table class=\"tavla\">\n.*\n<tbody>\n"
+            "<tr><td>1</td><td>n…@example.se</td><td>250\\*</td><td data-rubrik=\"datum\">20[0-9-]{8}</td>")))
         << page;
-    // A link works once.
-    EXPECT_EQ(confirm(visitor, "ny@example.se")->status, 400);
+    // A link works once; opened again it says kindly that the address is confirmed.
+    EXPECT_NE(confirm(visitor, "ny@example.se")->body.find("Din adress är redan bekräftad"),
+              std::string::npos);
 }
 
 TEST_F(WebPagesTest, ManyAddressesOfOneMailboxAreOneRecruit) {
@@ -126,9 +131,9 @@ TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
          "Lösenordet ska vara 8 till 16 tecken"},
         {membership("a@example.se", "password1", ""), "ett av dem som prövas först"},
         {membership("a@example.se", "L\xC3\xB6senord1", ""), "ett av dem som prövas först"},
-        {{{"email", "a@example.se"}, {"password", "pingvin1"}, {"password2", "pingvin2"}}, "inte lika"},
-        {membership("a@example.se", "pingvin1", "okand@example.se"), "Tipsaren är inte medlem"},
-        {membership("TIPSARE@example.se", "pingvin1", ""), "Det finns redan en medlem"},
+        {{{"joinemail", "a@example.se"}, {"newpassword", "pingvin1"}, {"newpassword2", "pingvin2"}},
+         "inte lika"},
+        {membership("a@example.se", "pingvin1", "inte en adress"), "Skriv tipsarens e-postadress"},
         {membership("tipsare@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
         {membership("Tipsare+ny@example.se", "pingvin1", "tipsare@example.se"), "din egen tipsare"},
     };
@@ -138,6 +143,9 @@ TEST_F(WebPagesTest, MembershipFormsThatCannotBeTakenSayWhyAndAddNoOne) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 400) << c.message;
         EXPECT_NE(answer->body.find(c.message), std::string::npos) << answer->body;
+        // Told in the title, and tied to the field it is about.
+        EXPECT_NE(answer->body.find("<title>Fel: Bli medlem – Vimmla</title>"), std::string::npos);
+        EXPECT_NE(answer->body.find("aria-invalid=\"true\""), std::string::npos) << answer->body;
     }
     EXPECT_FALSE(isMember("a@example.se"));
 }
@@ -178,6 +186,7 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     EXPECT_NE(plus->body.find("value=\"tipsare+frosto@example.se\""), std::string::npos);
     const auto asked = visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
     EXPECT_NE(asked->body.find("Om adressen hör till en medlem"), std::string::npos);
+    EXPECT_EQ(visitor.address(), "/getpass.asp?klart=lank");
     // Nobody learns who is a member: an unknown address gets the same page, and no mail goes out.
     const auto unknown = visitor.post("/getpass.asp", {{"mail", "okand@example.se"}});
     EXPECT_NE(unknown->body.find("Om adressen hör till en medlem"), std::string::npos);
@@ -191,20 +200,22 @@ TEST_F(WebPagesTest, AResetLinkByMailSetsAPasswordTheGameIsThenAcceptedWith) {
     const std::string token = link[2];
 
     EXPECT_EQ(visitor.get(path)->status, 200);
-    const auto set =
-        visitor.post("/nyttlosenord/",
-                     {{"token", token}, {"password", "nyttl\xC3\xB6sen"}, {"password2", "nyttl\xC3\xB6sen"}});
+    EXPECT_EQ(visitor.address(), "/nyttlosenord/") << "the token stayed in the address bar";
+    const auto set = visitor.post(
+        "/nyttlosenord/", {{"newpassword", "nyttl\xC3\xB6sen"}, {"newpassword2", "nyttl\xC3\xB6sen"}});
     EXPECT_NE(set->body.find("Ditt nya lösenord gäller"), std::string::npos) << set->body;
+    EXPECT_EQ(visitor.address(), "/medlem/?klart=nytt-losenord");
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
     EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), std::to_string(StatusWrongPassword));
     // The link works once.
-    const auto again = visitor.post("/nyttlosenord/",
-                                    {{"token", token}, {"password", "tredje12"}, {"password2", "tredje12"}});
-    EXPECT_EQ(again->status, 400);
+    visitor.get(path);
+    const auto again =
+        visitor.post("/nyttlosenord/", {{"newpassword", "tredje12"}, {"newpassword2", "tredje12"}});
+    EXPECT_EQ(again->status, 410);
     EXPECT_EQ(scoreReply("tipsare@example.se", "nyttl\xF6sen"), "0");
 }
 
-TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
+TEST_F(WebPagesTest, ANewerLinkEndsTheOlderOnes) {
     Visitor visitor(*service);
     visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
     visitor.post("/getpass.asp", {{"mail", "TIPSARE@example.se"}});
@@ -216,11 +227,11 @@ TEST_F(WebPagesTest, ALinkUsedEndsEveryOtherLinkTheMemberWasSent) {
     }
     ASSERT_EQ(tokens.size(), 2u);
     const auto set = [&](const std::string& token, const std::string& password) {
-        return visitor.post("/nyttlosenord/",
-                            {{"token", token}, {"password", password}, {"password2", password}});
+        visitor.get("/nyttlosenord/?token=" + token);
+        return visitor.post("/nyttlosenord/", {{"newpassword", password}, {"newpassword2", password}});
     };
+    EXPECT_EQ(set(tokens[0], "forsta12")->status, 410);
     EXPECT_EQ(set(tokens[1], "andra123")->status, 200);
-    EXPECT_EQ(set(tokens[0], "forsta12")->status, 400);
     EXPECT_EQ(scoreReply("tipsare@example.se", "andra123"), "0");
 }
 
@@ -283,7 +294,7 @@ TEST_F(WebPagesTest, TheRulesAndThePrivacyPageTellWhoRunsTheCompetitionsAndEvery
     EXPECT_NE(privacy.find("Personuppgiftsansvarig är Pingvinföreningen"), std::string::npos);
     for (const char* path : {"/", "/registrera/", "/medlem/", "/dll/"}) {
         EXPECT_NE(visitor.get(path)->body.find(
-                      "<a href=\"mailto:tavling@frosto.example\">tavling@frosto.example</a>"),
+                      "<a class=\"hel\" href=\"mailto:tavling@frosto.example\">tavling@frosto.example</a>"),
                   std::string::npos)
             << path;
     }
@@ -297,12 +308,14 @@ TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembershi
     EXPECT_EQ(visitor.post("/medlem/", {{"email", "avslutas@example.se"}, {"password", "fel"}})->status, 400);
 
     const auto own = visitor.post("/medlem/", {{"email", "avslutas@example.se"}, {"password", "pingvin1"}});
-    EXPECT_NE(own->body.find("Du är inloggad som Avslutas@example.se."), std::string::npos) << own->body;
-    EXPECT_NE(own->body.find("<td>250</td><td></td><td>1:00</td>"), std::string::npos)
-        << "an unverified score has no level" << own->body;
+    EXPECT_NE(own->body.find("Du är inloggad som <span class=\"hel\">Avslutas@example.se</span>."),
+              std::string::npos)
+        << own->body;
+    EXPECT_NE(own->body.find("<td>250*</td><td></td><td>1:00</td>"), std::string::npos)
+        << "an unverified score is marked and has no level" << own->body;
     EXPECT_EQ(own->get_header_value("Cache-Control"), "no-store");
     const auto changed =
-        visitor.post("/medlem/losenord/", {{"password", "isflak99"}, {"password2", "isflak99"}});
+        visitor.post("/medlem/losenord/", {{"newpassword", "isflak99"}, {"newpassword2", "isflak99"}});
     EXPECT_NE(changed->body.find("Ditt nya lösenord gäller"), std::string::npos) << changed->body;
     EXPECT_EQ(scoreReply("avslutas@example.se", "isflak99"), "0");
     EXPECT_NE(visitor.get("/")->body.find("Avs…s@example.se"), std::string::npos);
@@ -331,6 +344,165 @@ TEST_F(WebPagesTest, TheGamesOtherPagesAreThere) {
     EXPECT_EQ(visitor.get("/version.asp?gameid=%3Cx%3E")->status, 404);
     EXPECT_NE(visitor.get("/dll/")->body.find("HTTP-bibliotek"), std::string::npos);
     EXPECT_EQ(visitor.get("/finns-inte")->status, 404);
+}
+
+TEST_F(WebPagesTest, JoiningWithAMembersAddressAnswersAsANewAddressDoesAndMailsTheMember) {
+    Visitor stranger(*service);
+    Visitor member(*service);
+    const auto asNew = stranger.post("/registrera/", membership("ny@example.se", "pingvin1", ""), false);
+    const auto asMember =
+        member.post("/registrera/", membership("TIPSARE@example.se", "pingvin1", ""), false);
+    const auto recruiterNone =
+        member.post("/registrera/", membership("andra@example.se", "pingvin1", "okand@example.se"), false);
+    // Byte for byte the same answer, a redirect that names no address, whoever is a member.
+    for (const auto* answer : {&asMember, &recruiterNone}) {
+        ASSERT_TRUE(*answer && asNew);
+        EXPECT_EQ((*answer)->status, 303);
+        EXPECT_EQ((*answer)->status, asNew->status);
+        EXPECT_EQ((*answer)->body, asNew->body);
+        EXPECT_EQ((*answer)->get_header_value("Location"), asNew->get_header_value("Location"));
+    }
+    // Either way a password was hashed and one mail went: the member's tells how to log in.
+    const auto mails = mail.waitForMails(3);
+    ASSERT_EQ(mails.size(), 3u);
+    const auto mailTo = [&](const std::string& to) {
+        for (const auto& sent : mails) {
+            if (sent.find("To: " + to) != std::string::npos) return sent;
+        }
+        return std::string();
+    };
+    EXPECT_NE(mailTo("ny@example.se").find("/bekrafta/?token="), std::string::npos);
+    EXPECT_NE(mailTo("Tipsare@Example.se").find("Du är redan medlem"), std::string::npos) << mails[1];
+    EXPECT_NE(mailTo("Tipsare@Example.se").find("http://frosto.example/getpass.asp"), std::string::npos);
+    EXPECT_EQ(scoreReply("tipsare@example.se", "gammalt"), "0") << "the member's password changed";
+}
+
+TEST_F(WebPagesTest, JoiningAgainUnconfirmedTakesTheNewPasswordOnceTheNewLinkIsFollowed) {
+    Visitor visitor(*service);
+    join(visitor, "ny@example.se", "");
+    const std::string first = confirmationToken("ny@example.se");
+    ASSERT_TRUE(visitor.post("/registrera/", membership("ny@example.se", "isflak12", "")));
+    mail.waitForMails(2);
+    std::string second;
+    for (const auto& sent : mail.mails()) {
+        std::smatch link;
+        if (std::regex_search(sent, link, std::regex("token=([0-9a-f]+)")) && link[1] != first)
+            second = link[1];
+    }
+    ASSERT_FALSE(second.empty());
+    // Until the new link is followed the first password holds; the first link is dead.
+    EXPECT_EQ(scoreReply("ny@example.se", "pingvin1"), "0");
+    EXPECT_EQ(visitor.get("/bekrafta/?token=" + first)->status, 410);
+    visitor.get("/bekrafta/?token=" + second);
+    EXPECT_NE(visitor.post("/bekrafta/", {})->body.find("Din adress är bekräftad"), std::string::npos);
+    EXPECT_EQ(scoreReply("ny@example.se", "isflak12"), "0");
+    EXPECT_EQ(scoreReply("ny@example.se", "pingvin1"), std::to_string(StatusWrongPassword));
+}
+
+class MailedLinksTest : public WebPagesTest {
+protected:
+    void SetUp() override {
+        startService({{"FROSTO_SERVICE_URL", "http://frosto.example"},
+                      {"FROSTO_SERVICE_RATE", "1000"},
+                      {"FROSTO_SERVICE_ACCESS_LOG", accessLog.string()}});
+    }
+    // The tokens of the links mailed so far whose address holds `path`, in the order sent.
+    std::vector<std::string> tokens(const std::string& path, std::size_t count) {
+        std::vector<std::string> found;
+        for (const auto& sent : mail.waitForMails(count)) {
+            std::smatch link;
+            if (std::regex_search(sent, link, std::regex(path + "\\?token=([0-9a-f]+)")))
+                found.push_back(link[1]);
+        }
+        return found;
+    }
+    // Takes the link's time back so that it ended one second ago.
+    void expire(const char* table, const std::string& token) {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+                             .time_since_epoch()
+                             .count();
+        openSqliteConnection(database.address())
+            ->run(std::string("UPDATE ") + table + " SET expires_at = $1 WHERE token_hash = $2",
+                  {std::to_string(now - 1), tokenHash(token)});
+    }
+    bool confirmed(const std::string& email) {
+        return openStorage(database.address())->findMember(emailKey(email))->confirmed;
+    }
+
+    TempFolder folder;
+    std::filesystem::path accessLog = folder.path() / "access.log";
+};
+
+TEST_F(MailedLinksTest, ADeadLinkSaysAtOnceWhyAndWhatToDoAndChangesNothing) {
+    Visitor visitor(*service);
+    // Reset links: one used, one asked for again (the older superseded), one past its hour.
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    const std::string used = tokens("/nyttlosenord/", 1).at(0);
+    visitor.get("/nyttlosenord/?token=" + used);
+    ASSERT_EQ(
+        visitor.post("/nyttlosenord/", {{"newpassword", "isflak12"}, {"newpassword2", "isflak12"}})->status,
+        200);
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    visitor.post("/getpass.asp", {{"mail", "tipsare@example.se"}});
+    const auto resets = tokens("/nyttlosenord/", 3);
+    ASSERT_EQ(resets.size(), 3u);
+    const std::string superseded = resets[1];
+    const std::string expired = resets[2];
+    expire("password_resets", expired);
+    // Confirmation links: one followed, one asked for again, one past its week.
+    join(visitor, "forst@example.se", "");
+    join(visitor, "igen@example.se", "");
+    join(visitor, "igen@example.se", "");
+    join(visitor, "sen@example.se", "");
+    const auto confirmations = tokens("/bekrafta/", 7);
+    ASSERT_EQ(confirmations.size(), 4u);
+    visitor.get("/bekrafta/?token=" + confirmations[0]);
+    ASSERT_NE(visitor.post("/bekrafta/", {})->body.find("Din adress är bekräftad"), std::string::npos);
+    expire("confirmations", confirmations[3]);
+
+    const struct {
+        const char* name;
+        std::string link;
+        int status;
+        const char* words;
+        const char* nextStep;
+    } cases[] = {
+        {"used reset", "/nyttlosenord/?token=" + used, 410, "redan använd", "href=\"/medlem/\""},
+        {"superseded reset", "/nyttlosenord/?token=" + superseded, 410, "Det finns en nyare länk",
+         "href=\"/getpass.asp\""},
+        {"expired reset", "/nyttlosenord/?token=" + expired, 410, "Länken har gått ut: den gäller i en timme",
+         "href=\"/getpass.asp\""},
+        {"unknown reset", "/nyttlosenord/?token=" + std::string(64, '0'), 404, "känns inte igen",
+         "href=\"/getpass.asp\""},
+        {"confirmed twice", "/bekrafta/?token=" + confirmations[0], 200, "Din adress är redan bekräftad",
+         "href=\"/medlem/\""},
+        {"superseded confirmation", "/bekrafta/?token=" + confirmations[1], 410, "Det finns en nyare länk",
+         "href=\"/registrera/\""},
+        {"expired confirmation", "/bekrafta/?token=" + confirmations[3], 410,
+         "Länken har gått ut: den gäller i en vecka", "href=\"/registrera/\""},
+    };
+    for (const auto& c : cases) {
+        const auto answer = visitor.get(c.link);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, c.status) << c.name;
+        EXPECT_NE(answer->body.find(c.words), std::string::npos) << c.name << "\n" << answer->body;
+        EXPECT_NE(answer->body.find(c.nextStep), std::string::npos) << c.name;
+        EXPECT_EQ(answer->body.find("<form method=\"post\" action=\"/nyttlosenord/\""), std::string::npos)
+            << c.name;
+        EXPECT_EQ(visitor.address().find("token"), std::string::npos) << c.name << ": " << visitor.address();
+        // Sent again, the dead link's form changes nothing either.
+        visitor.post(visitor.address(), {{"newpassword", "forsok123"}, {"newpassword2", "forsok123"}});
+    }
+    EXPECT_EQ(scoreReply("tipsare@example.se", "isflak12"), "0");
+    EXPECT_FALSE(confirmed("igen@example.se"));
+    EXPECT_FALSE(confirmed("sen@example.se"));
+
+    // No token stands in the access log, whatever the links' fate.
+    const std::string logged = readWhole(accessLog);
+    EXPECT_NE(logged.find("\"GET /nyttlosenord/ HTTP/1.1\" 303"), std::string::npos) << logged;
+    for (const auto& token : resets) EXPECT_EQ(logged.find(token), std::string::npos) << token;
+    for (const auto& token : confirmations) EXPECT_EQ(logged.find(token), std::string::npos) << token;
+    EXPECT_EQ(logged.find("token="), std::string::npos);
 }
 
 }  // namespace

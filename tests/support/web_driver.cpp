@@ -198,10 +198,12 @@ std::string WebDriver::screenshotPng() {
 }
 
 bool WebDriver::runBeforeEveryPage(const std::string& script) {
-    const auto answer =
-        command("POST", "/session/" + session_ + "/goog/cdp/execute",
-                {{"cmd", "Page.addScriptToEvaluateOnNewDocument"}, {"params", {{"source", script}}}});
-    return answer.contains("identifier");
+    return devTools("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}).contains("identifier");
+}
+
+nlohmann::json WebDriver::devTools(const std::string& method, const nlohmann::json& params) {
+    return command("POST", "/session/" + session_ + "/goog/cdp/execute",
+                   {{"cmd", method}, {"params", params}});
 }
 
 nlohmann::json WebDriver::run(const std::string& script, const nlohmann::json& arguments) {

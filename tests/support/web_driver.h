@@ -60,6 +60,10 @@ public:
     // Runs `script` in every page opened from now on, before the page's own scripts
     // (to watch what the page asks of the browser); false when the browser refused it.
     bool runBeforeEveryPage(const std::string& script);
+    // A command of Chromium's DevTools protocol on the current tab (network
+    // conditions, blocked addresses, scripts off), and what it answered.
+    nlohmann::json devTools(const std::string& method,
+                            const nlohmann::json& params = nlohmann::json::object());
 
 private:
     // Starts chromedriver and returns the port it listens on, or 0 when it did not start.

@@ -21,6 +21,20 @@ RgbaImage drawIcon(const IconArt& art, int size) {
     return icon;
 }
 
+bool writeWebAppIcons(const IconArt& art, const std::filesystem::path& folder, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure) {
+        error = folder.string() + ": " + failure.message();
+        return false;
+    }
+    for (const int size : WebAppIconSizes) {
+        if (!writePng(folder / ("icon-" + std::to_string(size) + ".png"), drawIcon(art, size), error))
+            return false;
+    }
+    return true;
+}
+
 bool writeIconTheme(const IconArt& art, const std::filesystem::path& folder, std::string& error) {
     for (const int size : IconThemeSizes) {
         const std::filesystem::path apps =

@@ -34,4 +34,11 @@ RgbaImage drawIcon(const IconArt& art, int size);
 // false with the reason in `error` when a file cannot be written.
 bool writeIconTheme(const IconArt& art, const std::filesystem::path& folder, std::string& error);
 
+// The sizes a web app's icons are asked for in: a browser's tab, an iPhone's home
+// screen, and the two of Android's home screen and splash screen.
+inline constexpr std::array<int, 4> WebAppIconSizes = {32, 180, 192, 512};
+
+// `folder`/icon-<size>.png for every web app size; false with the reason in `error`.
+bool writeWebAppIcons(const IconArt& art, const std::filesystem::path& folder, std::string& error);
+
 }  // namespace assets

@@ -7,6 +7,7 @@
 //   frosto_asset_generator --icons RESOURCES FOLDER    FOLDER/<size>x<size>/apps/frosto.png
 //   frosto_asset_generator --windows-icon RESOURCES ICON.ico   the Windows program's icon
 //   frosto_asset_generator --web-pictures RESOURCES FOLDER   the service pages' pictures
+//   frosto_asset_generator --web-app-icons RESOURCES FOLDER  FOLDER/icon-<size>.png, the game page's
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,8 +33,9 @@ int usage(const char* program) {
                  "       %s --opening RESOURCES OPENING.png [SCALE 1-8]\n"
                  "       %s --icons RESOURCES FOLDER\n"
                  "       %s --windows-icon RESOURCES ICON.ico\n"
-                 "       %s --web-pictures RESOURCES FOLDER\n",
-                 program, program, program, program, program, program);
+                 "       %s --web-pictures RESOURCES FOLDER\n"
+                 "       %s --web-app-icons RESOURCES FOLDER\n",
+                 program, program, program, program, program, program, program);
     return 2;
 }
 
@@ -55,6 +57,8 @@ int run(int argc, char** argv) {
         written = writePng(argv[3], openingPicture(buildAssets(argv[2]), scale), error);
     } else if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
         written = writeIconTheme(readIconArt(argv[2]), argv[3], error);
+    } else if (argc == 4 && std::strcmp(argv[1], "--web-app-icons") == 0) {
+        written = writeWebAppIcons(readIconArt(argv[2]), argv[3], error);
     } else if (argc == 4 && std::strcmp(argv[1], "--web-pictures") == 0) {
         written = writeWebPictures(argv[2], argv[3], error);
     } else if (argc == 4 && std::strcmp(argv[1], "--windows-icon") == 0) {

@@ -12,10 +12,12 @@
     page.closeMenu();
     page.release();
     // The opening scale, or less on a screen too small for the dialog (a phone's):
-    // its dialog units and its caption and frame in CSS pixels.
+    // its dialog units and its caption and frame in CSS pixels, and on a touch
+    // screen room for a note of a few lines under it.
     const opening = page.openingScale();
+    const noteRoom = Module.frostoPad.shown ? 56 : 0;
     const fitting = Math.min((window.innerWidth - 8) / (layout.width * 1.5 + 8),
-                             (window.innerHeight - 8) / ((layout.height * 13) / 8 + 28));
+                             (window.innerHeight - 8 - noteRoom) / ((layout.height * 13) / 8 + 28));
     const scale = Math.min(opening, fitting);
     const across = (units) => Math.floor((units * 3 * scale) / 2) + "px";
     const down = (units) => Math.floor((units * 13 * scale) / 8) + "px";
@@ -51,6 +53,7 @@
         element.value = control.text;
         element.readOnly = (control.styles & Style.ReadOnly) !== 0;
         if (control.styles & Style.Paper) element.classList.add("paper");
+        if (control.styles & Style.VerticalScroll) element.classList.add("scrolls");
         if (!element.readOnly && firstField === null) firstField = element;
       } else if (control.kind === "group") {
         element = document.createElement("fieldset");
@@ -111,6 +114,7 @@
     if (control === undefined) return;
     if (control.tagName === "INPUT" || control.tagName === "TEXTAREA") {
       control.value = text.replace(/\r\n/g, "\n");
+      if (control.tagName === "TEXTAREA") noteTouch(text);
     } else if (control.tagName === "FIELDSET") {
       control.querySelector("legend").textContent = text;
     } else {
@@ -123,6 +127,17 @@
     if (control === undefined) return null;
     if (control.tagName === "INPUT" || control.tagName === "TEXTAREA") return control.value;
     return control.textContent;
+  }
+
+  // The game's rules name the arrow keys; a touch screen has the pad and the
+  // swipes instead, which the page tells beside the rules, under the field.
+  const TouchSteering = "På pekskärmen styr du Frosto med pilarna på plattan, eller genom att dra fingret över bilden.";
+  function noteTouch(text) {
+    if (!Module.frostoPad.shown || !text.includes("med piltangenterna")) return;
+    const note = document.createElement("p");
+    note.className = "note";
+    note.textContent = TouchSteering;
+    dialog.shade.querySelector(".dialog").appendChild(note);
   }
 
   function dialogOpen() {

@@ -17,8 +17,9 @@
     wake = null;
     setTimeout(waiting, 0);
   }
-  // Or a look of the page's own a few times a second, as a desktop's timers give.
-  const LookEveryMs = 200;
+  // Or a look of the page's own once a second, as a desktop's timers give: a
+  // finished game's picture that stands still costs the page next to nothing.
+  const LookEveryMs = 1000;
   function nextEvent() {
     return new Promise((resolve) => {
       wake = resolve;

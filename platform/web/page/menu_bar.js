@@ -100,6 +100,7 @@
 
   function openWindow(title, popups, width, height) {
     document.title = title;
+    menubar.hidden = false;
     for (const popup of popups) {
       const holder = document.createElement("div");
       holder.className = "popup";

@@ -1,13 +1,14 @@
-// The picture: the canvas below the menu bar, at the largest whole scale that
-// fits, one canvas pixel on one device pixel.
+// The picture: the canvas below the menu bar holds the frame at scale 1, and the
+// browser enlarges it by the largest whole number of device pixels that fits.
 (function (page) {
   "use strict";
   const canvas = document.getElementById("picture");
   const context = canvas.getContext("2d", { alpha: false });
   const menubar = document.getElementById("menubar");
   const MaxScale = 8;
-  let pictureWidth = 0;
   let pictureShown = false;
+  // Device pixels to one frame pixel.
+  let shownScale = 1;
   // When the game presented each of its last few thousand frames (performance.now()).
   const presentTimes = [];
 
@@ -40,42 +41,49 @@
     return scale;
   }
 
-  // One canvas pixel on one device pixel, at a whole device pixel: a position half
-  // a pixel off, as centring in CSS pixels gives, would smooth every edge.
+  // Each frame pixel a square of whole device pixels, from a whole device pixel: a
+  // size or a position a fraction of a pixel off, as CSS pixels give at a ratio of
+  // 1.5, say, would make some blocks wider than others or smooth their edges. The
+  // picture sits in the middle of the page, or at its top when the pad goes below.
   function placePicture() {
     const ratio = devicePixels();
     const area = pictureArea();
-    const left = Math.max(0, Math.floor((area.width - canvas.width) / 2));
-    canvas.style.width = canvas.width / ratio + "px";
-    canvas.style.height = canvas.height / ratio + "px";
+    const picture = { width: canvas.width * shownScale, height: canvas.height * shownScale };
+    const below = Module.frostoPad.goesBelow(inCssPixels(area), inCssPixels(picture));
+    const left = Math.max(0, Math.floor((area.width - picture.width) / 2));
+    const top = area.top + (below ? 0 : Math.max(0, Math.floor((area.height - picture.height) / 2)));
+    canvas.style.width = picture.width / ratio + "px";
+    canvas.style.height = picture.height / ratio + "px";
     canvas.style.left = left / ratio + "px";
-    canvas.style.top = area.top / ratio + "px";
-    Module.frostoPad.place(inCssPixels(area), inCssPixels({ width: canvas.width, height: canvas.height }));
+    canvas.style.top = top / ratio + "px";
+    Module.frostoPad.place(inCssPixels(area), inCssPixels(picture));
   }
 
   // The canvas for a picture of `width` x `height` frame pixels, at scale 1 until
   // the first frame comes.
   function openPicture(width, height) {
-    pictureWidth = width;
     canvas.width = width;
     canvas.height = height;
     placePicture();
   }
 
-  // The scale the picture is shown at, in CSS pixels; 1 before it is opened.
+  function scalePicture(width, height, scale) {
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    shownScale = scale;
+    placePicture();
+  }
+
+  // The scale the picture is shown at, in CSS pixels.
   function openingScale() {
-    return pictureWidth > 0 ? Math.max(1, Math.round(canvas.width / pictureWidth / devicePixels())) : 1;
+    return Math.max(1, Math.round(shownScale / devicePixels()));
   }
 
   function showPicture(pixels, width, height, top, rows) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      placePicture();
-    }
     context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
     if (!pictureShown) {
       pictureShown = true;
+      page.pictureShown();
       canvas.hidden = false;
       document.body.dataset.firstPicture = performance.now().toFixed(1);
     }
@@ -88,5 +96,7 @@
   }
   window.addEventListener("resize", placePicture);
 
-  Object.assign(page, { pictureScale, openPicture, openingScale, showPicture, framePresented, presentTimes });
+  Object.assign(page, {
+    pictureScale, openPicture, scalePicture, openingScale, showPicture, framePresented, presentTimes,
+  });
 })(Module.frostoPage);

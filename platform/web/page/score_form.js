@@ -1,6 +1,35 @@
-// The score form's exchange with the service the page came from.
+// The score form: its exchange with the service the page came from, and the
+// speed probe's counting in a worker.
 (function (page) {
   "use strict";
+  const script = document.currentScript;
+  const clockWorkerUrl = new URL(script.dataset.clock, script.src).href;
+  let clockWorker = null;
+
+  // How often the calendar clock can be read before it passes the second `last`.
+  // A page that may not start the worker counts itself, and stands still meanwhile.
+  function countCalendarReadings(last) {
+    return new Promise((resolve) => {
+      const onThePage = () => {
+        let count = 0;
+        while (Math.floor(Date.now() / 1000) <= last) ++count;
+        resolve(count);
+      };
+      try {
+        if (clockWorker === null) clockWorker = new Worker(clockWorkerUrl);
+      } catch (problem) {
+        onThePage();
+        return;
+      }
+      clockWorker.onmessage = (event) => resolve(event.data);
+      clockWorker.onerror = (event) => {
+        event.preventDefault();
+        clockWorker = null;
+        onThePage();
+      };
+      clockWorker.postMessage(last);
+    });
+  }
 
   async function post(verb, object, headers, body, reply, limit, replyLength, timeoutMs) {
     const abort = new AbortController();
@@ -36,5 +65,5 @@
     }
   }
 
-  page.post = post;
+  Object.assign(page, { post, countCalendarReadings });
 })(Module.frostoPage);

@@ -1,21 +1,26 @@
 // The sounds through WebAudio, which a browser lets a page start only once the
-// player has touched it: the first key or touch makes the page's audio context.
+// player has touched it. The audio context is made while the page loads (the
+// browser's first one takes it tens of milliseconds, a hitch the game's first
+// key should not wait for); the first key or touch lets it sound.
 (function (page) {
   "use strict";
-  let audio = null;
+  const Context = window.AudioContext || window.webkitAudioContext;
+  const audio = Context ? new Context() : null;
   const waves = new Map();
   let soundsAsked = 0;
   let sounding = null;
+  // Until the player has acted, the game goes on in silence: nothing is kept to
+  // sound all at once later.
+  let allowed = false;
 
   function startAudio() {
-    if (audio !== null) return;
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (Context) audio = new Context();
+    allowed = true;
+    if (audio !== null && audio.state === "suspended") audio.resume();
   }
 
   // A new sound replaces the one playing, also one still being decoded.
   function playWave(id, bytes) {
-    if (audio === null) return;
+    if (audio === null || !allowed) return;
     if (audio.state === "suspended") audio.resume();
     if (!waves.has(id)) waves.set(id, audio.decodeAudioData(bytes.buffer).catch(() => null));
     const ticket = ++soundsAsked;

@@ -88,6 +88,13 @@ Module.frostoPad = (function () {
     return { below: below >= beside, side: side >= Least ? side : 0 };
   }
 
+  // Whether the pad goes below a picture of `picture` CSS pixels in `area`.
+  function goesBelow(area, picture) {
+    if (!shown) return false;
+    const { below, side } = room(area, picture);
+    return below && side > 0;
+  }
+
   // Whether a picture of `picture` CSS pixels leaves the pad its room in `area`.
   function leavesRoom(area, picture) {
     return !shown || room(area, picture).side > 0;
@@ -116,5 +123,5 @@ Module.frostoPad = (function () {
     pad.style.top = Math.floor(top) + "px";
   }
 
-  return { leavesRoom: leavesRoom, place: place };
+  return { shown: shown, leavesRoom: leavesRoom, goesBelow: goesBelow, place: place };
 })();

@@ -1,5 +1,5 @@
 {{%AUTOESCAPE context="HTML"}}
-<p>Tävlingsperioden är {{FIRST_DAY}} till {{LAST_DAY}}. Varje dag de första två veckorna vinner dagens bästa poäng, och varje vecka i fyra veckor veckans bästa. Bonustävlingen vinns av dem som värvat flest nya medlemmar.</p>
+<p>Tävlingsperioden är <span class="hel">{{FIRST_DAY}}</span> till <span class="hel">{{LAST_DAY}}</span>. Varje dag de första två veckorna vinner dagens bästa poäng, och varje vecka i fyra veckor veckans bästa. Bonustävlingen vinns av dem som värvat flest nya medlemmar.</p>
 {{#NOT_RUNNING}}
 <p>Tävlingen pågår inte just nu.</p>
 {{/NOT_RUNNING}}

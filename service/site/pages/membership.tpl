@@ -1,13 +1,15 @@
 {{%AUTOESCAPE context="HTML"}}
-{{#PROBLEM}}
-<p class="fel">{{PROBLEM_TEXT}}</p>
-{{/PROBLEM}}
-<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="/medlem/">Mitt medlemskap</a>. Läs <a href="/regler/">tävlingsreglerna</a> och <a href="/integritet/">hur vi hanterar dina uppgifter</a>.</p>
-<form method="post" action="/registrera/">
+<p>Som medlem är du med i tävlingarna och kan registrera dina poäng från spelet. Medlemskapet är gratis och kan sägas upp när som helst på <a href="{{MEMBER_PATH}}">Mitt medlemskap</a>. Läs <a href="{{RULES_PATH}}">tävlingsreglerna</a> och <a href="{{PRIVACY_PATH}}">hur vi hanterar dina uppgifter</a>.</p>
+<form method="post" action="{{MEMBERSHIP_PATH}}">
 <input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
-<label>E-postadress<br><input type="email" name="email" id="email" value="{{EMAIL}}" maxlength="64"></label>
-<label>Lösenord (8 till 16 tecken)<br><input type="password" name="password" id="password" value="" maxlength="64"></label>
-<label>Lösenordet en gång till<br><input type="password" name="password2" id="password2" value="" maxlength="64"></label>
-<label>Tipsarens e-postadress (frivilligt)<br><input type="email" name="tipsare" id="tipsare" value="{{RECRUITER}}" maxlength="64"></label>
+<label for="joinemail">E&#8209;postadress</label>
+<input type="text" inputmode="email" name="joinemail" id="joinemail" value="{{EMAIL}}" maxlength="64" autocomplete="email" autocapitalize="off" spellcheck="false" required{{#EMAIL_WRONG}} aria-invalid="true" aria-describedby="fel"{{/EMAIL_WRONG}}>
+<label for="newpassword">Lösenord</label>
+<p class="tips" id="regel">{{PASSWORD_RULE}}</p>
+<input type="password" name="newpassword" id="newpassword" value="" maxlength="64" autocomplete="new-password" required aria-describedby="{{#PASSWORD_WRONG}}fel {{/PASSWORD_WRONG}}regel"{{#PASSWORD_WRONG}} aria-invalid="true"{{/PASSWORD_WRONG}}>
+<label for="newpassword2">Lösenordet en gång till</label>
+<input type="password" name="newpassword2" id="newpassword2" value="" maxlength="64" autocomplete="new-password" required{{#PASSWORD2_WRONG}} aria-invalid="true" aria-describedby="fel"{{/PASSWORD2_WRONG}}>
+<label for="tipsare">Tipsarens e&#8209;postadress (frivilligt)</label>
+<input type="text" inputmode="email" name="tipsare" id="tipsare" value="{{RECRUITER}}" maxlength="64" autocomplete="off" autocapitalize="off" spellcheck="false"{{#RECRUITER_WRONG}} aria-invalid="true" aria-describedby="fel"{{/RECRUITER_WRONG}}>
 <button type="submit" id="skicka">Bli medlem</button>
 </form>

@@ -1,7 +1,4 @@
 {{%AUTOESCAPE context="HTML"}}
-{{#DONE}}
-<p id="klart">{{TEXT}}</p>
-{{/DONE}}
-{{#PROBLEM}}
-<p class="fel">{{TEXT}}</p>
-{{/PROBLEM}}
+{{#NEXT}}
+<p class="vidare"><a href="{{NEXT_PATH}}">{{NEXT_TEXT}}</a></p>
+{{/NEXT}}

@@ -8,14 +8,14 @@
 
 #include "online/settings.h"
 #include "protocol/seed_ticket.h"
-#include "tests/dealt_seed_runs.h"
+#include "tests/game_seed_runs.h"
 
 namespace {
 
 constexpr std::uint32_t DealtSeed = 987654321;
 const std::string Ticket = "t1.987654321.1767225600." + std::string(64, 'c');
 
-TEST_F(DealtSeedTest, ATicketBeforeTheFirstDrawSeedsTheRunningGameAndALaterOneChangesNothing) {
+TEST_F(GameSeedRequestTest, ATicketBeforeTheFirstDrawSeedsTheRunningGameAndALaterOneChangesNothing) {
     const Played own = play();  // nobody answers: the game's own seed
     headless::answerSeedRequests(Ticket, 0);
     const Played dealtAtOnce = play();

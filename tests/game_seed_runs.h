@@ -19,7 +19,7 @@ struct Played {
     bool drawnByTheLatestTicket = false;  // the butterflies had drawn when a late ticket came
 };
 
-class DealtSeedTest : public ProgramTest {
+class GameSeedRequestTest : public ProgramTest {
 protected:
     // F1, then the penguin runs left for a while and stands; 16 s of play in all,
     // long enough for the butterflies to roam and draw many times.
