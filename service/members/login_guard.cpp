@@ -8,21 +8,26 @@ LoginOutcome LoginGuard::attempt(std::string_view emailKey, const std::optional<
                                  const std::string& client, std::int64_t now,
                                  const std::function<bool()>& fits) {
     const std::int64_t since = now - GuessingWindowSeconds;
+    // From an address of the member's own, nothing is held back: only a wrong password counts.
     const bool knownAddress =
         member && records_.isLoginAddress(member->id, client, now - LoginAddressSeconds);
-    // Counted before the password is tried, so that guesses sent side by side cannot
-    // all be tried before any is counted.
-    const std::int64_t attempt = records_.addLoginAttempt(emailKey, now);
-    if (!knownAddress && records_.loginAttempts(emailKey, since, attempt) > GuessesAllowed) {
-        records_.forgetLoginAttempt(attempt);
-        if (member && records_.markGuessingTold(member->id, now, since)) tellMember(*member);
-        return LoginOutcome::Held;
+    // Elsewhere each attempt is counted before the password is tried, so that guesses sent
+    // side by side cannot all be tried before any is counted.
+    std::optional<std::int64_t> attempt;
+    if (!knownAddress) {
+        attempt = records_.addLoginAttempt(emailKey, now);
+        if (records_.loginAttempts(emailKey, since, *attempt) > GuessesAllowed) {
+            records_.forgetLoginAttempt(*attempt);
+            if (member && records_.markGuessingTold(member->id, now, since)) tellMember(*member);
+            return LoginOutcome::Held;
+        }
     }
     if (!fits()) {
+        if (!attempt) records_.addLoginAttempt(emailKey, now);
         records_.forgetLoginAttemptsBefore(since);
         return LoginOutcome::Wrong;
     }
-    records_.forgetLoginAttempt(attempt);
+    if (attempt) records_.forgetLoginAttempt(*attempt);
     if (member) records_.rememberLoginAddress(member->id, client, now, now - LoginAddressSeconds);
     return LoginOutcome::Fits;
 }

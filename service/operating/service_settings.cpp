@@ -120,7 +120,7 @@ bool readShownText(const std::string& value, std::size_t limit, std::string& int
     });
 }
 
-// One setting: its variable, what the README's table and --help say of it, what a
+// One setting: its variable, what docs/operating.md's table and --help say of it, what a
 // malformed value is told it must be, and how a value goes into the settings.
 struct ServiceSetting {
     const char* name;

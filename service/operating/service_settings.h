@@ -1,6 +1,6 @@
 // The service's settings, read once at start-up from the environment. Every
 // variable, its meaning and default are one table (service_settings.cpp), which
-// `frosto_service --help` prints as the README shows it. A malformed value stops
+// `frosto_service --help` prints as docs/operating.md shows it. A malformed value stops
 // the service with one line naming the variable.
 #pragma once
 

@@ -19,6 +19,7 @@
 #include "protocol/form_text.h"
 #include "service/tests/pages_fixture.h"
 #include "tests/fresh_start.h"
+#include "tests/support/marionette.h"
 #include "tests/support/png_file.h"
 #include "tests/support/web_driver.h"
 #include "world/replay.h"
@@ -138,6 +139,29 @@ headless::PresentedFrame watchedToTheEnd(const Replay& replay) {
     return last;
 }
 
+// That the screenshot `png` shows `frame` at `scale`, every pixel, where `place`
+// (left, top, width, height in CSS pixels, one device pixel each) says.
+void expectOnScreen(const std::string& png, const nlohmann::json& place,
+                    const headless::PresentedFrame& frame, int scale) {
+    support::RgbPicture shot;
+    ASSERT_TRUE(support::readPng(png, shot));
+    const double left = place[0];
+    const double top = place[1];
+    ASSERT_EQ(left, static_cast<int>(left)) << "the picture is not on a whole pixel";
+    ASSERT_EQ(top, static_cast<int>(top)) << "the picture is not on a whole pixel";
+    ASSERT_GE(shot.width, left + frame.width * scale);
+    ASSERT_GE(shot.height, top + frame.height * scale);
+    int wrong = 0;
+    for (int y = 0; y < frame.height * scale; ++y) {
+        for (int x = 0; x < frame.width * scale; ++x) {
+            const platform::Rgb& want = frame.colours[frame.indices[(y / scale) * frame.width + x / scale]];
+            const std::uint8_t* seen = shot.at(static_cast<int>(left) + x, static_cast<int>(top) + y);
+            if (seen[0] != want.red || seen[1] != want.green || seen[2] != want.blue) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "screen pixels unlike the headless opening picture";
+}
+
 // What PictureHash gives for a canvas showing `frame` at `scale`.
 std::uint32_t pictureHash(const headless::PresentedFrame& frame, int scale) {
     Fnv1a hash;
@@ -236,23 +260,7 @@ TEST_F(BrowserGameTest, TheOpeningPictureIsTheHeadlessOneAtEveryScaleWithNoPixel
             return [box.left, box.top, box.width, box.height];)");
         ASSERT_EQ(place[2], 421 * scale);
         ASSERT_EQ(place[3], 271 * scale);
-        support::RgbPicture shot;
-        ASSERT_TRUE(support::readPng(browser.screenshotPng(), shot));
-        const double left = place[0];
-        const double top = place[1];
-        ASSERT_EQ(left, static_cast<int>(left)) << "the picture is not on a whole pixel";
-        ASSERT_EQ(top, static_cast<int>(top)) << "the picture is not on a whole pixel";
-        ASSERT_GE(shot.width, left + 421 * scale);
-        ASSERT_GE(shot.height, top + 271 * scale);
-        int wrong = 0;
-        for (int y = 0; y < 271 * scale; ++y) {
-            for (int x = 0; x < 421 * scale; ++x) {
-                const platform::Rgb& want = opening.colours[opening.indices[(y / scale) * 421 + x / scale]];
-                const std::uint8_t* seen = shot.at(static_cast<int>(left) + x, static_cast<int>(top) + y);
-                if (seen[0] != want.red || seen[1] != want.green || seen[2] != want.blue) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "screen pixels unlike the headless opening picture";
+        expectOnScreen(browser.screenshotPng(), place, opening, scale);
     }
 }
 
@@ -692,6 +700,76 @@ TEST_F(BrowserGameTest, AfterOneVisitTheGameOpensAndPlaysOfflineAndRunsANewBuild
                                     "'));",
                                 20))
         << "the old build is still kept";
+}
+
+// The same page in Firefox ESR, through its own remote protocol: its first
+// picture on the screen is the headless one, every pixel, its keys play, and the
+// rules show their scroll bar, so that a reader sees there is more below.
+class FirefoxGameTest : public PagesFixture {
+protected:
+    void SetUp() override {
+        startService({{"FROSTO_SERVICE_GAME_FILES", FROSTO_WEB_SITE}});
+        ASSERT_TRUE(firefox.ready());
+    }
+
+    bool waitFor(const std::string& body, std::chrono::seconds seconds = 20s) {
+        const auto until = std::chrono::steady_clock::now() + seconds;
+        while (std::chrono::steady_clock::now() < until) {
+            if (firefox.run(body) == true) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    nlohmann::json hash(const nlohmann::json& rectangle) {
+        return firefox.run(std::string("return (function () {") + PictureHash + "}).apply(null, " +
+                           rectangle.dump() + ");");
+    }
+
+    support::Marionette firefox;
+};
+
+TEST_F(FirefoxGameTest, FirefoxShowsTheHeadlessPictureTakesTheKeysAndShowsTheRulesScrollBar) {
+    const headless::PresentedFrame opening = headlessOpening();
+    firefox.open(page("/spela/"));
+    ASSERT_TRUE(waitFor("return document.body.dataset.firstPicture !== undefined;"))
+        << firefox.run("return document.body.innerText;");
+    const auto place = firefox.run(R"(
+        const box = document.getElementById("picture").getBoundingClientRect();
+        return [box.left, box.top, box.width, box.height, devicePixelRatio];)");
+    ASSERT_EQ(place[4], 1) << place;
+    const int scale = static_cast<int>(place[2].get<double>()) / 421;
+    ASSERT_GE(scale, 1) << place;
+    ASSERT_EQ(place[3], 271 * scale) << place;
+    // The first picture may still be on its way to the screen.
+    std::this_thread::sleep_for(500ms);
+    expectOnScreen(firefox.screenshotPng(), place, opening, scale);
+
+    const nlohmann::json scoreArea = {380, 90, 40, 24};
+    const auto key = [](const std::string& value, int heldMs) {
+        return nlohmann::json::array({{{"type", "key"},
+                                       {"id", "keyboard"},
+                                       {"actions",
+                                        {{{"type", "keyDown"}, {"value", value}},
+                                         {{"type", "pause"}, {"duration", heldMs}},
+                                         {{"type", "keyUp"}, {"value", value}}}}}});
+    };
+    firefox.perform(key(F1Key, 60));
+    std::this_thread::sleep_for(500ms);
+    const auto startScore = hash(scoreArea);
+    firefox.perform(key(LeftKey, 2500));
+    EXPECT_NE(hash(scoreArea), startScore) << "the keys did not play";
+
+    firefox.run(R"(
+        const item = document.querySelector('#menubar button[data-command="40002"]');
+        item.parentElement.previousElementSibling.click();
+        item.click();)");
+    ASSERT_TRUE(waitFor("return document.querySelector('.dialog textarea') !== null;"));
+    const auto field = firefox.run(R"(
+        const field = document.querySelector(".dialog textarea");
+        return [field.offsetWidth - field.clientWidth, field.scrollHeight - field.clientHeight];)");
+    EXPECT_GT(field[0], 10) << "no scroll bar beside the rules: " << field;
+    EXPECT_GT(field[1], 0) << "the rules fit without scrolling: " << field;
 }
 
 // A phone's screen in CSS pixels, three device pixels to each, touched by fingers;

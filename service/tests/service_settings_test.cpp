@@ -122,13 +122,13 @@ TEST(ServiceSettingsTest, TheTablesDefaultsAreTheServices) {
     }
 }
 
-// The README's table of the settings is the one --help prints, line for line.
-TEST(ServiceSettingsTest, HelpPrintsTheReadmesTable) {
+// The operator's document's table of the settings is the one --help prints, line for line.
+TEST(ServiceSettingsTest, HelpPrintsTheOperatorsTable) {
     const std::string help = support::runAndCapture({FROSTO_SERVICE_EXECUTABLE, "--help"},
                                                     support::environmentWith({}), std::chrono::seconds(30));
     const std::string table = serviceSettingsTable();
     EXPECT_NE(help.find("\n\n" + table), std::string::npos) << help;
-    const std::string readme = servicetest::readWhole(FROSTO_SOURCE_DIR "/README.md");
+    const std::string readme = servicetest::readWhole(FROSTO_SOURCE_DIR "/docs/operating.md");
     const std::size_t intro = readme.find("stops the service with one line and status 2");
     ASSERT_NE(intro, std::string::npos);
     const std::size_t start = readme.find("| Variable |", intro);

@@ -85,9 +85,10 @@ struct GameFields {
 inline std::regex firstBoardRow(const std::string& shownEmail, std::int32_t score, std::int32_t level,
                                 int replayId) {
     const std::string id = std::to_string(replayId);
-    // A game on its own seed is marked "°"; one dealt its seed is not.
+    // A game on its own seed is marked "°"; one dealt its seed is not. (The mark is two
+    // bytes: grouped, so that the "?" takes both.)
     return std::regex("<td>1</td><td>" + shownEmail + "</td><td>" + groupedNumber(score) +
-                      "°?</td><td data-rubrik=\"bana\">" + std::to_string(level) +
+                      "(°)?</td><td data-rubrik=\"bana\">" + std::to_string(level) +
                       "</td><td data-rubrik=\"datum\">[0-9-]+</td><td><a href=\"/spela/\\?repris=" + id +
                       "\">spela upp</a> · " + "<a href=\"/repris/" + id + "\">ladda ner</a></td>");
 }

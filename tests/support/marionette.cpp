@@ -12,6 +12,8 @@
 #include <iostream>
 #include <thread>
 
+#include "tests/support/base64.h"
+
 namespace support {
 
 using namespace std::chrono_literals;
@@ -148,6 +150,11 @@ void Marionette::open(const std::string& url) {
 
 nlohmann::json Marionette::run(const std::string& script) {
     return command("WebDriver:ExecuteScript", {{"script", script}, {"args", nlohmann::json::array()}});
+}
+
+std::string Marionette::screenshotPng() {
+    const auto picture = command("WebDriver:TakeScreenshot", {{"full", false}});
+    return picture.is_string() ? fromBase64(picture.get<std::string>()) : "";
 }
 
 void Marionette::perform(const nlohmann::json& actions) {

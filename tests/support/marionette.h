@@ -27,6 +27,8 @@ public:
     nlohmann::json run(const std::string& script);
     // WebDriver input actions, performed and then released.
     void perform(const nlohmann::json& actions);
+    // What the page's viewport shows, as a PNG file's bytes (empty on failure).
+    std::string screenshotPng();
 
 private:
     // The command's result, or null when it failed or no answer came within a minute.

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <thread>
 
+#include "tests/support/base64.h"
+
 namespace support {
 
 using namespace std::chrono_literals;
@@ -15,24 +17,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* ElementKey = "element-6066-11e4-a52e-4f735466cecf";
-
-std::string fromBase64(const std::string& text) {
-    static const std::string Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    unsigned bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const std::size_t value = Digits.find(c);
-        if (value == std::string::npos) continue;  // padding and line ends
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes.push_back(static_cast<char>((bits >> count) & 0xff));
-        }
-    }
-    return bytes;
-}
 
 }  // namespace
 
