@@ -70,7 +70,6 @@ HttpRequest requestOf(const http::request<http::string_body>& message, const Sen
         if (sameName(field.name_string(), "X-Forwarded-For")) forwarded.emplace_back(field.value());
     }
     request.body = message.body();
-    request.peer = sender.peer;
     request.client = sender.client.empty() ? forwardedClient(sender.peer, forwarded, proxies) : sender.client;
     return request;
 }
