@@ -94,6 +94,18 @@ TEST(CommandLine, AReplayFileIsReadForTheWindowToPlay) {
     EXPECT_EQ(*watchedReplay, someReplay(RulesVersion));
 }
 
+// A replay downloaded from the boards before the ticket came (the first format,
+// space and both keys of a pair kept) is watched as the game it was.
+TEST(CommandLine, AFirstFormatReplayFromTheBoardsIsWatched) {
+    const std::string path = std::string(FROSTO_SOURCE_DIR) + "/tests/fixtures/replay_format1.frrp";
+    EXPECT_EQ(answer({"--replay", path.c_str()}), CommandLineAnswer::Play);
+    EXPECT_TRUE(headless::startupErrors().empty());
+    ASSERT_TRUE(watchedReplay.has_value());
+    EXPECT_EQ(watchedReplay->seed, 1998u);
+    EXPECT_EQ(watchedReplay->tickCount, 5495u);
+    EXPECT_EQ(watchedReplay->runs.front(), (KeyRun{ReplayKeys::Right, 90}));
+}
+
 TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
     std::vector<std::uint8_t> cut = packReplay(someReplay(RulesVersion));
     cut.resize(cut.size() / 2);
@@ -114,7 +126,8 @@ TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
         {{"--replay", cutFile.path()}, "not a replay"},
         {{"--replay", noMagic.path()}, "not a replay"},
         {{"--replay", otherRules.path()}, "rules version"},
-        {{"--replay"}, "\"--replay\""},
+        {{"--replay"}, "--replay: a file is missing"},
+        {{"--replay", text.path(), "b"}, "argument \"b\" after --replay FILE"},
     };
     for (const auto& refused : cases) {
         startFresh();

@@ -2,13 +2,17 @@
 // every later one reads, and nothing else gets through.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "online/replay_file.h"
 #include "platform/platform.h"
 #include "protocol/form_text.h"
+#include "tests/fresh_start.h"
 #include "world/replay.h"
+#include "world/replay_player.h"
 
 namespace {
 
@@ -77,6 +81,24 @@ TEST(ReplayFormat, ReadsTheFirstVersionsBytes) {
     EXPECT_EQ(replay.runs, (std::vector<KeyRun>{{ReplayKeys::Right, 132}, {0, 1}}));
     EXPECT_EQ(replay.tickCount, 133u);
     EXPECT_EQ(replay.endChecksum, 0x12345678u);
+}
+
+// A file of the first format as the boards hold it (tests/fixtures/replay_format1.frrp,
+// written by a build of that format): it plays the game it recorded, to its end.
+TEST(ReplayFormat, AFirstFormatFileFromTheBoardsPlaysItsGame) {
+    std::ifstream in(std::string(FROSTO_SOURCE_DIR) + "/tests/fixtures/replay_format1.frrp",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(unpackReplay(file.data(), file.size(), replay, error)) << error;
+    startFresh();
+    const ReplayOutcome outcome = playReplay(replay);
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.score, 45);
+    EXPECT_EQ(outcome.ticks, replay.tickCount);
+    EXPECT_EQ(outcome.endChecksum, replay.endChecksum);
 }
 
 // The second version's bytes: the ticket after the seed.

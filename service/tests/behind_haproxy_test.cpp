@@ -1,14 +1,15 @@
 // Two service instances on one PostgreSQL behind haproxy with the example
 // configuration (service/deploy/haproxy.cfg): the pages over TLS, a board each keeps
 // refreshed after a score and the pages' rate counted over both, the game's form over
-// plain HTTP spread over both, a client's made-up address ignored, a hung instance
-// left out, and one instance killed mid-load: every form that was answered "0" is in the
-// database.
+// plain HTTP spread over both, a client's made-up address ignored, one address held
+// to its connections, a hung instance left out, and one instance killed mid-load:
+// every form that was answered "0" is in the database.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <regex>
 
@@ -17,6 +18,7 @@
 #include "service/storage/boards_version.h"
 #include "service/storage/postgres_connection.h"
 #include "service/storage/storage.h"
+#include "service/tests/raw_connection.h"
 #include "service/tests/service_test_support.h"
 
 namespace service {
@@ -160,6 +162,24 @@ TEST(BehindHaproxyTest, TwoInstancesShareTheLoadAndOneKilledLosesNoRecordedForm)
     EXPECT_LE(forgedRead, 2 * 4 + 1);
     EXPECT_EQ(first->log().find("203.0.113."), std::string::npos);
     EXPECT_EQ(second.log().find("203.0.113."), std::string::npos);
+
+    // One address holds no more than 100 connections at once: of 101, one is closed at once
+    // (haproxy's threads may take them in any order), and another address's form is
+    // answered as ever.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 101; ++i) held.push_back(std::make_unique<RawConnection>(plainPort, "127.0.0.2"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(std::count_if(held.begin(), held.end(),
+                            [](auto& connection) { return connection->closedWithin(0ms); }),
+              1);
+    RawConnection other(plainPort, "127.0.0.3");
+    const GameFields otherGame{.email = "spelare6@example.se", .score = 5};
+    other.send(
+        "POST /r0002.asp HTTP/1.1\r\nHost: frosto\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(otherGame.body().size()) + "\r\n\r\n" + otherGame.body());
+    EXPECT_TRUE(other.receiveUntilClosed(5s).ends_with("\r\n\r\n0"));
+    held.clear();
 
     // An instance that hangs is out within 2 s: every form after that is answered in time.
     second.freeze();

@@ -3,6 +3,8 @@
 // the operator with the reason, off every board.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,25 @@ TEST_F(ReplayForgeryTest, AGenuineGameIsRecordedAsVerified) {
     EXPECT_EQ(board[0].value, genuine.score);
     EXPECT_TRUE(board[0].verified);
     EXPECT_NE(board[0].replayId, 0);
+}
+
+// A build of the first replay format (no ticket; space and both keys of a pair kept)
+// still registers verified, and its replay is kept as it came, for /repris/ID and the
+// game page that plays it.
+TEST_F(ReplayForgeryTest, AGameFromABuildOfTheFirstReplayFormatIsVerified) {
+    std::ifstream in(std::string(FROSTO_SOURCE_DIR) + "/tests/fixtures/replay_format1.frrp",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(send({.score = 45, .elapsedMs = 5495 * MsPerTick + 5441, .replay = encodeFormBytes(file)}), "0")
+        << (storage->suspectForms(1).empty() ? "" : storage->suspectForms(1)[0].reason);
+    const auto board = storage->allTimeBests(10, false);
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_TRUE(board[0].verified);
+    EXPECT_TRUE(board[0].ownSeed);
+    EXPECT_EQ(board[0].level, 1);
+    EXPECT_EQ(storage->scoreReplay(board[0].replayId), encodeFormBytes(file));
 }
 
 TEST_F(ReplayForgeryTest, EveryForgeryIsKeptOffTheBoardsWithItsReason) {

@@ -131,7 +131,7 @@
 
   // The game's rules name the arrow keys; a touch screen has the pad and the
   // swipes instead, which the page tells beside the rules, under the field.
-  const TouchSteering = "På pekskärmen styr du Frosto med pilarna på plattan, eller genom att dra fingret över bilden.";
+  const TouchSteering = "På en pekskärm styr du Frosto med pilarna på styrkorset eller genom att dra med fingret över bilden.";
   function noteTouch(text) {
     if (!Module.frostoPad.shown || !text.includes("med piltangenterna")) return;
     const note = document.createElement("p");
