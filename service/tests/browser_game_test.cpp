@@ -384,6 +384,10 @@ TEST_F(BrowserGameTest, AMemberRegistersTheBestScoreFromTheBrowserAndAWrongPassw
     EXPECT_EQ(longTasks, nlohmann::json::array()) << "tasks of over 50 ms (start, length): " << longTasks;
     browser.open(page("/"));
     EXPECT_TRUE(browser.waitForText("Tip…e@Example.se\t" + score)) << browser.text();
+    // On the seed the service dealt the game as it started, fetched by the page.
+    const auto board = openStorage(database.address())->allTimeBests(10, false);
+    ASSERT_FALSE(board.empty());
+    EXPECT_FALSE(board[0].ownSeed);
 }
 
 TEST_F(BrowserGameTest, ASwipeSteersThePenguin) {

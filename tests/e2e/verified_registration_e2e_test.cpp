@@ -1,13 +1,15 @@
 // The real program under Xvfb plays a game to its end and registers the score
 // with the real service on 127.0.0.1, which plays the game's replay again under
-// its own rules before the score reaches a board. Built for the Linux program
-// and, with FROSTO_E2E_UNDER_WINE, for the Windows one: a replay recorded by the
-// Windows program checked by the Linux service, the same bytes on both.
+// its own rules before the score reaches a board; the game plays on the seed the
+// service dealt it as it started. Built for the Linux program and, with
+// FROSTO_E2E_UNDER_WINE, for the Windows one: a replay recorded by the Windows
+// program checked by the Linux service, the same bytes on both.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "protocol/seed_ticket.h"
 #include "service/members/member_rules.h"
 #include "service/tests/service_test_support.h"
 #include "tests/e2e/game_on_display.h"
@@ -127,6 +129,12 @@ TEST_F(VerifiedRegistrationE2e, AGamePlayedToItsEndReachesTheBoardAsAVerifiedSco
     EXPECT_EQ(std::to_string(again.score), score);
     EXPECT_NE(replay.endChecksum, 0u);
     EXPECT_EQ(again.endChecksum, replay.endChecksum);
+    // Played on the seed the service dealt as the game started.
+    EXPECT_FALSE(verified[0].ownSeed);
+    SeedTicket ticket;
+    EXPECT_TRUE(parseSeedTicket(replay.ticket, ticket))
+        << "no ticket in the replay: '" << replay.ticket << "'";
+    EXPECT_EQ(replay.seed, ticket.seed);
     // On the board with the level the service's own run of it reached.
     EXPECT_TRUE(std::regex_search(board, firstBoardRow("vin…e@example.se", std::stoi(score), again.level, 1)))
         << board;
