@@ -23,8 +23,11 @@ struct WinInet {
     decltype(&HttpQueryInfoA) queryInfo = nullptr;
     decltype(&InternetReadFile) read = nullptr;
     decltype(&InternetCloseHandle) close = nullptr;
+    decltype(&InternetSetOptionA) setOption = nullptr;
 
-    bool complete() const { return open && connect && openRequest && send && queryInfo && read && close; }
+    bool complete() const {
+        return open && connect && openRequest && send && queryInfo && read && close && setOption;
+    }
 };
 
 template <typename Function>
@@ -43,6 +46,7 @@ WinInet loadWinInet() {
     lookUp(module, "HttpQueryInfoA", found.queryInfo);
     lookUp(module, "InternetReadFile", found.read);
     lookUp(module, "InternetCloseHandle", found.close);
+    lookUp(module, "InternetSetOptionA", found.setOption);
     return found;
 }
 
@@ -83,8 +87,20 @@ bool readReply(const WinInet& wininet, HINTERNET request, std::string& reply) {
     return true;
 }
 
+// The library's own bounds, which hold every wait where they hold at all (under
+// wine they do; Windows does not apply them to the wait for the reply's headers).
+bool boundedByTheLibrary(const WinInet& wininet, HINTERNET request) {
+    for (const DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+        DWORD ms = platform::SeedRequestTimeoutMs;
+        if (!wininet.setOption(request, option, &ms, sizeof ms)) return false;
+    }
+    return true;
+}
+
 // Sends the request and reads the reply, with the timer running from the send on.
 bool exchange(Attempt& attempt, std::string& reply) {
+    if (!boundedByTheLibrary(attempt.wininet, attempt.request)) return false;
     HANDLE timer = nullptr;
     if (!CreateTimerQueueTimer(&timer, nullptr, timeIsUp, &attempt, platform::SeedRequestTimeoutMs, 0,
                                WT_EXECUTEONLYONCE)) {
