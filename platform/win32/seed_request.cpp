@@ -1,9 +1,10 @@
 // A new game's seed request on Windows: one GET through the system's WinINet,
 // loaded from the system folder at the first request, on a thread of its own.
-// WinINet's timeouts do not bound every wait (a server that takes the connection
-// and never sends its reply's headers holds HttpSendRequestA for as long as it
-// likes), so a timer closes the request handle when the whole attempt's time is
-// up, which ends whatever call is waiting on it.
+// WinINet's timeouts do not bound every wait on Windows (a server that takes the
+// connection and never sends its reply's headers holds HttpSendRequestA for as
+// long as it likes), so a timer closes the request handle when the whole
+// attempt's time is up, which ends whatever call is waiting on it; wine's WinINet
+// is ended by the timeouts instead, which are set as well.
 #include <windows.h>
 #include <wininet.h>
 
