@@ -55,10 +55,19 @@ CommandLineAnswer answerCommandLine(int argc, const char* const* argv) {
         platform::standardOutput("frosto " FROSTO_VERSION "\n");
         return CommandLineAnswer::Answered;
     }
-    if (argc == 3 && std::strcmp(first, "--replay") == 0 && argv[2] != nullptr)
+    std::string line;
+    if (std::strcmp(first, "--replay") != 0) {
+        line = std::string("frosto takes no argument \"") + first + "\"";
+    } else if (argc == 2 || argv[2] == nullptr) {
+        line = "frosto --replay: a file is missing";
+    } else if (argc == 3) {
         return loadWatchedReplay(argv[2]) ? CommandLineAnswer::Play : CommandLineAnswer::Refused;
-    const std::string line =
-        std::string("frosto takes no argument \"") + first + "\"; frosto --help tells what it takes";
+    } else {
+        // What comes after the one file is what is wrong.
+        line = std::string("frosto takes no argument \"") + (argv[3] == nullptr ? "" : argv[3]) +
+               "\" after --replay FILE";
+    }
+    line += "; frosto --help tells what it takes";
     platform::startupError(line.c_str());
     return CommandLineAnswer::Refused;
 }

@@ -136,9 +136,17 @@ bool promptDue(const GameController& controller) {
     return !controller.watching() && controller.gameOverSeen && bestScore.value() > lastOfferedBest;
 }
 
+// Commands that would do nothing now are greyed: a new game and the registration
+// while a replay is watched, the registration while a game is being played.
+void greyIdleCommands(const GameController& controller) {
+    platform::enableMenuCommand(NewGame, !controller.watching());
+    platform::enableMenuCommand(RegisterScore, !controller.watching() && controller.gameOverSeen);
+}
+
 // The controller's part of one pass: dialogs, one frame, the best score, F1.
 void runControllerPass() {
     GameController& controller = *gameController;
+    greyIdleCommands(controller);
     if (controller.watching()) {
         runWatchingPass(controller);
         return;

@@ -144,6 +144,10 @@ constexpr int MaxScale = 8;
 // it, and a dialog is laid out at the window's scale when it opens.
 bool createGameWindow(const WindowDescription& description);
 
+// Shows the menu command as one that can be chosen, or greyed while it would do
+// nothing; a greyed command is not sent. Every command starts enabled.
+void enableMenuCommand(int command, bool enabled);
+
 // What the system does with an event the window procedure does not handle:
 // a close request destroys the window, which sends Destroy to the procedure.
 void defaultWindowProcedure(const WindowEvent& event);

@@ -126,7 +126,8 @@ TEST(CommandLine, AReplayThatCannotBeWatchedIsRefusedWithOneLineSayingWhy) {
         {{"--replay", cutFile.path()}, "not a replay"},
         {{"--replay", noMagic.path()}, "not a replay"},
         {{"--replay", otherRules.path()}, "rules version"},
-        {{"--replay"}, "\"--replay\""},
+        {{"--replay"}, "--replay: a file is missing"},
+        {{"--replay", text.path(), "b"}, "argument \"b\" after --replay FILE"},
     };
     for (const auto& refused : cases) {
         startFresh();

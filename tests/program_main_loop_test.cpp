@@ -85,7 +85,10 @@ TEST_F(ProgramTest, TheOpeningPictureIsShownAsSoonAsTheWindowIsUp) {
     EXPECT_LE(firstPictureAt - 5000, FrameClock::FirstPictureDelay + 3);
 }
 
+// ... and the menu shows it greyed while it would do nothing.
 TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
+    std::vector<bool> choosable;  // at start, during play, after the game
+    const auto note = [&choosable] { choosable.push_back(headless::menuCommandEnabled(RegisterScore)); };
     std::size_t atStart = 0;
     std::size_t duringPlay = 0;
     std::size_t afterTheGame = 0;
@@ -94,19 +97,31 @@ TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
         headless::scriptDialog([](headless::ScriptedDialog& dialog) { dialog.press(2); });
     ProgramScript script;
     script
-        .then(2, [] { headless::postCommand(RegisterScore); })  // the finished game at start, best score 0
+        .then(2,
+              [&] {
+                  note();
+                  headless::postCommand(RegisterScore);  // the finished game at start, best score 0
+              })
         .then(3,
               [&] {
                   atStart = dialogsOf(LoginTemplate);
                   startGame();
               })
-        .then(10, [] { headless::postCommand(RegisterScore); })
+        .then(10,
+              [&] {
+                  note();
+                  headless::postCommand(RegisterScore);
+              })
         .then(10,
               [&] {
                   duringPlay = dialogsOf(LoginTemplate);
                   endGameWithScore(0);
               })
-        .then(5, [] { headless::postCommand(RegisterScore); })
+        .then(5,
+              [&] {
+                  note();
+                  headless::postCommand(RegisterScore);
+              })
         .then(5, [&] {
             afterTheGame = dialogsOf(LoginTemplate);
             headless::postCloseRequest();
@@ -115,6 +130,8 @@ TEST_F(ProgramTest, RegisterScoreOpensTheLoginDialogOnlyAfterTheGameHasEnded) {
     EXPECT_EQ(atStart, 1u);
     EXPECT_EQ(duringPlay, 1u);
     EXPECT_EQ(afterTheGame, 2u);
+    EXPECT_EQ(choosable, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(headless::menuCommandEnabled(NewGame));
 }
 
 TEST_F(ProgramTest, AMinuteOnALoginGivenUpOnIsNoPlayingTime) {

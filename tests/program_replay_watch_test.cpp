@@ -32,6 +32,7 @@ TEST_F(ProgramTest, AWatchedReplayPlaysItsGameToItsLastFrameAndNothingChangesIt)
     const std::size_t playing = replay.tickCount / 2 + 10;
 
     bool endedOnItsLastTick = false;
+    bool greyedWhileWatched = false;
     std::uint32_t shownChecksum = 0;
     ProgramScript script;
     script
@@ -42,7 +43,12 @@ TEST_F(ProgramTest, AWatchedReplayPlaysItsGameToItsLastFrameAndNothingChangesIt)
                   headless::postCommand(NewGame);
                   headless::pressKey(platform::Key::F1);
               })
-        .then(5, [] { headless::postCommand(RegisterScore); })
+        .then(5,
+              [&] {
+                  greyedWhileWatched =
+                      !headless::menuCommandEnabled(NewGame) && !headless::menuCommandEnabled(RegisterScore);
+                  headless::postCommand(RegisterScore);
+              })
         .then(playing,
               [&] {
                   const World& world = *gameController->world;
@@ -55,6 +61,7 @@ TEST_F(ProgramTest, AWatchedReplayPlaysItsGameToItsLastFrameAndNothingChangesIt)
         .then(5, [] { headless::postCloseRequest(); });
     EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(endedOnItsLastTick);
+    EXPECT_TRUE(greyedWhileWatched);
     EXPECT_EQ(shownChecksum, replay.endChecksum);
     EXPECT_EQ(dialogsOf(LoginTemplate), 0u);
     EXPECT_EQ(dialogsOf(RegisterPromptTemplate), 0u);

@@ -30,7 +30,7 @@ metrics=$(port_told_in "$work/service.log" "metrics on http://127.0.0.1:")
 [ -n "$port" ] || { cat "$work/service.log"; exit 1; }
 
 # The holders, each in a process of its own (a process may open only so many files).
-per_holder=$(( ($(ulimit -n) - 100) ))
+per_holder=$(($(ulimit -n) - 100))
 holders=$(( (idle + per_holder - 1) / per_holder ))
 for h in $(seq 0 $((holders - 1))); do
   python3 - "$port" "$((idle / holders))" "$addresses" "$h" "$work/held-$h" <<'PYTHON' &

@@ -174,6 +174,18 @@ public:
         Fl_Window::draw();
     }
 
+    void enableCommand(int command, bool enabled) {
+        for (Fl_Menu_Item& item : items_) {
+            if (item.callback_ != menuChosen || item.argument() != command || (item.active() != 0) == enabled)
+                continue;
+            if (enabled) {
+                item.activate();
+            } else {
+                item.deactivate();
+            }
+        }
+    }
+
     platform::WindowProcedure procedure;
     FrameWidget* frame = nullptr;
     int scale = 1;  // of the menu bar and the picture, and so of the dialogs opened now
@@ -296,6 +308,10 @@ bool createGameWindow(const WindowDescription& description) {
         desktop::startGamepads();
     });
     return true;
+}
+
+void enableMenuCommand(int command, bool enabled) {
+    if (desktop::window != nullptr) desktop::window->enableCommand(command, enabled);
 }
 
 void defaultWindowProcedure(const WindowEvent& event) {

@@ -83,8 +83,9 @@ ScreenPicture screenPicture();
 
 // ---- Window and messages
 const platform::WindowDescription& windowDescription();
-void postCommand(int commandId);  // as if chosen from the menu
-void postCloseRequest();          // as if the close box was clicked
+void postCommand(int commandId);         // as if chosen from the menu, greyed or not
+bool menuCommandEnabled(int commandId);  // as enableMenuCommand left it
+void postCloseRequest();                 // as if the close box was clicked
 void postPaletteRequest();
 // The window goes out of sight now, for `ms` of the clock, and comes back into
 // sight with a Paint. A program that waits for a message meanwhile waits until then.

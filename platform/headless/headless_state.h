@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,7 @@ struct State {
     int eventWaits = 0;               // the program's waitForEvent calls
     std::uint32_t backInSightAt = 0;  // the clock's reading
     platform::WindowDescription windowDescription;
+    std::set<int> greyedCommands;
     std::deque<QueuedMessage> messages;
     std::vector<ScheduledAction> scheduled;
 

@@ -50,6 +50,14 @@ platform::PaintContext thePaint;
 
 namespace platform {
 
+void enableMenuCommand(int command, bool enabled) {
+    if (enabled) {
+        state().greyedCommands.erase(command);
+    } else {
+        state().greyedCommands.insert(command);
+    }
+}
+
 bool createGameWindow(const WindowDescription& description) {
     if (description.scale < 0 || description.scale > MaxScale) return false;
     state().windowDescription = description;
@@ -121,6 +129,10 @@ void endPaint(PaintContext*) {}
 }  // namespace platform
 
 namespace headless {
+
+bool menuCommandEnabled(int commandId) {
+    return detail::state().greyedCommands.count(commandId) == 0;
+}
 
 const platform::WindowDescription& windowDescription() {
     return detail::state().windowDescription;

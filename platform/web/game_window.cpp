@@ -57,6 +57,10 @@ bool createGameWindow(const WindowDescription& description) {
     return true;
 }
 
+void enableMenuCommand(int command, bool enabled) {
+    if (procedure != nullptr) frostoEnableCommand(command, enabled ? 1 : 0);
+}
+
 // The page has no close box of its own: closing comes only from the game's menu.
 void defaultWindowProcedure(const WindowEvent& event) {
     if (event.kind != WindowEvent::Kind::CloseRequest || procedure == nullptr) return;

@@ -41,6 +41,9 @@ FROSTO_PAGE_CALL(int, frostoHolding, (), { return Module.frostoPage.holding() ? 
 // The next menu command, or 0 when none is queued.
 FROSTO_PAGE_CALL(int, frostoNextCommand, (), { return Module.frostoPage.nextCommand(); });
 FROSTO_PAGE_CALL(void, frostoEnded, (int code), { Module.frostoPage.ended(code); });
+FROSTO_PAGE_CALL(void, frostoEnableCommand, (int command, int enabled), {
+    Module.frostoPage.enableCommand(command, enabled !== 0);
+});
 // Suspends the program until the page hears something: a key, a touch, a menu
 // command, a new size, the tab shown or hidden.
 FROSTO_PAGE_WAIT(void, frostoNextEvent, (), { await Module.frostoPage.nextEvent(); });

@@ -36,7 +36,9 @@ void startupError(const char* line) {
         std::fflush(stderr);
         return;
     }
-    MessageBoxW(nullptr, win32::wideFromWindows1252(line).c_str(), L"Frosto", MB_OK | MB_ICONERROR);
+    // The player reads the box; the line after its Swedish heading is the one a console gets.
+    const std::string told = std::string("Frosto kunde inte starta:\r\n\r\n") + line;
+    MessageBoxW(nullptr, win32::wideFromWindows1252(told).c_str(), L"Frosto", MB_OK | MB_ICONERROR);
 }
 
 void standardOutput(const char* text) {

@@ -178,8 +178,15 @@ bool createGameWindow(const WindowDescription& description) {
                      window.bottom - window.top + clientHeight - client.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    win32::centreOnItsScreen(made);
     ShowWindow(made, SW_SHOWDEFAULT);
     return true;
+}
+
+void enableMenuCommand(int command, bool enabled) {
+    const HMENU menu = win32::window != nullptr ? GetMenu(win32::window) : nullptr;
+    if (menu != nullptr)
+        EnableMenuItem(menu, static_cast<UINT>(command), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void defaultWindowProcedure(const WindowEvent& event) {

@@ -64,4 +64,13 @@ void toggleFullScreen(HWND window) {
     fullScreen.on = false;
 }
 
+void centreOnItsScreen(HWND window) {
+    RECT outer{};
+    if (!GetWindowRect(window, &outer)) return;
+    const RECT work = monitorArea(window, true);
+    const int left = work.left + std::max(0L, (work.right - work.left - (outer.right - outer.left)) / 2);
+    const int top = work.top + std::max(0L, (work.bottom - work.top - (outer.bottom - outer.top)) / 2);
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace win32

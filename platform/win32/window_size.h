@@ -22,4 +22,7 @@ int openingScale(const platform::WindowDescription& description);
 // Full screen on the window's monitor, menu bar kept, or back to the window as it was.
 void toggleFullScreen(HWND window);
 
+// Moves the window to the middle of its screen's work area (never above or left of it).
+void centreOnItsScreen(HWND window);
+
 }  // namespace win32

@@ -70,7 +70,6 @@ HttpRequest requestOf(const http::request<http::string_body>& message, const Sen
         if (sameName(field.name_string(), "X-Forwarded-For")) forwarded.emplace_back(field.value());
     }
     request.body = message.body();
-    request.peer = sender.peer;
     request.client = sender.client.empty() ? forwardedClient(sender.peer, forwarded, proxies) : sender.client;
     return request;
 }
@@ -154,13 +153,8 @@ struct HttpServer::EventLoop {
 
         // False when the client holds its share already.
         bool holdFor(const std::string& client) {
-            const bool proxy = loop_.isProxy(client);
-            std::size_t& held = loop_.perClient[client];
-            if (!proxy && held >= loop_.limits.connectionsPerClient) {
-                if (held == 0) loop_.perClient.erase(client);
-                return false;
-            }
-            ++held;
+            if (loop_.holdsItsShare(client)) return false;
+            ++loop_.perClient[client];
             client_ = client;
             return true;
         }
@@ -169,6 +163,12 @@ struct HttpServer::EventLoop {
         EventLoop& loop_;
         std::string client_;
     };
+
+    // Whether the client holds as many connections as one may (the proxies in front hold any number).
+    bool holdsItsShare(const std::string& client) const {
+        const auto held = perClient.find(client);
+        return held != perClient.end() && held->second >= limits.connectionsPerClient && !isProxy(client);
+    }
 
     bool isProxy(const std::string& address) const {
         return std::find(limits.proxies.begin(), limits.proxies.end(), address) != limits.proxies.end();
@@ -221,11 +221,13 @@ struct HttpServer::EventLoop {
             }
             const auto remote = socket.remote_endpoint(error);
             if (error) continue;
-            if (open >= limits.connections && !makeRoom()) {
+            std::string peer = normalAddress(remote.address().to_string()).value_or("");
+            // A client past its share makes no room: it is refused before anyone is evicted for it.
+            const bool pastShare = !limits.proxyProtocol && holdsItsShare(peer);
+            if (pastShare || (open >= limits.connections && !makeRoom())) {
                 ++counts.refused;
                 continue;  // the socket closes as it goes
             }
-            std::string peer = normalAddress(remote.address().to_string()).value_or("");
             socket.set_option(tcp::no_delay(true), error);
             asio::co_spawn(io, connection(std::move(socket), std::move(peer)), asio::detached);
         }

@@ -60,7 +60,6 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string client;  // the sender's address (see HttpLimits::proxies)
-    std::string peer;    // the address the connection came from
 
     // The header's value (names in any case), or empty.
     std::string header(std::string_view name) const;

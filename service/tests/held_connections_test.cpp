@@ -96,6 +96,22 @@ TEST(HeldConnectionsTest, ConnectionsAreBoundedPerAddressAndAFullTableMakesRoom)
     EXPECT_NE(counts->body.find("frosto_connections_total{outcome=\"refused\"} 1\n"), std::string::npos);
 }
 
+TEST(HeldConnectionsTest, TheWaitForARequestShortensAsTheTableFills) {
+    SqliteDatabase database;
+    ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
+                            {"FROSTO_SERVICE_IDLE_SECONDS", "60"},
+                            {"FROSTO_SERVICE_CONNECTIONS", "4"}});
+    ASSERT_NE(service.port(), 0) << service.log();
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.port()));
+        std::this_thread::sleep_for(50ms);  // each counted before the next
+    }
+    // The one that filled the table waits a second, the first its full minute.
+    EXPECT_TRUE(held.back()->closedWithin(5s));
+    EXPECT_FALSE(held.front()->closedWithin(0ms));
+}
+
 }  // namespace
 
 }  // namespace service

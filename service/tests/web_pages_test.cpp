@@ -314,6 +314,12 @@ TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembershi
     EXPECT_NE(own->body.find("<td>250*</td><td></td><td>1:00</td>"), std::string::npos)
         << "an unverified score is marked and has no level" << own->body;
     EXPECT_EQ(own->get_header_value("Cache-Control"), "no-store");
+    // Every page's head names the member, the boards too, though they are kept for everyone.
+    EXPECT_NE(visitor.get("/")->body.find(
+                  "Inloggad som <a class=\"hel\" href=\"/medlem/\">Avslutas@example.se</a>"),
+              std::string::npos);
+    Visitor someoneElse(*service);
+    EXPECT_EQ(someoneElse.get("/")->body.find("Inloggad som"), std::string::npos);
     const auto changed =
         visitor.post("/medlem/losenord/", {{"newpassword", "isflak99"}, {"newpassword2", "isflak99"}});
     EXPECT_NE(changed->body.find("Ditt nya lösenord gäller"), std::string::npos) << changed->body;

@@ -2,7 +2,9 @@
 # A window out of sight stands the game still: fifteen seconds minimised at the
 # start of a game, and the butterflies, which come out after four seconds of
 # play, are still not out when the window comes back, nor is a life lost; the
-# same for eight seconds wholly covered by another window.
+# same for eight seconds wholly covered by another window, and (the Linux
+# program) for eight seconds unmapped with nothing over it, as a window manager
+# minimises without covering.
 source "$(dirname "$0")/session.sh"
 source "$(dirname "$0")/frame_parts.sh"
 game=$1
@@ -66,4 +68,14 @@ xdotool windowsize --sync "$cover" 900 700 windowmove --sync "$cover" 0 0 window
 sleep 8
 stop "$cover_pid" || true
 expect_stood_still_while covered
-echo "the game stood still while minimised and while covered, and went on after each"
+
+if [ -z "${FROSTO_E2E_WINE_PREFIX:-}" ]; then
+  xdotool windowactivate --sync "$game_window" key F1
+  sleep 0.3
+  note_before
+  xdotool windowunmap --sync "$game_window"
+  sleep 8
+  xdotool windowmap --sync "$game_window" windowactivate --sync "$game_window"
+  expect_stood_still_while unmapped
+fi
+echo "the game stood still while minimised, covered and unmapped, and went on after each"

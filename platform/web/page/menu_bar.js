@@ -62,19 +62,23 @@
     const at = items.indexOf(document.activeElement);
     const here = menus.indexOf(openMenu);
     if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-      const step = event.key === "ArrowDown" ? 1 : items.length - 1;
-      items[(Math.max(at, event.key === "ArrowDown" ? -1 : 0) + step) % items.length].focus();
+      // The arrows pass over greyed items, which cannot take the focus.
+      const choosable = items.filter((item) => !item.disabled);
+      const from = choosable.indexOf(document.activeElement);
+      const step = event.key === "ArrowDown" ? 1 : choosable.length - 1;
+      const next = (Math.max(from, event.key === "ArrowDown" ? -1 : 0) + step) % choosable.length;
+      if (choosable.length > 0) choosable[next].focus();
     } else if (event.key === "ArrowRight" || event.key === "ArrowLeft") {
       const step = event.key === "ArrowRight" ? 1 : menus.length - 1;
       openByKeyboard(menus[(here + step) % menus.length]);
     } else if (event.key === "Escape" || event.key === "F10") {
       closeMenu();
     } else if (event.key === "Enter" && at >= 0) {
-      items[at].click();
+      if (!items[at].disabled) items[at].click();
     } else {
       const chosen = openMenu.popup.items.findIndex((item) => mnemonicOf(item) === key);
       if (chosen < 0) return event.key !== "Alt";
-      items[chosen].click();
+      if (!items[chosen].disabled) items[chosen].click();
     }
     return true;
   }
@@ -160,5 +164,11 @@
     return commands.length > 0 ? commands.shift() : 0;
   }
 
-  Object.assign(page, { openWindow, closeMenu, toggleFullScreen, holding, eventsWaiting, nextCommand });
+  // A greyed item cannot be chosen, by the mouse or by its letter.
+  function enableCommand(command, enabled) {
+    const entry = menubar.querySelector(`.items button[data-command="${command}"]`);
+    if (entry !== null && entry.disabled === enabled) entry.disabled = !enabled;
+  }
+
+  Object.assign(page, { openWindow, closeMenu, toggleFullScreen, holding, eventsWaiting, nextCommand, enableCommand });
 })(Module.frostoPage);
