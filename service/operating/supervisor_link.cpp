@@ -32,11 +32,9 @@ bool meantForThisProcess(const char* pidVariable) {
 
 int takeActivatedSocket() {
     const auto count = numberIn("LISTEN_FDS");
-    const bool ours = meantForThisProcess("LISTEN_PID");
-    ::unsetenv("LISTEN_PID");
-    ::unsetenv("LISTEN_FDS");
-    ::unsetenv("LISTEN_FDNAMES");
-    if (!ours || !count || *count < 1) return -1;
+    // The variables stay (other threads may read the environment by now): a child reads
+    // another process's id in LISTEN_PID and takes nothing, and the socket closes on exec.
+    if (!meantForThisProcess("LISTEN_PID") || !count || *count < 1) return -1;
     int listening = 0;
     socklen_t size = sizeof listening;
     if (::getsockopt(FirstHandedSocket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)

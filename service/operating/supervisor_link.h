@@ -14,8 +14,7 @@
 
 namespace service {
 
-// The listening socket handed to this process, or -1 when none was; the
-// variables are taken out of the environment so that no child takes them as its own.
+// The listening socket handed to this process, or -1 when none was.
 int takeActivatedSocket();
 
 class SupervisorLink {

@@ -46,6 +46,7 @@ Page::Page(std::string_view title, std::string_view bodyTemplate, int status) : 
     layout_.SetValue("TITLE", templateString(title));
     body_ = layout_.AddIncludeDictionary("BODY");
     body_->SetFilename(templateString(bodyTemplate));
+    bodyName_ = std::string(bodyTemplate);
 }
 
 void Page::problem(std::string_view text, std::string_view fieldSection) {
@@ -89,6 +90,13 @@ PageTemplates::PageTemplates(std::string organiser, std::string contactMail)
 }
 
 PageTemplates::~PageTemplates() = default;
+
+std::string PageTemplates::renderPart(Page& page) const {
+    std::string text;
+    if (!cache_->ExpandNoLoad(page.bodyName_, Strip, page.body_, nullptr, &text))
+        throw std::runtime_error("a page template is missing");
+    return text;
+}
 
 WebResponse PageTemplates::render(Page& page) const {
     WebResponse response = page.response;

@@ -39,6 +39,7 @@ private:
     friend class PageTemplates;
     ctemplate::TemplateDictionary layout_;
     ctemplate::TemplateDictionary* body_;
+    std::string bodyName_;
 };
 
 // A number as Swedish writes it: its digits in groups of three, parted by a narrow
@@ -54,6 +55,8 @@ public:
 
     // The page's response with the whole page as its body.
     WebResponse render(Page& page) const;
+    // The page's body template alone, without the layout around it.
+    std::string renderPart(Page& page) const;
 
 private:
     std::unique_ptr<ctemplate::TemplateCache> cache_;

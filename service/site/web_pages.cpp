@@ -44,8 +44,11 @@ constexpr struct {
      "längre på topplistorna. Välkommen tillbaka!"},
     {"utmanad", "Utmaningen är skickad. Lycka till!"},
 };
-// How long the operator's log rotation keeps the access log (service/deploy), as the privacy page tells it.
+// How long the log rotation keeps the access log (service/deploy/frosto-service.logrotate, rotate 14
+// daily), as the privacy page tells it.
 constexpr int AccessLogDays = 14;
+// Where the head of a page names the member logged in.
+constexpr char MemberMark[] = "<!--medlem-->";
 // The cookie a mailed link's token moves into, on the link's own page only.
 constexpr char LinkCookie[] = "frosto_lank";
 constexpr char JoinEmailField[] = "joinemail";
@@ -185,6 +188,22 @@ void WebPages::listeningOn(const std::string& host, int port) {
 }
 
 WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
+    WebResponse response = pageOf(request, now);
+    if (request.method != "GET" || !response.contentType.starts_with("text/html")) return response;
+    // Every page's head tells a member logged in who that is, with a way out; the boards
+    // as kept are the same for all, so the head is put in as each page goes out.
+    const std::size_t mark = response.body.find(MemberMark);
+    const auto member = mark == std::string::npos ? std::nullopt : session_.member(request, storage_, now);
+    if (!member) return response;
+    Page head("", "logged_in.tpl");
+    head.values().SetValue("EMAIL", member->email);
+    head.values().SetValue("FORM_TOKEN", guard_.formToken(request, response));
+    response.body.replace(mark, std::size(MemberMark) - 1, templates_.renderPart(head));
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+WebResponse WebPages::pageOf(const WebRequest& request, std::int64_t now) {
     if (request.method == "POST" && !guard_.accepts(request)) {
         return message("Formuläret kan inte tas emot",
                        "Formuläret har gått ut eller skickades från en annan webbplats. Ladda om sidan och "

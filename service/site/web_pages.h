@@ -88,6 +88,8 @@ public:
     WebResponse memberLogOut(const WebRequest& request, std::int64_t now);
 
 private:
+    // The page of the request's route, before the head names a member logged in.
+    WebResponse pageOf(const WebRequest& request, std::int64_t now);
     WebResponse showMemberLogIn(const WebRequest& request, const std::string& notice);
     WebResponse showMemberPage(const WebRequest& request, const Member& member, const std::string& notice,
                                const char* wrongField);

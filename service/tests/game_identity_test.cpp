@@ -5,11 +5,13 @@
 #include <zlib.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "protocol/form_text.h"
 #include "protocol/score_protocol.h"
+#include "protocol/seed_ticket.h"
 #include "service/scores/earlier_games.h"
 #include "service/scores/replay_verifier.h"
 #include "service/scores/score_desk.h"
@@ -187,6 +189,53 @@ TEST_F(GameIdentityTest, AGameRecordedBeforeOpeningsWereClaimedIsClaimedOnceItIs
     ASSERT_FALSE(storage->suspectForms(1).empty());
     EXPECT_EQ(storage->suspectForms(1)[0].reason, "replay: the game of another member");
 }
+
+// Two processes on one database given one dealt game at the same moment, for two
+// members: the database's unique keys record it once, whichever comes first.
+class OneGameAtOnceTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OneGameAtOnceTest, TwoDesksGivenOneDealtGameAtOnceRecordItOnce) {
+    const auto database = makeDatabase(GetParam());
+    ASSERT_TRUE(database->ready());
+    PasswordHasher hasher{testHashCost()};
+    ServiceSettings settings;
+    settings.scrambleKey = DefaultKey;
+    Competition competition{Now / SecondsPerDay - 2};
+    ProcessReplayVerifier verifier{FROSTO_REPLAY_CHECK, 2, std::chrono::seconds(20)};
+    const auto first = openStorage(database->address());
+    const auto second = openStorage(database->address());
+    for (const char* email : {"spelare@example.se", "annan@example.se"})
+        ASSERT_TRUE(first->addMember(email, email, hasher.hash("hemligt"), std::nullopt, 0));
+    ScoreDesk one{*first, hasher, settings, competition, verifier};
+    ScoreDesk other{*second, hasher, settings, competition, verifier};
+    const std::string ticket = one.dealTicket(Now - 60);
+    SeedTicket parsed;
+    ASSERT_TRUE(parseSeedTicket(ticket, parsed));
+    const PlayedGame game = playToTheEnd(parsed.seed, [&](World& world) {
+        world.replay.ticket = ticket;
+        headless::setKeyHeld(platform::Key::Left, true);
+        for (int tick = 0; tick < 100; ++tick) world.tick();
+    });
+    const auto form = [&](const char* email) {
+        return GameFields{.email = email,
+                          .score = game.score,
+                          .elapsedMs = game.elapsedMs,
+                          .replay = encodeFormBytes(packReplay(game.replay))}
+            .body();
+    };
+    std::string answers[2];
+    std::thread a([&] { answers[0] = one.receive(form("spelare@example.se"), "127.0.0.1", Now).body; });
+    std::thread b([&] { answers[1] = other.receive(form("annan@example.se"), "127.0.0.2", Now).body; });
+    a.join();
+    b.join();
+    EXPECT_EQ((answers[0] == "0") + (answers[1] == "0"), 1) << answers[0] << " " << answers[1];
+    EXPECT_EQ(first->allTimeBests(10, false).size(), 1u);
+    ASSERT_EQ(first->suspectForms(10).size(), 1u);
+    EXPECT_EQ(first->suspectForms(10)[0].reason, "replay: the game of another member");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OneGameAtOnceTest, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 

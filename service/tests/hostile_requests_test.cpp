@@ -113,9 +113,11 @@ TEST(HostileRequestsTest, EachIsRefusedOrClosedAndTheServiceGoesOn) {
     const PasswordHasher hasher(testHashCost());
     openStorage(database.address())
         ->addMember("spelare@example.se", "spelare@example.se", hasher.hash("hemligt"), std::nullopt, 0);
+    TempFolder logFolder;
     ServiceProcess service({{"FROSTO_SERVICE_DATABASE", database.address()},
                             {"FROSTO_SERVICE_REQUEST_SECONDS", "1"},
-                            {"FROSTO_SERVICE_READ_RATE", "100000"}});
+                            {"FROSTO_SERVICE_READ_RATE", "100000"},
+                            {"FROSTO_SERVICE_ACCESS_LOG", (logFolder.path() / "access.log").string()}});
     ASSERT_NE(service.port(), 0) << service.log();
 
     for (const HostileRequest& hostile : hostileRequests()) {
@@ -142,6 +144,12 @@ TEST(HostileRequestsTest, EachIsRefusedOrClosedAndTheServiceGoesOn) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, "0");
     EXPECT_TRUE(service.running());
+    // The refusals are logged with the address they came from.
+    const std::regex refusedLine("(^|\n)127\\.0\\.0\\.1 - - \\[[^\\]]+\\] \"-\" 400 ");
+    bool logged = false;
+    for (int i = 0; i < 100 && !logged; ++i, std::this_thread::sleep_for(50ms))
+        logged = std::regex_search(readWhole(logFolder.path() / "access.log"), refusedLine);
+    EXPECT_TRUE(logged) << readWhole(logFolder.path() / "access.log").substr(0, 2000);
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ struct PageState {
 };
 
 std::string sendForm(int form, const std::map<std::string, std::string>& fields) {
-    std::string script = "const form = document.forms[" + std::to_string(form) + "];\n";
+    // The forms of the page itself, after the one in its head that logs a member out.
+    std::string script =
+        "const form = document.querySelectorAll('main form')[" + std::to_string(form) + "];\n";
     for (const auto& [name, value] : fields)
         script += "form.elements['" + name + "'].value = '" + value + "';\n";
     return script + "form.noValidate = true; form.requestSubmit();";

@@ -14,19 +14,30 @@ banner_in() { [ "$(count_colour "$1" "$Banner" "$BannerGold")" -gt 100 ]; }
 opening_shown() { shot_frame "$work/opening.png" && banner_in "$work/opening.png"; }
 wait_until 20 opening_shown || fail "the opening picture never showed its banner"
 
-geometry() { xdotool getwindowgeometry "$game_window" | sed -n 's/.*Geometry: //p'; }
+geometry() { xdotool getwindowgeometry "$game_window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 windowed=$(geometry)
+# The toolkit may make the window anew for full screen and back (with no window
+# manager, its full-screen window has no name of its own): each wait takes the
+# window with the keyboard focus or the one named Frosto, whichever has the size
+# looked for, never a window that has gone.
+window_sized() {
+  local candidate now
+  for candidate in $(xdotool getwindowfocus 2>/dev/null) \
+    $(xdotool search --onlyvisible --name '^Frosto$' 2>/dev/null); do
+    game_window=$candidate
+    now=$(geometry) && [ -n "$now" ] && "$@" "$now" && return 0
+  done
+  return 1
+}
+full_screen() { [ "$1" != "$windowed" ]; }
+windowed_again() { [ "$1" = "$windowed" ]; }
 # As a hand often does it: the Alt let go before the Return.
 alt_enter() { xdotool keydown alt keydown Return keyup alt keyup Return; }
 xdotool key F11
-full_screen() { [ "$(geometry)" != "$windowed" ]; }
-wait_until 10 full_screen || fail "F11 did not switch to full screen"
+wait_until 10 window_sized full_screen || fail "F11 did not switch to full screen"
+focus_game
 alt_enter
-back_in_window() {
-  game_window=$(xdotool search --onlyvisible --name '^Frosto$' | head -n1) && [ -n "$game_window" ] &&
-    [ "$(geometry)" = "$windowed" ]
-}
-wait_until 10 back_in_window || fail "Alt+Enter in full screen did not give the window back"
+wait_until 10 window_sized windowed_again || fail "Alt+Enter in full screen did not give the window back"
 focus_game
 
 xdotool key F1

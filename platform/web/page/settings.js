@@ -19,7 +19,10 @@
     return null;
   }
 
+  // The browser takes tens of milliseconds to make a tab, on the page's thread;
+  // the mark tells that wait from the game's own work in a profile of the page.
   function openTab(url) {
+    performance.mark("frosto-opens-a-tab");
     window.open(url, "_blank", "noopener");
   }
 

@@ -10,7 +10,7 @@
 <body>
 <header class="sidhuvud"><div class="inre">
 <a class="logga" href="{{FRONT_PAGE_PATH}}"><img class="pixel" src="{{FILES_PATH}}logo.png" width="100" height="56" alt="Vimmla – till topplistorna"></a>
-<nav aria-label="Sidorna"><ul><li><a href="{{FRONT_PAGE_PATH}}">Topplistor</a></li><li><a href="{{GAME_PATH}}">Spela</a></li><li><a href="{{MEMBERSHIP_PATH}}">Bli medlem</a></li><li><a href="{{MEMBER_PATH}}">Mitt medlemskap</a></li><li><a href="{{CHALLENGE_PATH}}">Utmana dina vänner</a></li><li><a href="{{FORGOTTEN_PASSWORD_PATH}}">Glömt lösenordet</a></li></ul></nav>
+<nav aria-label="Sidorna"><ul><li><a href="{{FRONT_PAGE_PATH}}">Topplistor</a></li><li><a href="{{GAME_PATH}}">Spela</a></li><li><a href="{{MEMBERSHIP_PATH}}">Bli medlem</a></li><li><a href="{{MEMBER_PATH}}">Mitt medlemskap</a></li><li><a href="{{CHALLENGE_PATH}}">Utmana dina vänner</a></li><li><a href="{{FORGOTTEN_PASSWORD_PATH}}">Glömt lösenordet</a></li></ul></nav><!--medlem-->
 </div></header>
 <main class="inre">
 <div class="rubrik"><img class="pixel" src="{{FILES_PATH}}pingvin.png" width="48" height="48" alt=""><h1>{{TITLE}}</h1><img class="pixel fjaril" src="{{FILES_PATH}}fjaril.png" width="34" height="22" alt=""></div>
