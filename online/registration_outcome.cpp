@@ -3,13 +3,15 @@
 namespace {
 
 // Kept back by the service, for what the game itself can tell of why: the
-// service answers no more than the status (and the version, for an older build).
+// service answers no more than the status (and the version, for an older build),
+// and the status stands for many reasons, from a replay that does not give the
+// score to a competition that is over.
 const char* notRecordedReason(const ScoreRecord& record, const Replay& replay) {
     if (record.versionGameId > 1) return "Ej registrerad: det h\xE4r \xE4r en \xE4ldre version av spelet.";
     if (record.tampered) return "Ej registrerad: po\xE4ngr\xE4knaren \xE4ndrades under spelet.";
     if (replay.tickCount >= MaxReplayTicks) return "Ej registrerad: spelet var l\xE4ngre \xE4n tre timmar.";
     if (record.score == 0) return "Ej registrerad: 0 po\xE4ng kommer inte med p\xE5 listorna.";
-    return "Ej registrerad: ingen t\xE4vling p\xE5g\xE5r just nu, eller spelet kunde inte verifieras.";
+    return "Ej registrerad: t\xE4vlingen godtog inte spelet, eller p\xE5g\xE5r inte just nu.";
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(RegistrationDialogsTest, ActsOnEachAnswerOfTheService) {
         std::string says;  // a part of the line; empty: no line
     } const cases[] = {
         {"0", 200, true, Sending, {}, 0, ""},
-        {"1", 200, false, Retry, {}, 1234, "kunde inte verifieras"},
+        {"1", 200, false, Retry, {}, 1234, "godtog inte spelet"},
         {"1\r\n8", 200, false, Retry, {"/version.asp?gameid=8"}, 1234, "\xE4ldre version"},
         {"-1", 200, false, Retry, {"/dll/"}, 1234, "n\xE4tverksbibliotek"},
         {"2", 200, false, Retry, {"/registrera/"}, 1234, "ingen medlem"},

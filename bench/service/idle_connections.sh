@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A full connection table as an attacker keeps it: IDLE (20000) connections that send
 # nothing, from ADDRESSES (400) loopback addresses (127.0.1.1 on), each opened again
-# at once when the service closes it, against the service's default table of 10,000.
+# REOPEN_SECONDS (0: at once) after the service closes it, against the service's
+# default table of 10,000.
 # Meanwhile a normal client reads the front page, over kept-alive connections (wrk)
 # and over a new connection for each page: its pages a second, median and 99th
 # percentile, and its failures; and what the service counted (evicted, refused,
 # closed at deadlines).
 # Usage, from a release build:
 #   cmake --build build/bench --target frosto_service && bench/service/idle_connections.sh build/bench
-# Settings: IDLE (20000), ADDRESSES (400), SECONDS_EACH (20), FRESH (2000), WRK_THREADS (4).
+# Settings: IDLE (20000), ADDRESSES (400), REOPEN_SECONDS (0), SECONDS_EACH (20), FRESH (2000),
+# WRK_THREADS (4).
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +19,7 @@ seconds=${SECONDS_EACH:-20}
 idle=${IDLE:-20000}
 addresses=${ADDRESSES:-400}
 fresh=${FRESH:-2000}
+reopen=${REOPEN_SECONDS:-0}
 ulimit -n "$(ulimit -Hn)"
 # shellcheck source=bench/service/service_helpers.sh
 source "$here/service_helpers.sh"
@@ -33,9 +36,10 @@ metrics=$(port_told_in "$work/service.log" "metrics on http://127.0.0.1:")
 per_holder=$(($(ulimit -n) - 100))
 holders=$(( (idle + per_holder - 1) / per_holder ))
 for h in $(seq 0 $((holders - 1))); do
-  python3 - "$port" "$((idle / holders))" "$addresses" "$h" "$work/held-$h" <<'PYTHON' &
-import errno, selectors, socket, sys, time
+  python3 - "$port" "$((idle / holders))" "$addresses" "$h" "$work/held-$h" "$reopen" <<'PYTHON' &
+import selectors, socket, sys, time
 port, count, addresses, holder, flag = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+reopen = float(sys.argv[6])
 selector = selectors.DefaultSelector()
 def source(i):
     n = (holder * count + i) % addresses
@@ -52,9 +56,9 @@ def open_one(i):
 for i in range(count):
     open_one(i)
 open(flag, "w").close()
-reopened = 0
+due = []
 while True:
-    for key, _ in selector.select(1):
+    for key, _ in selector.select(0.05 if due else 1):
         s = key.fileobj
         try:
             gone = s.recv(4096) == b""
@@ -63,14 +67,16 @@ while True:
         if gone:
             selector.unregister(s)
             s.close()
-            open_one(key.data)
-            reopened += 1
+            due.append((time.monotonic() + reopen, key.data))
+    now = time.monotonic()
+    while due and due[0][0] <= now:
+        open_one(due.pop(0)[1])
 PYTHON
   pids+=($!)
 done
 for h in $(seq 0 $((holders - 1))); do until [ -e "$work/held-$h" ]; do sleep 0.2; done; done
 sleep 2
-echo "== $idle idle connections from $addresses addresses, opened again as they are closed"
+echo "== $idle idle connections from $addresses addresses, each opened again ${reopen}s after it is closed"
 echo "service: $(find "/proc/$service_pid/fd" -mindepth 1 -maxdepth 1 | wc -l) open files"
 echo "normal client, 8 kept-alive connections, ${seconds}s: $(front_pages 8)"
 python3 - "$port" "$fresh" <<'PYTHON'

@@ -1,9 +1,10 @@
 // A new game's seed request on Windows: one GET through the system's WinINet,
 // loaded from the system folder at the first request, on a thread of its own.
-// WinINet's timeouts do not bound every wait (a server that takes the connection
-// and never sends its reply's headers holds HttpSendRequestA for as long as it
-// likes), so a timer closes the request handle when the whole attempt's time is
-// up, which ends whatever call is waiting on it.
+// WinINet's timeouts do not bound every wait on Windows (a server that takes the
+// connection and never sends its reply's headers holds HttpSendRequestA for as
+// long as it likes), so a timer closes the request handle when the whole
+// attempt's time is up, which ends whatever call is waiting on it; wine's WinINet
+// is ended by the timeouts instead, which are set as well.
 #include <windows.h>
 #include <wininet.h>
 
@@ -23,8 +24,11 @@ struct WinInet {
     decltype(&HttpQueryInfoA) queryInfo = nullptr;
     decltype(&InternetReadFile) read = nullptr;
     decltype(&InternetCloseHandle) close = nullptr;
+    decltype(&InternetSetOptionA) setOption = nullptr;
 
-    bool complete() const { return open && connect && openRequest && send && queryInfo && read && close; }
+    bool complete() const {
+        return open && connect && openRequest && send && queryInfo && read && close && setOption;
+    }
 };
 
 template <typename Function>
@@ -43,6 +47,7 @@ WinInet loadWinInet() {
     lookUp(module, "HttpQueryInfoA", found.queryInfo);
     lookUp(module, "InternetReadFile", found.read);
     lookUp(module, "InternetCloseHandle", found.close);
+    lookUp(module, "InternetSetOptionA", found.setOption);
     return found;
 }
 
@@ -83,8 +88,20 @@ bool readReply(const WinInet& wininet, HINTERNET request, std::string& reply) {
     return true;
 }
 
+// The library's own bounds, which hold every wait where they hold at all (under
+// wine they do; Windows does not apply them to the wait for the reply's headers).
+bool boundedByTheLibrary(const WinInet& wininet, HINTERNET request) {
+    for (const DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT}) {
+        DWORD ms = platform::SeedRequestTimeoutMs;
+        if (!wininet.setOption(request, option, &ms, sizeof ms)) return false;
+    }
+    return true;
+}
+
 // Sends the request and reads the reply, with the timer running from the send on.
 bool exchange(Attempt& attempt, std::string& reply) {
+    if (!boundedByTheLibrary(attempt.wininet, attempt.request)) return false;
     HANDLE timer = nullptr;
     if (!CreateTimerQueueTimer(&timer, nullptr, timeIsUp, &attempt, platform::SeedRequestTimeoutMs, 0,
                                WT_EXECUTEONLYONCE)) {

@@ -7,6 +7,7 @@
 
 #include "protocol/score_protocol.h"
 #include "service/http/web_request.h"
+#include "service/site/page_compression.h"
 #include "service/site/route_table.h"
 
 namespace service {
@@ -185,7 +186,9 @@ WebResponse RequestRouter::scoreForm(const HttpRequest& request) {
 
 WebResponse RequestRouter::page(const HttpRequest& request) {
     try {
-        return answerers_.pages.answer(webRequestOf(request), secondsNow());
+        WebResponse answer = answerers_.pages.answer(webRequestOf(request), secondsNow());
+        compressForBrowser(answer, request.header("Accept-Encoding"));
+        return answer;
     } catch (const std::exception& problem) {
         logProblem(request.path.c_str(), problem);
         return answerers_.pages.statusPage(500);

@@ -1,5 +1,7 @@
 #include "service/site/game_files.h"
 
+#include "service/site/page_compression.h"
+
 #include <sodium.h>
 
 #include <fstream>
@@ -59,31 +61,6 @@ bool readWhole(const std::filesystem::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return in.good() || in.eof();
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// "gzip" or "*" among the codings, with no zero weight ("gzip;q=0" refuses it).
-bool acceptsGzip(std::string_view acceptEncoding) {
-    while (!acceptEncoding.empty()) {
-        const std::size_t comma = acceptEncoding.find(',');
-        const std::string_view item = acceptEncoding.substr(0, comma);
-        acceptEncoding =
-            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
-        const std::size_t semicolon = item.find(';');
-        const std::string_view coding = trimmed(item.substr(0, semicolon));
-        if (coding != "gzip" && coding != "*") continue;
-        const std::string_view weight =
-            semicolon == std::string_view::npos ? std::string_view() : trimmed(item.substr(semicolon + 1));
-        const bool zero =
-            weight.starts_with("q=0") && weight.substr(3).find_first_not_of(".0") == std::string_view::npos;
-        if (!zero) return true;
-    }
-    return false;
 }
 
 WebResponse notFound() {

@@ -3,6 +3,8 @@
 // mail relay of the test's own), challenges, and posts from other sites refused.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <regex>
 #include <thread>
 
@@ -509,6 +511,41 @@ TEST_F(MailedLinksTest, ADeadLinkSaysAtOnceWhyAndWhatToDoAndChangesNothing) {
     for (const auto& token : resets) EXPECT_EQ(logged.find(token), std::string::npos) << token;
     for (const auto& token : confirmations) EXPECT_EQ(logged.find(token), std::string::npos) << token;
     EXPECT_EQ(logged.find("token="), std::string::npos);
+}
+
+// A gzip member's bytes inflated, or "(not gzip)".
+std::string gunzipped(const std::string& bytes) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return "(not gzip)";
+    std::string out(1 << 20, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : "(not gzip)";
+}
+
+TEST_F(WebPagesTest, PagesAndTheStyleSheetGoCompressedToABrowserThatTakesItAndFormTokensNever) {
+    auto client = service->client();
+    client.set_decompress(false);  // the bytes as they came, and no Accept-Encoding of the client's own
+    const httplib::Headers gzip = {{"Accept-Encoding", "gzip, deflate, br"}};
+    for (const char* path : {"/regler/", "/filer/stil.css", "/finnsinte"}) {
+        const auto plain = client.Get(path);
+        const auto packed = client.Get(path, gzip);
+        ASSERT_TRUE(plain && packed) << path;
+        EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip") << path;
+        EXPECT_EQ(packed->get_header_value("Vary"), "Accept-Encoding") << path;
+        EXPECT_LT(packed->body.size(), plain->body.size() / 2) << path;
+        EXPECT_EQ(gunzipped(packed->body), plain->body) << path;
+    }
+    // Compressed beside what a visitor typed, a form's token would leak by the length.
+    const auto form = client.Get("/getpass.asp?mail=x", gzip);
+    EXPECT_FALSE(form->has_header("Content-Encoding"));
+    EXPECT_NE(form->body.find("name=\"formtoken\""), std::string::npos);
+    EXPECT_FALSE(client.Get("/regler/", {{"Accept-Encoding", "gzip;q=0"}})->has_header("Content-Encoding"));
 }
 
 }  // namespace

@@ -246,4 +246,44 @@ TEST_F(OnlineRegistrationE2e, WithoutABrowserTheLineNamesThePageButNotTheAddress
     EXPECT_EQ(log.find("example.se"), std::string::npos) << "the e-mail address was printed: " << log;
 }
 
+// A new game asks the service for its seed; one that takes the request and never
+// answers holds up nothing: the game plays on, no second request goes out while
+// the first is, and once its bound (5 s) has passed the next game asks again.
+TEST_F(OnlineRegistrationE2e, ASilentServiceHoldsTheSeedRequestOnlyForItsBound) {
+    server.setSilent(true);
+    startGame(false);
+    xdotool({"windowfocus", "--sync", gameWindow});
+    // F1 until a game has started and asked: a key that reaches a program still
+    // setting up, as wine's can be for a while, is lost.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            xdotool({"key", "F1"});
+            return server.waitForRequests(1, 1000);
+        },
+        90s))
+        << "no game asked for its seed";
+    const auto asked = std::chrono::steady_clock::now();
+    const auto requests = server.requests();
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/biljett/");
+
+    const std::string before = shotOfTheGameWindow("asked.png");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NE(pixelsDiffering(before, shotOfTheGameWindow("playing.png")), "0") << "the game stood still";
+    xdotool({"key", "F1"});  // another game at once: the first request is still out
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            xdotool({"key", "F1"});
+            return server.waitForRequests(2, 1000);
+        },
+        30s))
+        << "the first request was never given up";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 12s);
+    chooseQuit();
+    EXPECT_EQ(game->waitForExit(30s), 0);
+}
+
 }  // namespace
