@@ -38,6 +38,8 @@ TEST_F(GameSeedRequestTest, ATicketBeforeTheFirstDrawSeedsTheRunningGameAndALate
         {"a ticket after the first draw", Ticket, 4800, false},
         {"a page that is no ticket", "<html>503</html>", 100, false},
         {"a ticket for another seed shape", "t1.0987654321.1767225600." + std::string(64, 'c'), 100, false},
+        {"an empty answer", "", 100, false},
+        {"a ticket with more after it", Ticket + std::string(200, 'c'), 100, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

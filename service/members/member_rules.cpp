@@ -10,6 +10,26 @@ bool isLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// The characters mail lets a name be made of without quotes (o'brien, a&b), dots apart.
+bool isNameCharacter(char c) {
+    return isLetterOrDigit(c) || std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+}
+
+// Parts of letters (or of name characters) parted by single dots, none empty.
+bool isDotted(std::string_view text, bool (*allowed)(char)) {
+    if (text.empty() || text.front() == '.' || text.back() == '.' ||
+        text.find("..") != std::string_view::npos)
+        return false;
+    for (const char c : text) {
+        if (c != '.' && !allowed(c)) return false;
+    }
+    return true;
+}
+
+bool isDomainCharacter(char c) {
+    return isLetterOrDigit(c) || c == '-';
+}
+
 }  // namespace
 
 bool isPlainEmail(std::string_view email) {
@@ -17,17 +37,8 @@ bool isPlainEmail(std::string_view email) {
     const std::size_t at = email.find('@');
     if (at == std::string_view::npos || at == 0 || email.find('@', at + 1) != std::string_view::npos)
         return false;
-    for (const char c : email.substr(0, at)) {
-        if (!isLetterOrDigit(c) && c != '.' && c != '_' && c != '+' && c != '-') return false;
-    }
-    const std::string_view domain = email.substr(at + 1);
-    if (domain.empty() || domain.front() == '.' || domain.back() == '.' ||
-        domain.find("..") != std::string_view::npos)
-        return false;
-    for (const char c : domain) {
-        if (!isLetterOrDigit(c) && c != '.' && c != '-') return false;
-    }
-    return true;
+    return isDotted(email.substr(0, at), isNameCharacter) &&
+           isDotted(email.substr(at + 1), isDomainCharacter);
 }
 
 std::string emailKey(std::string_view email) {

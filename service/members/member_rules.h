@@ -8,8 +8,9 @@
 
 namespace service {
 
-// A plain address: one "@", a local part of letters, digits and . _ + -, a domain of
-// dot-separated labels; at most 64 characters.
+// A plain address: one "@", a name of the characters mail allows unquoted (letters, digits
+// and ! # $ % & ' * + - / = ? ^ _ ` { | } ~) in dot-separated parts, a domain of dot-separated
+// labels of letters, digits and -; at most 64 characters, as the game sends.
 bool isPlainEmail(std::string_view email);
 
 // The address as members are told apart: in lower case.
