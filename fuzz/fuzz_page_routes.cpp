@@ -33,10 +33,12 @@ namespace {
 // The service for the whole run, on its own thread, never stopped.
 struct RunningService {
     RunningService() {
-        const auto database = std::filesystem::temp_directory_path() /
-                              ("fuzz_page_routes-" + std::to_string(::getpid()) + ".sqlite");
-        std::filesystem::remove(database);
-        databasePath = database.string();
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("fuzz_page_routes-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        runningFolder = folder.string();
+        databasePath = (folder / "service.sqlite").string();
         const auto lookup = [this](const char* name) -> const char* {
             const std::string_view asked = name;
             if (asked == "FROSTO_SERVICE_DATABASE") return databasePath.c_str();
@@ -58,12 +60,11 @@ struct RunningService {
         port = assembly->bind();
         if (port <= 0) fail("the service cannot listen", "");
         std::thread([this] { assembly->serve(); }).detach();
-        // The database goes as the run ends, whoever ends it.
-        std::atexit([] { std::filesystem::remove(runningDatabase); });
-        runningDatabase = databasePath;
+        // The database and its journals go as the run ends.
+        std::atexit([] { std::filesystem::remove_all(runningFolder); });
     }
 
-    static inline std::string runningDatabase;
+    static inline std::string runningFolder;
     std::string databasePath;
     ServiceSettings settings;
     std::unique_ptr<Storage> storage;

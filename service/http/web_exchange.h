@@ -15,8 +15,9 @@ struct WebRequest {
     std::string query;                               // as sent, after the '?'
     std::multimap<std::string, std::string> fields;  // the query's or the posted form's
     std::map<std::string, std::string> cookies;
-    std::string origin;  // the Origin header, or empty
-    std::string client;  // the sender's address
+    std::string origin;       // the Origin header, or empty
+    std::string ifNoneMatch;  // the If-None-Match header: the ETags of what the browser keeps
+    std::string client;       // the sender's address
 
     // The field's value; empty when it is absent or given more than once.
     std::string field(const std::string& name) const {

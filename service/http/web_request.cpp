@@ -45,6 +45,7 @@ WebRequest webRequestOf(const HttpRequest& request) {
         addFields(request.body, web.fields);
     web.cookies = cookiesOf(request.header("Cookie"));
     web.origin = request.header("Origin");
+    web.ifNoneMatch = request.header("If-None-Match");
     web.client = request.client;
     return web;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "service/site/built_in_files.h"
 #include "service/site/page_files.h"
 #include "service/site/route_table.h"
 
@@ -103,6 +104,8 @@ WebResponse PageTemplates::render(Page& page) const {
     page.layout_.SetValue("ORGANISER", organiser_);
     page.layout_.SetValue("CONTACT", contactMail_);
     for (const TemplatePath& path : TemplatePaths) page.layout_.SetTemplateGlobalValue(path.name, path.path);
+    for (const BuiltInFile& file : builtInFiles())
+        page.layout_.SetTemplateGlobalValue(file.templateValue, std::string(FilesPath) + file.hashedName);
     if (!cache_->ExpandNoLoad("layout.tpl", Strip, &page.layout_, nullptr, &response.body))
         throw std::runtime_error("a page template is missing");
     return response;

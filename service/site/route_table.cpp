@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "protocol/seed_ticket.h"
-#include "service/site/page_files.h"
+#include "service/site/built_in_files.h"
 #include "service/site/web_pages.h"
 
 namespace service {
@@ -58,11 +58,11 @@ std::vector<Route> everyRoute() {
         {ReplayPath, Page, "GET", &W::replayFile, Reach::Below},
         {FaviconPath, Page, "GET", &W::favicon},
     };
-    // Each built-in file that is no template: the style sheet and the pictures.
-    for (std::size_t i = 0; i < embeddedFileCount; ++i) {
-        if (!embeddedFiles[i].name.ends_with(".tpl"))
-            all.push_back(
-                {std::string(FilesPath) + std::string(embeddedFiles[i].name), Page, "GET", &W::builtInFile});
+    // Each built-in file that is no template, the style sheet and the pictures, by its name
+    // and by the name with its hash.
+    for (const BuiltInFile& file : builtInFiles()) {
+        all.push_back({std::string(FilesPath) + std::string(file.file->name), Page, "GET", &W::builtInFile});
+        all.push_back({std::string(FilesPath) + file.hashedName, Page, "GET", &W::builtInFile});
     }
     return all;
 }

@@ -11,6 +11,7 @@
 #include "service/basics/whole_number.h"
 #include "service/http/http_server.h"
 #include "service/members/member_rules.h"
+#include "service/site/built_in_files.h"
 #include "service/site/leaderboard_page.h"
 #include "service/site/page_files.h"
 #include "service/site/route_table.h"
@@ -238,19 +239,25 @@ std::optional<WebResponse> WebPages::withTrailingSlash(const WebRequest& request
     return moved;
 }
 
-WebResponse WebPages::file(std::string_view name) const {
-    for (std::size_t i = 0; i < embeddedFileCount; ++i) {
-        const EmbeddedFile& found = embeddedFiles[i];
-        if (found.name != name || found.name.ends_with(".tpl")) continue;
-        WebResponse response;
-        response.contentType = name.ends_with(".css")   ? "text/css; charset=utf-8"
-                               : name.ends_with(".ico") ? "image/vnd.microsoft.icon"
-                                                        : "image/png";
-        response.body = found.bytes;
-        response.headers.emplace_back("Cache-Control", "public, max-age=86400");
+WebResponse WebPages::file(std::string_view name, std::string_view ifNoneMatch) const {
+    bool hashed = false;
+    const BuiltInFile* found = builtInFileNamed(name, hashed);
+    if (!found) return statusPage(404);
+    WebResponse response;
+    const std::string_view plainName = found->file->name;
+    response.contentType = plainName.ends_with(".css")   ? "text/css; charset=utf-8"
+                           : plainName.ends_with(".ico") ? "image/vnd.microsoft.icon"
+                                                         : "image/png";
+    // Under its hashed name a file never changes; under its plain one it is asked after again.
+    response.headers.emplace_back("Cache-Control",
+                                  hashed ? "public, max-age=31536000, immutable" : "public, max-age=86400");
+    response.headers.emplace_back("ETag", found->etag);
+    if (ifNoneMatch.find(found->etag) != std::string_view::npos) {
+        response.status = 304;
         return response;
     }
-    return statusPage(404);
+    response.body = found->file->bytes;
+    return response;
 }
 
 WebResponse WebPages::message(std::string_view title, std::string_view text, bool done, int status,
@@ -275,12 +282,12 @@ WebResponse WebPages::leaderboards(const WebRequest&, std::int64_t now) {
     });
 }
 
-WebResponse WebPages::favicon(const WebRequest&, std::int64_t) {
-    return file("favicon.ico");
+WebResponse WebPages::favicon(const WebRequest& request, std::int64_t) {
+    return file("favicon.ico", request.ifNoneMatch);
 }
 
 WebResponse WebPages::builtInFile(const WebRequest& request, std::int64_t) {
-    return file(std::string_view(request.path).substr(std::size(FilesPath) - 1));
+    return file(std::string_view(request.path).substr(std::size(FilesPath) - 1), request.ifNoneMatch);
 }
 
 // A recorded score's replay, as the file the game plays with --replay.

@@ -131,7 +131,7 @@ private:
     LoggedIn logIn(const std::string& email, const std::string& password, const WebRequest& request,
                    std::int64_t now);
     // A built-in file that is no template: the style sheet or a picture.
-    WebResponse file(std::string_view name) const;
+    WebResponse file(std::string_view name, std::string_view ifNoneMatch) const;
     // Where a page of one text leads the visitor on.
     struct NextStep {
         std::string_view path;

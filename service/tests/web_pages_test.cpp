@@ -548,6 +548,24 @@ TEST_F(WebPagesTest, PagesAndTheStyleSheetGoCompressedToABrowserThatTakesItAndFo
     EXPECT_FALSE(client.Get("/regler/", {{"Accept-Encoding", "gzip;q=0"}})->has_header("Content-Encoding"));
 }
 
+TEST_F(WebPagesTest, TheStyleSheetIsLinkedByTheHashOfItsContentsAndKeptForGood) {
+    auto client = service->client();
+    std::smatch linked;
+    const std::string page = client.Get("/regler/")->body;
+    ASSERT_TRUE(std::regex_search(page, linked, std::regex("href=\"(/filer/stil\\.([0-9a-f]{8})\\.css)\"")));
+    const auto hashed = client.Get(linked[1].str());
+    const auto plain = client.Get("/filer/stil.css");
+    ASSERT_EQ(hashed->status, 200);
+    EXPECT_EQ(hashed->body, plain->body);
+    EXPECT_EQ(hashed->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+    EXPECT_EQ(plain->get_header_value("Cache-Control"), "public, max-age=86400");
+    EXPECT_EQ(plain->get_header_value("ETag"), "\"" + linked[2].str() + "\"");
+    const auto kept = client.Get("/filer/stil.css", {{"If-None-Match", plain->get_header_value("ETag")}});
+    EXPECT_EQ(kept->status, 304);
+    EXPECT_TRUE(kept->body.empty());
+    EXPECT_EQ(client.Get("/filer/stil.00000000.css")->status, 404);
+}
+
 }  // namespace
 
 }  // namespace service

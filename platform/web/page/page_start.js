@@ -120,11 +120,13 @@ Module.frostoPage = (function () {
   // (told by its name, as the desktop's line does), or, for a replay from the
   // boards (one of rules this build does not know, say), the program's own
   // reason after the page's words.
+  const HostExpectation = "ska vara ett värdnamn (bokstäver, siffror, - och ., högst 253 tecken), " +
+                          "eventuellt följt av : och ett portnummer från 1 till 65535";
   const SettingProblems = {
     FROSTO_SCALE: "ska vara ett heltal från 1 till 8, eller auto",
-    FROSTO_SERVICE_HOST: "ska vara ett värdnamn (bokstäver, siffror, - och ., högst 253 tecken), gärna med : och ett portnummer från 1 till 65535 efter",
-    FROSTO_SPONSOR_HOST: "ska vara ett värdnamn (bokstäver, siffror, - och ., högst 253 tecken), gärna med : och ett portnummer från 1 till 65535 efter",
-    FROSTO_SCRAMBLE_KEY: "ska vara 16 hexadecimala siffror, gärna med mellanslag emellan",
+    FROSTO_SERVICE_HOST: HostExpectation,
+    FROSTO_SPONSOR_HOST: HostExpectation,
+    FROSTO_SCRAMBLE_KEY: "ska vara 16 hexadecimala siffror (mellanslag mellan dem går bra)",
   };
   function startupError(line) {
     const named = /^FROSTO_[A-Z_]+/.exec(line);
