@@ -8,6 +8,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "service/http/web_exchange.h"
@@ -28,5 +30,13 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> keptFor_;
     WebResponse kept_;
 };
+
+// The front page's ETag: the boards' version and the day it was rendered for, and a hash of
+// the page, which also moves when a new service renders the same boards otherwise. Weak, as
+// the page goes out compressed or not.
+std::string boardsEtag(std::int64_t version, std::int64_t day, std::string_view page);
+
+// Whether an If-None-Match names `etag`, by the weak comparison (W/ aside), or is "*".
+bool namesEtag(std::string_view ifNoneMatch, std::string_view etag);
 
 }  // namespace service

@@ -11,6 +11,7 @@
 #include "service/basics/whole_number.h"
 #include "service/http/http_server.h"
 #include "service/members/member_rules.h"
+#include "service/site/boards_cache.h"
 #include "service/site/built_in_files.h"
 #include "service/site/leaderboard_page.h"
 #include "service/site/page_files.h"
@@ -97,6 +98,26 @@ std::string queryFieldKeepingPlus(const WebRequest& request, std::string_view na
         ++times;
     }
     return times == 1 ? found : "";
+}
+
+// A page with an ETag (the boards, to a visitor logged out) is asked after again each time
+// and goes as 304 to a browser that has it still; a logged-in member's cookie gets it whole.
+WebResponse keptOrWhole(const WebRequest& request, WebResponse response) {
+    const auto tag = std::find_if(response.headers.begin(), response.headers.end(),
+                                  [](const auto& header) { return header.first == "ETag"; });
+    if (tag == response.headers.end()) return response;
+    if (response.body.find("name=\"formtoken\"") != std::string::npos) {
+        response.headers.erase(tag);
+        return response;
+    }
+    const bool kept = namesEtag(request.ifNoneMatch, tag->second);
+    response.headers.emplace_back("Cache-Control", "no-cache");
+    response.headers.emplace_back("Vary", "Cookie");
+    if (kept) {
+        response.status = 304;
+        response.body.clear();
+    }
+    return response;
 }
 
 }  // namespace
@@ -195,7 +216,9 @@ WebResponse WebPages::answer(const WebRequest& request, std::int64_t now) {
     // as kept are the same for all, so the head is put in as each page goes out.
     const std::size_t mark = response.body.find(MemberMark);
     const auto member = mark == std::string::npos ? std::nullopt : session_.member(request, storage_, now);
-    if (!member) return response;
+    if (!member) return keptOrWhole(request, std::move(response));
+    // With the head the page is the member's own and carries a form's token: never kept by a tag.
+    std::erase_if(response.headers, [](const auto& header) { return header.first == "ETag"; });
     Page head("", "logged_in.tpl");
     head.values().SetValue("EMAIL", member->email);
     head.values().SetValue("FORM_TOKEN", guard_.formToken(request, response));
@@ -275,9 +298,12 @@ WebResponse WebPages::message(std::string_view title, std::string_view text, boo
 }
 
 WebResponse WebPages::leaderboards(const WebRequest&, std::int64_t now) {
-    return boards_.page(storage_.boardsVersion(), now / SecondsPerDay, [&] {
+    const std::int64_t version = storage_.boardsVersion();
+    const std::int64_t day = now / SecondsPerDay;
+    return boards_.page(version, day, [&] {
         WebResponse response;
         response.body = leaderboardPage(templates_, storage_, competition_, settings_.unverifiedScores, now);
+        response.headers.emplace_back("ETag", boardsEtag(version, day, response.body));
         return response;
     });
 }

@@ -20,9 +20,11 @@ class Visitor {
 public:
     explicit Visitor(const ServiceProcess& service) : client_(service.client()) {}
 
-    httplib::Result get(const std::string& path) {
+    httplib::Result get(const std::string& path, const httplib::Headers& extra = {}) {
         address_ = path;
-        return followed(client_.Get(path.c_str(), headers()));
+        httplib::Headers sent = headers();
+        sent.insert(extra.begin(), extra.end());
+        return followed(client_.Get(path.c_str(), sent));
     }
     // Opens the page of the form, then posts it; the answer is the page it leads to, or with
     // `follow` false the answer to the post itself.

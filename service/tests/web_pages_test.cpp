@@ -325,6 +325,37 @@ TEST_F(WebPagesTest, AnInternationalisedDomainIsShownAsTypedAndMailedAtItsALabel
     }
 }
 
+TEST_F(WebPagesTest, TheBoardsAreKeptByTheirETagUntilTheyChangeButNeverWithAMembersHead) {
+    Visitor stranger(*service);
+    const auto first = stranger.get("/");
+    const std::string tag = first->get_header_value("ETag");
+    ASSERT_FALSE(tag.empty());
+    EXPECT_EQ(first->get_header_value("Cache-Control"), "no-cache");
+    for (const std::string& asked : {tag, "\"annan\", " + tag, tag.substr(2), std::string("*")}) {
+        const auto again = stranger.get("/", {{"If-None-Match", asked}});
+        EXPECT_EQ(again->status, 304) << asked;
+        EXPECT_EQ(again->body, "") << asked;
+    }
+    EXPECT_EQ(stranger.get("/", {{"If-None-Match", "\"annan\""}})->status, 200);
+
+    // A member logged in gets the page with their head, whatever the browser keeps.
+    Visitor member(*service);
+    join(member, "etag@example.se", "");
+    confirm(member, "etag@example.se");
+    ASSERT_EQ(scoreReply("etag@example.se", "pingvin1"), "0");
+    member.post("/medlem/", {{"email", "etag@example.se"}, {"password", "pingvin1"}});
+    const auto own = member.get("/", {{"If-None-Match", tag}});
+    EXPECT_EQ(own->status, 200);
+    EXPECT_NE(own->body.find("Inloggad som"), std::string::npos);
+    EXPECT_FALSE(own->has_header("ETag"));
+
+    // The score moved the boards: the kept page is no longer the one.
+    const auto changed = stranger.get("/", {{"If-None-Match", tag}});
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_NE(changed->body.find("<td>e…@example.se</td><td>250*</td>"), std::string::npos) << changed->body;
+    EXPECT_NE(changed->get_header_value("ETag"), tag);
+}
+
 TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembership) {
     Visitor visitor(*service);
     join(visitor, "Avslutas@example.se", "tipsare@example.se");
