@@ -167,11 +167,11 @@ TEST_F(PageLookTest, EveryPageAndEveryFormsErrorFitEveryScreenAndTheCheckerFinds
         {"medlem-fel", "/medlem/", sendForm(0, {{"email", "tipsare@example.se"}, {"password", "fel"}})},
         {"medlem-inloggad", "/medlem/",
          sendForm(0, {{"email", "tipsare@example.se"}, {"password", "gammalt"}})},
-        {"medlem-losenord-fel", "", sendForm(1, {{"newpassword", "kort"}, {"newpassword2", "kort"}})},
+        {"medlem-losenord-fel", "", sendForm(0, {{"newpassword", "kort"}, {"newpassword2", "kort"}})},
         {"utmana-inloggad", "/useradm/challenge/", ""},
         {"avsluta", "/medlem/avsluta/", ""},
         {"avsluta-fel", "", sendForm(0, {{"password", "fel"}})},
-        {"utloggad", "/medlem/", sendForm(0, {})},
+        {"utloggad", "/medlem/", "document.querySelector('.inloggad').requestSubmit();"},
     };
     const struct {
         const char* name;

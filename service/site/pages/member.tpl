@@ -1,9 +1,5 @@
 {{%AUTOESCAPE context="HTML"}}
 <p>Du är inloggad som <span class="hel">{{EMAIL}}</span>.{{#UNCONFIRMED}} Adressen är inte bekräftad än: öppna länken i brevet vi skickade, så syns dina poäng på topplistorna.{{/UNCONFIRMED}}</p>
-<form method="post" action="{{MEMBER_LOG_OUT_PATH}}">
-<input type="hidden" name="formtoken" value="{{FORM_TOKEN}}">
-<button type="submit" id="logga-ut">Logga ut</button>
-</form>
 <h2>Dina poäng</h2>
 {{#NO_SCORES}}
 <p>Du har inte registrerat några poäng än.</p>
