@@ -58,8 +58,10 @@ MailQueue::~MailQueue() {
 bool MailQueue::send(const std::string& to, const std::string& subject, const std::string& text,
                      const std::string& client) {
     const std::int64_t now = secondsNow();
-    const QueuedMail mail{0, to,
-                          composedMail(fromHeader_, to, subject, text, messageId(from_), mailDate(now))};
+    // The relay and the recipient's mail host need the domain in A-labels, in RCPT TO and in To.
+    const std::string recipient = asciiEmail(to).value_or(to);
+    const QueuedMail mail{
+        0, recipient, composedMail(fromHeader_, recipient, subject, text, messageId(from_), mailDate(now))};
     if (!storage_.queueMail(mail, emailKey(to), client, MailCapsPerHour, now)) return false;
     {
         const std::lock_guard lock(mutex_);

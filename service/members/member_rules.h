@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,16 @@ namespace service {
 
 // A plain address: one "@", a name of the characters mail allows unquoted (letters, digits
 // and ! # $ % & ' * + - / = ? ^ _ ` { | } ~) in dot-separated parts, a domain of dot-separated
-// labels of letters, digits and -; at most 64 characters, as the game sends.
+// labels of letters, digits and -, or an internationalised one (UTF-8, "åäö.se") that IDNA
+// takes; at most 64 characters, as the game sends.
 bool isPlainEmail(std::string_view email);
 
-// The address as members are told apart: in lower case.
+// The address as the relay needs it: the domain in A-labels ("xn--4cab6c.se"), the name as
+// typed; none when the domain is not one IDNA takes. Plain ASCII domains come back as they are.
+std::optional<std::string> asciiEmail(std::string_view email);
+
+// The address as members are told apart: in lower case, the domain in A-labels, so that
+// "anna@åäö.se" and "anna@xn--4cab6c.se" are one member.
 std::string emailKey(std::string_view email);
 
 // The least a new password may be, in the game's characters. Members who chose a

@@ -4,6 +4,7 @@
 
 #include "protocol/form_text.h"
 #include "protocol/score_protocol.h"
+#include "service/basics/windows_1252.h"
 #include "service/members/member_rules.h"
 #include "service/scores/score_form_reader.h"
 
@@ -57,8 +58,11 @@ ScoreReply ScoreDesk::receive(std::string_view body, const std::string& client, 
     if (!form) return reply(StatusNotUnderstood, false, 400);
 
     // Only plain addresses are members; anything else is nobody, and never reaches the database.
-    const std::string key = emailKey(form->email);
-    const auto member = isPlainEmail(form->email) ? storage_.findMember(key) : std::nullopt;
+    // The game sends what the player typed in Windows-1252, the pages keep it in UTF-8: a
+    // member who joined as anna@åäö.se is found when the game sends the same letters.
+    const std::string email = utf8FromWindows1252(form->email).value_or("");
+    const std::string key = emailKey(email);
+    const auto member = isPlainEmail(email) ? storage_.findMember(key) : std::nullopt;
     if (!member) return reply(StatusUnknownMember);
     const LoginOutcome login = logins_.attempt(
         key, member, client, now, [&] { return hasher_.verify(form->password, member->passwordHash); });

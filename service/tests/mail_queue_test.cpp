@@ -79,6 +79,20 @@ TEST_F(MailQueueTest, AMailTheRelayTurnsAwayIsTriedAgainAndArrivesOnce) {
         << mails[0];
 }
 
+TEST_F(MailQueueTest, AMailToAnInternationalisedDomainGoesToItsALabels) {
+    ASSERT_TRUE(
+        openStorage(database.address())
+            ->addMember("anna@åäö.se", emailKey("anna@åäö.se"), hasher.hash("gammalt"), std::nullopt, 0));
+    start("");
+    const auto page = visitor->post("/getpass.asp", {{"mail", "anna@åäö.se"}});
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find(OnItsWay), std::string::npos) << page->body;
+    const auto mails = relay->waitForMails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(relay->recipients(1), "RCPT TO:<anna@xn--4cab6c.se>\n");
+    EXPECT_NE(mails[0].find("\nTo: anna@xn--4cab6c.se\n"), std::string::npos) << mails[0];
+}
+
 TEST_F(MailQueueTest, TheCapsPerAddressAndPerClientHold) {
     start("");
     // Three mails an hour to one address; the page stays the same past it, so that

@@ -78,6 +78,22 @@ TEST_F(ScoreDeskTest, FormsThatAreNoScoreFormsAreNotUnderstoodAndStoreNothing) {
     EXPECT_TRUE(storage->suspectForms(10).empty());
 }
 
+TEST_F(ScoreDeskTest, AMemberWhoJoinedWithAnInternationalisedDomainIsFoundInTheGamesWindows1252) {
+    ASSERT_TRUE(
+        storage->addMember("anna@åäö.se", emailKey("anna@åäö.se"), hasher.hash("hemligt"), std::nullopt, 0));
+    // As the game sends them: "anna@åäö.se" and "Anna@ÅÄÖ.se" in Windows-1252, and the A-labels.
+    int score = 250;
+    for (const std::string email : {"anna@\xE5\xE4\xF6.se", "Anna@\xC5\xC4\xD6.se", "anna@xn--4cab6c.se"}) {
+        score += 5;
+        EXPECT_EQ(send(GameFields{.email = email, .score = score}.body()).body,
+                  std::to_string(StatusRecorded))
+            << email;
+    }
+    EXPECT_EQ(send(GameFields{.email = "anna@\x81.se"}.body()).body, std::to_string(StatusUnknownMember))
+        << "a byte Windows-1252 leaves undefined";
+    EXPECT_EQ(leaderboardEntries(), 1u);  // one member, best score once
+}
+
 TEST_F(ScoreDeskTest, SqlAndHtmlInTheEmailFindNoMember) {
     for (const std::string email :
          {"' OR '1'='1", "x@example.se'; DROP TABLE members; --", "<script>alert(1)</script>@example.se",

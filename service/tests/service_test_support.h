@@ -206,6 +206,11 @@ public:
         return found;
     }
 
+    // The RCPT TO lines the relay was given for mail `number` (from 1).
+    std::string recipients(int number) const {
+        return readWhole(folder_.path() / ("mail-" + std::to_string(number) + ".rcpt"));
+    }
+
 private:
     TempFolder folder_;
     std::unique_ptr<support::ChildProcess> process_;

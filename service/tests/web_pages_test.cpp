@@ -302,6 +302,29 @@ TEST_F(WebPagesTest, TheRulesAndThePrivacyPageTellWhoRunsTheCompetitionsAndEvery
     }
 }
 
+TEST_F(WebPagesTest, AnInternationalisedDomainIsShownAsTypedAndMailedAtItsALabels) {
+    const struct {
+        const char* typed;
+        const char* mailedTo;
+        const char* asTheGameSendsIt;  // Windows-1252
+    } cases[] = {
+        {"anna@åäö.se", "anna@xn--4cab6c.se", "anna@\xE5\xE4\xF6.se"},
+        {"bo@xn--4cab6c.se", "bo@xn--4cab6c.se", "bo@xn--4cab6c.se"},
+    };
+    for (const auto& c : cases) {
+        Visitor visitor(*service);
+        join(visitor, c.typed, "");
+        EXPECT_NE(confirm(visitor, c.mailedTo)->body.find("Din adress är bekräftad"), std::string::npos)
+            << c.typed;
+        EXPECT_EQ(scoreReply(c.asTheGameSendsIt, "pingvin1"), "0") << c.typed;
+        const auto own = visitor.post("/medlem/", {{"email", c.typed}, {"password", "pingvin1"}});
+        EXPECT_NE(
+            own->body.find(std::string("Du är inloggad som <span class=\"hel\">") + c.typed + "</span>."),
+            std::string::npos)
+            << own->body;
+    }
+}
+
 TEST_F(WebPagesTest, AMemberSeesTheirScoresChangesThePasswordAndEndsTheMembership) {
     Visitor visitor(*service);
     join(visitor, "Avslutas@example.se", "tipsare@example.se");

@@ -1,6 +1,7 @@
 // A mail relay for the tests: listens on a free loopback port, prints it, and
 // writes every mail it is given into the folder named on its command line as
-// mail-1.txt, mail-2.txt, ... It speaks just enough SMTP for libcurl. A second
+// mail-1.txt, mail-2.txt, ... and its RCPT TO lines as mail-1.rcpt, ... It speaks
+// just enough SMTP for libcurl. A second
 // argument makes it a faulty relay: "silent" takes connections and never speaks,
 // "busy=N" turns the first N connections away with a temporary failure.
 #include <netinet/in.h>
@@ -37,10 +38,14 @@ bool readLine(int connection, std::string& pending, std::string& line) {
 void serve(int connection, const std::string& folder, int& mails) {
     std::string pending;
     std::string line;
+    std::string recipients;  // the RCPT TO lines of the mail under way, kept beside it as mail-N.rcpt
     sendLine(connection, "220 catcher");
     while (readLine(connection, pending, line)) {
         const std::string verb = line.substr(0, 4);
-        if (verb == "EHLO" || verb == "HELO") {
+        if (verb == "RCPT") {
+            recipients += line + "\n";
+            sendLine(connection, "250 ok");
+        } else if (verb == "EHLO" || verb == "HELO") {
             sendLine(connection, "250 catcher");
         } else if (verb == "DATA") {
             sendLine(connection, "354 go on");
@@ -48,6 +53,8 @@ void serve(int connection, const std::string& folder, int& mails) {
             while (readLine(connection, pending, line) && line != ".") mail += line + "\n";
             // Whole or not at all, for a reader that looks while it is written.
             const std::string name = folder + "/mail-" + std::to_string(++mails);
+            std::ofstream(name + ".rcpt") << recipients;
+            recipients.clear();
             std::ofstream(name + ".part") << mail;
             std::rename((name + ".part").c_str(), (name + ".txt").c_str());
             sendLine(connection, "250 kept");

@@ -6,6 +6,9 @@
   "use strict";
   const Context = window.AudioContext || window.webkitAudioContext;
   const audio = Context ? new Context() : null;
+  // A browser that lets a page sound before any touch (one the player has often
+  // played on) starts the context running: it waits for the first key all the same.
+  if (audio !== null && audio.state === "running") audio.suspend();
   const waves = new Map();
   let soundsAsked = 0;
   let sounding = null;
