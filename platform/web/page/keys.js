@@ -11,19 +11,28 @@
   // The program waiting for the page to hear something (waitForEvent), woken by
   // it once every handler of the event has had it (a key is then recorded).
   let wake = null;
+  let lookTimer = null;
   function nudge() {
     if (wake === null) return;
     const waiting = wake;
     wake = null;
+    clearTimeout(lookTimer);
     setTimeout(waiting, 0);
   }
-  // Or a look of the page's own once a second, as a desktop's timers give: a
-  // finished game's picture that stands still costs the page next to nothing.
+  // Or a look of the page's own once a second, as a desktop's timers give, for
+  // what came without an event: the program is woken only when the page holds
+  // something for it, so a finished game's picture that stands still costs the
+  // page a timer a second and no frame.
   const LookEveryMs = 1000;
+  function look() {
+    if (wake === null) return;
+    if (pressed.some(Boolean) || page.eventsWaiting() !== 0 || page.pictureScaleChanged()) nudge();
+    else lookTimer = setTimeout(look, LookEveryMs);
+  }
   function nextEvent() {
     return new Promise((resolve) => {
       wake = resolve;
-      setTimeout(nudge, LookEveryMs);
+      lookTimer = setTimeout(look, LookEveryMs);
     });
   }
   for (const kind of ["keydown", "keyup", "pointerdown", "touchstart", "touchend", "visibilitychange"])

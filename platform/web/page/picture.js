@@ -9,8 +9,9 @@
   const menubar = document.getElementById("menubar");
   const MaxScale = 8;
   let pictureShown = false;
-  // Device pixels to one frame pixel.
+  // Device pixels to one frame pixel, and the scale the program last asked for.
   let shownScale = 1;
+  let askedScale = 0;
   // When the game presented each of its last few thousand frames (performance.now()).
   const presentTimes = [];
 
@@ -34,6 +35,7 @@
 
   // The largest whole scale that fits, and leaves a touch screen's pad its room.
   function pictureScale(width, height, asked) {
+    askedScale = asked;
     if (asked > 0) return asked;
     const area = pictureArea();
     let scale = Math.max(1, Math.min(MaxScale, Math.floor(area.width / width), Math.floor(area.height / height)));
@@ -76,6 +78,11 @@
     placePicture();
   }
 
+  // Whether the picture would now be drawn at another scale than it is shown at.
+  function pictureScaleChanged() {
+    return !pictureShown || pictureScale(canvas.width, canvas.height, askedScale) !== shownScale;
+  }
+
   // The scale the picture is shown at, in CSS pixels.
   function openingScale() {
     return Math.max(1, Math.round(shownScale / devicePixels()));
@@ -99,6 +106,6 @@
   window.addEventListener("resize", placePicture);
 
   Object.assign(page, {
-    pictureScale, openPicture, scalePicture, openingScale, showPicture, framePresented, presentTimes,
+    pictureScale, pictureScaleChanged, openPicture, scalePicture, openingScale, showPicture, framePresented, presentTimes,
   });
 })(Module.frostoPage);
