@@ -11,7 +11,11 @@ mkdir "$work/tmp"
 export TMPDIR="$work/tmp"
 # Nothing but the loopback: wine's HTTP library would go through a proxy named here.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-cp -al "$FROSTO_E2E_WINE_PREFIX" "$WINEPREFIX"
+# Where the build and the test's folder lie on different devices (or mounts), a copy.
+cp -al "$FROSTO_E2E_WINE_PREFIX" "$WINEPREFIX" 2>/dev/null || {
+  rm -rf "$WINEPREFIX"
+  cp -a "$FROSTO_E2E_WINE_PREFIX" "$WINEPREFIX"
+}
 # Wine rewrites the registry files, so they are the copy's own.
 for registry in "$WINEPREFIX"/*.reg; do
   cp --remove-destination "$FROSTO_E2E_WINE_PREFIX/$(basename "$registry")" "$registry"
