@@ -13,6 +13,21 @@
 
 namespace service::servicetest {
 
+// A port free on the loopback at this moment, for a program that must be told its
+// port before it listens (systemd-socket-activate); the caller's bounded wait
+// tells if another program took it meanwhile.
+inline int freeLoopbackPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(probe, reinterpret_cast<const sockaddr*>(&address), size);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
 class RawConnection {
 public:
     // To the service at `host` (IPv4 or IPv6), from `from` (in the same family, any port).

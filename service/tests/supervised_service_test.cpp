@@ -66,18 +66,6 @@ private:
     int socket_ = -1;
 };
 
-int freeLoopbackPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(probe, reinterpret_cast<const sockaddr*>(&address), size);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 TEST(SupervisedServiceTest, ServesOnAHandedSocketAndTellsTheSupervisorItIsReadyAndAlive) {
     if (std::system("command -v systemd-socket-activate >/dev/null") != 0)
         GTEST_SKIP() << "systemd-socket-activate is not installed (Debian's systemd package)";
