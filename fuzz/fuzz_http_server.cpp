@@ -3,11 +3,6 @@
 // has sent all it will, and still answers a sound request afterwards. The first
 // byte chooses the server: one that reads X-Forwarded-For from its trusted proxy,
 // or one whose connections begin with a PROXY protocol header.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "fuzz/loopback_exchange.h"
 #include "service/http/http_server.h"
 
 using namespace service;
@@ -71,27 +67,11 @@ RunningServer& runningServer(bool proxyProtocol) {
 
 // Sends the bytes, then nothing more, and reads until the server closes; what it sent.
 std::string sendAndReceive(int port, const std::string& bytes) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        fail("the server takes no connection");
-    ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    ::shutdown(socket, SHUT_WR);
-    std::string received;
-    for (;;) {
-        // Past both deadlines, a connection still open is one the server forgot.
-        pollfd ready{socket, POLLIN, 0};
-        if (::poll(&ready, 1, 10000) <= 0) fail("the server held a connection past its deadlines");
-        char part[4096];
-        const ssize_t got = ::recv(socket, part, sizeof part, 0);
-        if (got <= 0) break;
-        received.append(part, static_cast<std::size_t>(got));
-    }
-    ::close(socket);
-    return received;
+    // Past both deadlines, a connection still open is one the server forgot.
+    const LoopbackExchange exchange = exchangeOnLoopback(port, bytes, 10000, true);
+    if (exchange.end == ExchangeEnd::NoConnection) fail("the server takes no connection");
+    if (exchange.end == ExchangeEnd::NoAnswer) fail("the server held a connection past its deadlines");
+    return exchange.received;
 }
 
 }  // namespace

@@ -2,11 +2,6 @@
 // in the query, the cookies and a posted form: the whole service in this process
 // on a database of its own, each request sound HTTP to one of the routes, each
 // answered with a page or a refusal, never an error of the service.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "fuzz/loopback_exchange.h"
 #include "service/operating/operator_commands.h"
 #include "service/operating/service_assembly.h"
 #include "service/site/route_table.h"
@@ -80,25 +76,10 @@ RunningService& runningService() {
 }
 
 std::string sendAndReceive(int port, const std::string& bytes) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        fail("the service takes no connection", "");
-    ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    std::string received;
-    for (;;) {
-        pollfd ready{socket, POLLIN, 0};
-        if (::poll(&ready, 1, 20000) <= 0) fail("no answer within 20 s", bytes);
-        char part[16384];
-        const ssize_t got = ::recv(socket, part, sizeof part, 0);
-        if (got <= 0) break;
-        received.append(part, static_cast<std::size_t>(got));
-    }
-    ::close(socket);
-    return received;
+    const LoopbackExchange exchange = exchangeOnLoopback(port, bytes, 20000, false);
+    if (exchange.end == ExchangeEnd::NoConnection) fail("the service takes no connection", "");
+    if (exchange.end == ExchangeEnd::NoAnswer) fail("no answer within 20 s", bytes);
+    return exchange.received;
 }
 
 // Bytes that may stand in a target, the rest percent-encoded, so that every input reaches the route.
