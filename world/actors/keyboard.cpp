@@ -20,15 +20,11 @@ std::uint8_t queryKeys() {
 
 void Keyboard::poll() {
     const std::uint8_t keys = playback != nullptr ? playback->next() : queryKeys();
-    const bool left = (keys & ReplayKeys::Left) != 0;
-    const bool right = (keys & ReplayKeys::Right) != 0;
-    const bool up = (keys & ReplayKeys::Up) != 0;
-    const bool down = (keys & ReplayKeys::Down) != 0;
-    const bool space = (keys & ReplayKeys::Space) != 0;
-    // Of two opposite keys held together, right and down win (keysTheGameReads says the same).
-    dx = right ? 1 : (left ? -1 : 0);
-    dy = down ? 1 : (up ? -1 : 0);
-    fire = space ? 1 : 0;
+    // Of two opposite keys held together one wins; which, keysTheGameReads alone says.
+    const std::uint8_t read = keysTheGameReads(keys);
+    dx = ((read & ReplayKeys::Right) != 0 ? 1 : 0) - ((read & ReplayKeys::Left) != 0 ? 1 : 0);
+    dy = ((read & ReplayKeys::Down) != 0 ? 1 : 0) - ((read & ReplayKeys::Up) != 0 ? 1 : 0);
+    fire = (keys & ReplayKeys::Space) != 0 ? 1 : 0;
     // Recorded as the game reads them: no actor reads fire, so space is not kept.
     if (recording != nullptr) recording->record(keys);
 }
